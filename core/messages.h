@@ -1,0 +1,39 @@
+#pragma once
+// The one narrow door through which the program asks and tells the user.
+// The program answers it with real message boxes; tests script the answers.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace triptona {
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+
+    // Information with the single button OK.
+    virtual void information(const QString& text) = 0;
+    // Question with Yes and No; true only when the user chose Yes.
+    virtual bool confirm(const QString& text) = 0;
+    // Error with the single button OK (an unreadable number).
+    virtual void error(const QString& text) = 0;
+    // The application's general error display: error box with the application's
+    // title and the text as given by withFinalStop().
+    virtual void generalError(const QString& text) = 0;
+    // One-line input box; the edited text on OK, nothing on Cancel.
+    virtual std::optional<QString> askText(const QString& caption, const QString& prompt,
+                                           const QString& preset) = 0;
+};
+
+// The general error display's rule: a full stop is appended when the last
+// character sorts after '.' (letters, digits); ".", ")" or "!" stay as they are.
+QString withFinalStop(const QString& text);
+
+// Runs one user-interface handler. Any failure inside it ends the handler and
+// reaches the general error display here, the single place that catches them;
+// whatever the handler did before the failure stays done.
+void runHandler(Messages& messages, const std::function<void()>& handler);
+
+} // namespace triptona

@@ -1,0 +1,257 @@
+#include "settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace triptona {
+
+namespace {
+
+// kombi.ini is stored in Windows-1252 (0x80..0x9F are the Windows letters,
+// not Latin-1 control codes).
+constexpr const char* kCodePage = "windows-1252";
+
+QString decode1252(const QByteArray& bytes) {
+    QStringDecoder decoder(kCodePage);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder(bytes);
+}
+
+QByteArray encode1252(const QString& text) {
+    QStringEncoder encoder(kCodePage);
+    if (!encoder.isValid())
+        return text.toLatin1();
+    return encoder(text);
+}
+
+QString sectionName(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return {};
+}
+
+bool isSection(const QString& line) {
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'));
+}
+
+bool isComment(const QString& line) {
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Key of a "key=value" line, or empty.
+QString keyOf(const QString& line) {
+    if (isComment(line) || isSection(line))
+        return {};
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return {};
+    return line.left(eq).trimmed();
+}
+
+} // namespace
+
+const QStringList& thumbnailSizeEntries() {
+    static const QStringList entries{"100x100 Pixel", "150x150 Pixel", "200x200 Pixel",
+                                     "250x250 Pixel", "300x300 Pixel"};
+    return entries;
+}
+
+const QStringList& outputWidthEntries() {
+    static const QStringList entries{"640 Pixel (Posting)", "525 Pixel (Galerie)"};
+    return entries;
+}
+
+const QStringList& sizeLimitEntries() {
+    static const QStringList entries{QStringLiteral("<   80 kb"), QStringLiteral("< 120 kb"),
+                                     QStringLiteral("< 200 kb"),
+                                     QStringLiteral("keine Beschränkung")};
+    return entries;
+}
+
+int thumbnailEdge(int sizeIndex) { return std::clamp(sizeIndex, 0, 4) * 50 + 100; }
+
+int edgeFromEntry(const QString& entryText) {
+    const qsizetype blank = entryText.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    const int value = entryText.left(blank < 0 ? entryText.size() : blank).toInt(&ok);
+    return ok ? value : 0;
+}
+
+int maxEdgeForIndex(int breite) {
+    const auto& entries = outputWidthEntries();
+    if (breite < 0 || breite >= entries.size())
+        breite = 0;
+    return edgeFromEntry(entries[breite]);
+}
+
+std::optional<int> parseIniInt(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    int value = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = static_cast<int>(t.mid(2).toUInt(&ok, 16));
+    else
+        value = t.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+IniFile IniFile::fromBytes(const QByteArray& bytes) {
+    IniFile ini;
+    QString text = decode1252(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ini.endsWithNewline_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (!text.isEmpty())
+        ini.lines_ = text.split(QLatin1Char('\n'));
+    return ini;
+}
+
+QByteArray IniFile::toBytes() const {
+    QString text = lines_.join(QStringLiteral("\r\n"));
+    if (!lines_.isEmpty() && endsWithNewline_)
+        text += QStringLiteral("\r\n");
+    return encode1252(text);
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+    bool inSection = false;
+    for (const QString& line : lines_) {
+        if (isSection(line)) {
+            inSection = sameName(sectionName(line), section);
+            continue;
+        }
+        if (inSection && sameName(keyOf(line), key)) {
+            QString v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+            if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                v = v.mid(1, v.size() - 2);
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    const QString entry = key + QLatin1Char('=') + value;
+    qsizetype sectionStart = -1; // line index of the section header
+    qsizetype insertAt = -1;     // after the last non-blank line of the section
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const QString& line = lines_[i];
+        if (isSection(line)) {
+            if (sectionStart >= 0)
+                break;
+            if (sameName(sectionName(line), section)) {
+                sectionStart = i;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        if (sameName(keyOf(line), key)) {
+            lines_[i] = entry;
+            return;
+        }
+        if (!line.trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    if (sectionStart >= 0) {
+        lines_.insert(insertAt, entry);
+        return;
+    }
+    if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
+        lines_.append(QString());
+    lines_.append(QLatin1Char('[') + section + QLatin1Char(']'));
+    lines_.append(entry);
+    endsWithNewline_ = true;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& fallback) const {
+    return value(section, key).value_or(fallback).left(kMaxValueLength);
+}
+
+int IniFile::readInt(const QString& section, const QString& key, int fallback) const {
+    const auto text = value(section, key);
+    if (!text)
+        return fallback;
+    return parseIniInt(text->left(kMaxValueLength)).value_or(fallback);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const {
+    return readInt(section, key, fallback ? 1 : 0) != 0;
+}
+
+bool SettingsStore::exists() const { return QFileInfo::exists(path_); }
+
+SettingsStore::Loaded SettingsStore::readAll() const {
+    QFile file(path_);
+    IniFile ini;
+    if (file.open(QIODevice::ReadOnly))
+        ini = IniFile::fromBytes(file.readAll());
+    Loaded loaded;
+    Settings& s = loaded.settings;
+    using namespace keys;
+    loaded.inDir = ini.readString(kDirectories, kIn);
+    loaded.outDir = ini.readString(kDirectories, kOut);
+    s.adapt = ini.readBool(kImgs, kAdapt, true);
+    s.size = ini.readInt(kThb, kSize, 2);
+    s.Name = ini.readString(kCopyright, kName);
+    s.User = ini.readString(kCopyright, kUser);
+    s.Format = ini.readBool(kAusgabe, kFormat, true);
+    s.einBild = ini.readBool(kAusgabe, kEinBild, false);
+    s.Breite = ini.readInt(kAusgabe, kBreite, 0);
+    s.Groesse = ini.readInt(kAusgabe, kGroesse, 0);
+    return loaded;
+}
+
+Status SettingsStore::write(const QString& section, const QString& key,
+                            const QString& value) const {
+    const Error failed{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path_)};
+    IniFile ini;
+    {
+        QFile current(path_);
+        if (current.exists()) {
+            if (!current.open(QIODevice::ReadOnly))
+                return failed;
+            ini = IniFile::fromBytes(current.readAll());
+        }
+    }
+    ini.setValue(section, key, value);
+    // QSaveFile writes a temporary file beside the target, flushes it to disk and
+    // renames it over the old one: a crash or a full disk leaves the old file.
+    QSaveFile out(path_);
+    if (!out.open(QIODevice::WriteOnly))
+        return failed;
+    const QByteArray bytes = ini.toBytes();
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return failed;
+    }
+    if (!out.commit())
+        return failed;
+    return Status::success();
+}
+
+Status SettingsStore::writeInt(const QString& section, const QString& key, int value) const {
+    return write(section, key, QString::number(value));
+}
+
+Status SettingsStore::writeBool(const QString& section, const QString& key, bool value) const {
+    return write(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace triptona

@@ -1,0 +1,114 @@
+#pragma once
+// The settings file kombi.ini: a Windows INI file in the Windows-1252 code page,
+// read once at start and patched key by key on every change.
+
+#include "result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace triptona {
+
+// The in-memory copy of kombi.ini (besides InDir and OutDir).
+struct Settings {
+    bool adapt = true;   // [Imgs] adapt: always equalise the heights
+    int size = 2;        // [THB] size: thumbnail size index 0..4
+    QString Name;        // [Copyright] Name: copyright text stamped into pictures
+    QString User;        // [Copyright] User: the community alias
+    bool Format = true;  // [Ausgabe] Format: true = row, false = stacked
+    bool einBild = false; // [Ausgabe] einBild: single-image mode
+    int Breite = 0;      // [Ausgabe] Breite: output width index 0..1
+    int Groesse = 0;     // [Ausgabe] Größe: size limit index 0..3
+};
+
+// Section and key names exactly as stored.
+namespace keys {
+inline const QString kDirectories = QStringLiteral("directories");
+inline const QString kIn = QStringLiteral("in");
+inline const QString kOut = QStringLiteral("out");
+inline const QString kImgs = QStringLiteral("Imgs");
+inline const QString kAdapt = QStringLiteral("adapt");
+inline const QString kThb = QStringLiteral("THB");
+inline const QString kSize = QStringLiteral("size");
+inline const QString kCopyright = QStringLiteral("Copyright");
+inline const QString kName = QStringLiteral("Name");
+inline const QString kUser = QStringLiteral("User");
+inline const QString kAusgabe = QStringLiteral("Ausgabe");
+inline const QString kFormat = QStringLiteral("Format");
+inline const QString kEinBild = QStringLiteral("einBild");
+inline const QString kBreite = QStringLiteral("Breite");
+inline const QString kGroesse = QStringLiteral("Größe");
+} // namespace keys
+
+// The fixed entry texts of the settings page's lists.
+const QStringList& thumbnailSizeEntries(); // "100x100 Pixel" ... "300x300 Pixel"
+const QStringList& outputWidthEntries();   // "640 Pixel (Posting)", "525 Pixel (Galerie)"
+const QStringList& sizeLimitEntries();     // "<   80 kb" ... "keine Beschränkung"
+
+// Thumbnail edge in pixels: index times 50 plus 100, the index clamped to 0..4.
+int thumbnailEdge(int sizeIndex);
+// MaxEdge from an output width entry text: the characters before the first
+// blank as an integer; 0 when they are not one.
+int edgeFromEntry(const QString& entryText);
+// MaxEdge from the stored index; an index outside 0..1 falls back to entry 0.
+int maxEdgeForIndex(int breite);
+
+// A parsed INI file that keeps every line it does not change.
+class IniFile {
+public:
+    static constexpr int kMaxValueLength = 2047;
+
+    IniFile() = default;
+    // Parses Windows-1252 bytes.
+    static IniFile fromBytes(const QByteArray& bytes);
+    QByteArray toBytes() const;
+
+    // Section and key are matched without regard to letter case.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+    // Typed reads with the rules of the program: text cut at 2047 characters;
+    // integers decimal or "0x" hexadecimal, else the default; flags true when
+    // the integer is not 0.
+    QString readString(const QString& section, const QString& key,
+                       const QString& fallback = {}) const;
+    int readInt(const QString& section, const QString& key, int fallback) const;
+    bool readBool(const QString& section, const QString& key, bool fallback) const;
+
+private:
+    QStringList lines_;
+    bool endsWithNewline_ = true;
+};
+
+// Reads an integer as the settings file stores it; nothing when it is not one.
+std::optional<int> parseIniInt(const QString& text);
+
+// kombi.ini on disk.
+class SettingsStore {
+public:
+    explicit SettingsStore(QString path) : path_(std::move(path)) {}
+    const QString& path() const { return path_; }
+
+    bool exists() const;
+    // Reads the ten keys; missing ones take their defaults.
+    struct Loaded {
+        QString inDir, outDir;
+        Settings settings;
+    };
+    Loaded readAll() const;
+
+    // Writes one key: reads the file as it is now, patches the key and replaces
+    // the file whole (old content or new, never a half-written file). On failure
+    // the message is "In <file> kann nicht geschrieben werden".
+    Status write(const QString& section, const QString& key, const QString& value) const;
+    Status writeInt(const QString& section, const QString& key, int value) const;
+    Status writeBool(const QString& section, const QString& key, bool value) const;
+
+private:
+    QString path_;
+};
+
+} // namespace triptona

@@ -1,0 +1,36 @@
+#pragma once
+// The run-time values that every handler shares. One instance lives from
+// program start to exit and is touched only from the user-interface thread.
+
+#include "settings.h"
+#include "workspace.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <array>
+
+namespace triptona {
+
+struct SharedState {
+    QString AppDir; // with trailing delimiter
+    QString InDir;  // with trailing delimiter, or empty
+    QString OutDir; // with trailing delimiter, or empty
+    std::array<QString, 3> SlotSource; // full path last loaded into each slot view
+    Settings settings;
+    int MaxEdge = 0;
+    bool DirsValid = false;
+    bool Starting = true;
+    bool CropArmed = false;
+    bool Dragging = false;
+    long double ViewFactor = 0; // 100 / ScalePercent, taken at load, restore, arm
+    QPoint DragStart;
+    QPoint DragEnd;
+
+    QString& slotSource(Slot s) { return SlotSource[static_cast<std::size_t>(index(s))]; }
+    QString slotFile(Slot s) const { return triptona::slotFile(AppDir, s); }
+    QString combinedFile() const { return triptona::combinedFile(AppDir); }
+    QString settingsFile() const { return triptona::settingsFile(AppDir); }
+};
+
+} // namespace triptona

@@ -1,0 +1,94 @@
+#include "workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace triptona {
+
+namespace {
+constexpr std::array<SlotInfo, 3> kSlots{{
+    {"AdvOfficePage6", "linkes Teilbild  ", "ILDocumentImage2", "AdvPopupMenu4", "links.jpg"},
+    {"AdvOfficePage3", "mittleres Teilbild  ", "ILDocumentImage1", "AdvPopupMenu1", "mitte.jpg"},
+    {"AdvOfficePage4", "rechtes Teilbild  ", "ILDocumentImage3", "AdvPopupMenu3", "rechts.jpg"},
+}};
+} // namespace
+
+const SlotInfo& slotInfo(Slot slot) { return kSlots[static_cast<std::size_t>(index(slot))]; }
+
+QString stateBitmapName(SlotState state) {
+    switch (state) {
+    case SlotState::NotLoaded: return QStringLiteral("notloaded.bmp");
+    case SlotState::Loaded: return QStringLiteral("loaded.bmp");
+    case SlotState::Ready: return QStringLiteral("ready.bmp");
+    }
+    return {};
+}
+
+QString withTrailingDelimiter(const QString& dir) {
+    if (dir.isEmpty() || dir.endsWith(QLatin1Char('/')) || dir.endsWith(QDir::separator()))
+        return dir;
+    return dir + QLatin1Char('/');
+}
+
+QString withoutTrailingDelimiter(const QString& dir) {
+    QString d = dir;
+    while (d.size() > 1 && (d.endsWith(QLatin1Char('/')) || d.endsWith(QDir::separator())))
+        d.chop(1);
+    return d;
+}
+
+QString workspacePath(const QString& appDir, const QString& name) {
+    return QDir::cleanPath(appDir + QLatin1Char('/') + QLatin1String(kWorkspaceFolder) +
+                           QLatin1Char('/') + name);
+}
+
+QString slotFile(const QString& appDir, Slot slot) {
+    return workspacePath(appDir, QLatin1String(slotInfo(slot).fileName));
+}
+
+QString combinedFile(const QString& appDir) {
+    return workspacePath(appDir, QLatin1String(kCombinedFileName));
+}
+
+QString settingsFile(const QString& appDir) {
+    return QDir::cleanPath(appDir + QLatin1Char('/') + QLatin1String(kSettingsFileName));
+}
+
+bool fileExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    QFileInfo info(path);
+    return info.exists() && info.lastModified().isValid();
+}
+
+bool directoryEntryExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QString panelLabel(Panel panel) {
+    switch (panel) {
+    case Panel::Size: return QStringLiteral("Bildgröße : ");
+    case Panel::Selection: return QStringLiteral("Ausschnittgröße : ");
+    case Panel::SelectionRelative: return QStringLiteral("Ausschnittgröße (relativ) : ");
+    }
+    return {};
+}
+
+QString sizeText(Panel panel, long long width, long long height) {
+    return panelLabel(panel) + QString::number(width) + QLatin1Char('x') +
+           QString::number(height) + QStringLiteral(" Pixel");
+}
+
+QString noValueText(Panel panel) { return panelLabel(panel) + QStringLiteral("---"); }
+
+void StatusPanels::showPictureSize(int width, int height) {
+    setPanelText(Panel::Size, sizeText(Panel::Size, width, height));
+    clearSelection();
+}
+
+void StatusPanels::clearSelection() {
+    setPanelText(Panel::Selection, noValueText(Panel::Selection));
+    setPanelText(Panel::SelectionRelative, noValueText(Panel::SelectionRelative));
+}
+
+} // namespace triptona

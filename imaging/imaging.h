@@ -1,0 +1,105 @@
+#pragma once
+// The imaging layer: a picture type and value-based operations on it. Every
+// operation returns a new picture or an error with a readable message; none
+// changes its input. Usable without a window (needs only QtGui for QImage).
+
+#include "core/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace triptona::imaging {
+
+// The message every operation gives for an empty picture.
+inline const QString kEmptyImageMessage = QStringLiteral("Input image is empty");
+
+// A full-resolution 24-bit colour picture, or empty. Cheap to copy (shared
+// pixels, copied on write). Pixels are held as QImage::Format_RGB32.
+class Picture {
+public:
+    Picture() = default;
+    // Converts the image to the layer's pixel format; a null image gives an empty picture.
+    static Picture fromImage(const QImage& image);
+    // A white picture of w x h pixels (w, h > 0).
+    static Picture filled(int width, int height, QRgb colour = qRgb(255, 255, 255));
+
+    bool isEmpty() const { return image_.isNull(); }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    const QImage& image() const { return image_; }
+    QImage& mutableImage() { return image_; }
+
+private:
+    QImage image_;
+};
+
+struct ProbeInfo {
+    int width = 0;  // as the picture is meant to be seen (EXIF orientation applied)
+    int height = 0;
+    qint64 bytes = 0; // file length
+};
+
+// Pictures with more pixels than this are refused before any allocation.
+// 2^28 pixels (268 megapixels, about 1 GiB as RGB32) admits every camera photo.
+inline constexpr qint64 kDefaultPixelCap = qint64(1) << 28;
+
+// Width, height and length in bytes from the header alone (reads only the
+// first part of the file, never the image data).
+Result<ProbeInfo> probe(const QString& path);
+Result<ProbeInfo> probeMemory(QByteArrayView data);
+
+struct DecodeOptions {
+    // 0: full size. Otherwise the smallest DCT scale (1/8 .. 8/8) whose result
+    // still covers this edge on both sides is used (thumbnails).
+    int minEdge = 0;
+    qint64 maxPixels = kDefaultPixelCap;
+    int maxScans = 1000; // progressive JPEGs with more scans are refused
+};
+
+// Decodes by content: JPEG through libjpeg-turbo, other formats (PNG, BMP,
+// GIF, ...) through Qt's readers. The result is upright (EXIF orientation
+// applied). A truncated or corrupt JPEG is an error, never a half-grey picture.
+Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
+Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
+
+struct EncodeOptions {
+    int quality = 100;  // 1..100
+    int smoothing = 0;  // libjpeg smoothing_factor 0..100
+};
+
+// Baseline JPEG, 24-bit colour, no metadata.
+Result<QByteArray> encode(const Picture& picture, const EncodeOptions& options = {});
+// Writes the JPEG to path, replacing the file whole or not at all.
+Status encodeToFile(const Picture& picture, const QString& path,
+                    const EncodeOptions& options = {});
+// Writes bytes to path, replacing the file whole or not at all.
+Status writeFileAtomically(const QString& path, QByteArrayView bytes);
+
+// Resamples to exactly width x height (both > 0) with a smooth filter.
+Result<Picture> resample(const Picture& picture, int width, int height);
+
+// Rotates by degrees, positive counter-clockwise, onto white. Multiples of 90
+// are exact and lossless; other angles grow into the bounding box.
+Result<Picture> rotate(const Picture& picture, double degrees);
+
+// Copies the rectangle (left, top, right, bottom in picture pixels) into a new
+// picture of width x height. width or height 0 means the source's full size;
+// all four coordinates 0 mean the whole source. The rectangle is normalised
+// and clipped to the source; uncovered pixels of the new picture are white.
+Result<Picture> copyRect(const Picture& picture, int width, int height, int left, int top,
+                         int right, int bottom);
+
+// Copies part onto canvas with its top-left corner at (x, y), pixel for pixel;
+// what falls outside the canvas is cut.
+Result<Picture> place(const Picture& canvas, const Picture& part, int x, int y);
+
+// Draws one line of text in the system's default dialog font at 8 pt, black on
+// an opaque white box of the text's size, top-left at (x, y); clipped at the edge.
+Result<Picture> drawText(const Picture& picture, int x, int y, const QString& text);
+
+// Sharpens the whole picture; strength 2 is what the program uses.
+Result<Picture> sharpen(const Picture& picture, int strength = 2);
+
+} // namespace triptona::imaging

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing, quietly and only once.
+# Usage: scripts/install-deps.sh [run|test|bench|fuzz]...
+set -euo pipefail
+
+base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
+      libjpeg62-turbo-dev fontconfig fonts-dejavu-core)
+declare -A extra=(
+  [run]="xvfb xauth"
+  [test]="googletest libgtest-dev"
+  [bench]="libjpeg-turbo-progs imagemagick libvips-tools time"
+  [fuzz]="clang libclang-rt-14-dev"
+)
+
+wanted=("${base[@]}")
+for kind in "$@"; do
+  for p in ${extra[$kind]:-}; do wanted+=("$p"); done
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
