@@ -1,6 +1,7 @@
 #include "combiner.h"
 
 #include <QFile>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +27,43 @@ void placeInto(imaging::Picture& canvas, const imaging::Picture& part, int x, in
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (left - x);
         auto* to = reinterpret_cast<QRgb*>(target.scanLine(row)) + left;
         std::memcpy(to, from, bytes);
+    }
+}
+
+// Enlarges part into its rectangle of the canvas in one pass (bilinear, as
+// Qt's smooth scaling enlarges), without an enlarged copy of the part: the
+// copy would be the largest buffer of the composition besides the canvas.
+void drawEnlargedInto(imaging::Picture& canvas, const imaging::Picture& part,
+                      const PartPlacement& placement) {
+    QPainter painter(&canvas.mutableImage());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(placement.x, placement.y, placement.width, placement.height),
+                      part.image());
+}
+
+// Paints white what no part will cover (below a lower part, beside the
+// narrower column part); the parts write the rest.
+void fillUncovered(imaging::Picture& canvas, const Layout& layout) {
+    QImage& image = canvas.mutableImage();
+    const int width = image.width();
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        std::array<std::pair<int, int>, 3> spans{};
+        std::size_t count = 0;
+        for (const PartPlacement& p : layout.parts)
+            if (p.present && y >= p.y && y < p.y + p.height)
+                spans[count++] = {std::clamp(p.x, 0, width), std::clamp(p.x + p.width, 0, width)};
+        std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(count));
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        int x = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (spans[i].first > x)
+                std::fill(row + x, row + spans[i].first, white);
+            x = std::max(x, spans[i].second);
+        }
+        if (x < width)
+            std::fill(row + x, row + width, white);
     }
 }
 
@@ -139,12 +177,12 @@ void Combiner::combineOnPageOpen() {
         ComposeStacked();
 }
 
-imaging::Picture Combiner::partPicture(Slot slot, const PartPlacement& placement) {
+imaging::Picture Combiner::decodePart(Slot slot, const PartPlacement& placement) {
     const QString file = context_.state.slotFile(slot);
     // A part that will be reduced is decoded with libjpeg's DCT scaling to the
     // smallest size that still covers its final size on both sides; the
-    // resampling below then hits the exact size. The smaller side decides,
-    // since the part keeps its proportions.
+    // resampling then hits the exact size. The smaller side decides, since the
+    // part keeps its proportions.
     imaging::DecodeOptions options;
     if (placement.resample)
         options.minEdge = std::min(placement.width, placement.height);
@@ -152,12 +190,25 @@ imaging::Picture Combiner::partPicture(Slot slot, const PartPlacement& placement
     if (options.minEdge > 0 &&
         (picture.width() < placement.width || picture.height() < placement.height))
         picture = must(imaging::decode(file));
-    if (picture.width() != placement.width || picture.height() != placement.height) {
-        BusyCursor busy(context_.frame);
-        context_.frame.processEvents();
-        picture = must(imaging::resample(picture, placement.width, placement.height));
-    }
     return picture;
+}
+
+void Combiner::placePart(imaging::Picture& canvas, imaging::Picture part,
+                         const PartPlacement& placement) {
+    if (part.width() == placement.width && part.height() == placement.height) {
+        placeInto(canvas, part, placement.x, placement.y);
+        return;
+    }
+    BusyCursor busy(context_.frame);
+    context_.frame.processEvents();
+    if (part.width() <= placement.width && part.height() <= placement.height) {
+        if (part.isEmpty())
+            throw Failure(imaging::kEmptyImageMessage);
+        drawEnlargedInto(canvas, part, placement);
+        return;
+    }
+    part = must(imaging::resample(part, placement.width, placement.height));
+    placeInto(canvas, part, placement.x, placement.y);
 }
 
 void Combiner::composeLayout(const Layout& layout) {
@@ -167,15 +218,16 @@ void Combiner::composeLayout(const Layout& layout) {
     imaging::Picture canvas;
     {
         BusyCursor busy(context_.frame);
-        canvas = imaging::Picture::filled(layout.canvasWidth, layout.canvasHeight);
+        canvas = imaging::Picture::fromImage(
+            QImage(layout.canvasWidth, layout.canvasHeight, QImage::Format_RGB32));
         if (canvas.isEmpty())
-            throw Failure(imaging::kEmptyImageMessage);
+            throw Failure(QStringLiteral("Nicht genügend Arbeitsspeicher"));
+        fillUncovered(canvas, layout);
         // One decoded part at a time: placed and dropped before the next is read.
         for (Slot slot : kAllSlots) {
             const PartPlacement& placement = layout.parts[static_cast<std::size_t>(index(slot))];
-            if (!placement.present)
-                continue;
-            placeInto(canvas, partPicture(slot, placement), placement.x, placement.y);
+            if (placement.present)
+                placePart(canvas, decodePart(slot, placement), placement);
         }
     }
     state_.LeftPartWidth = layout.LeftPartWidth;

@@ -85,7 +85,9 @@ public:
 private:
     SlotSizes probeSlotFiles() const;
     void composeLayout(const Layout& layout);
-    imaging::Picture partPicture(Slot slot, const PartPlacement& placement);
+    imaging::Picture decodePart(Slot slot, const PartPlacement& placement);
+    void placePart(imaging::Picture& canvas, imaging::Picture part,
+                   const PartPlacement& placement);
     void publish(imaging::Picture canvas);
     void showCombinedFileSize();
     void offerDeletion();

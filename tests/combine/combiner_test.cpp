@@ -193,17 +193,24 @@ TEST_F(CombineTest, UnreadableSlotFileEndsTheHandler) {
     EXPECT_FALSE(QFile::exists(state.combinedFile()));
 }
 
-// The right part is on the canvas even when a slot before it is empty.
+// The right part is on the canvas even when a slot before it is empty; one
+// part is reduced and one enlarged to the common height, edge to edge.
 TEST_F(CombineTest, RowWithRightSlotAndAGap) {
     state.MaxEdge = 0;
-    writeSlot(Slot::Left, 200, 300, kRed);
-    writeSlot(Slot::Right, 150, 300, kBlue);
+    state.settings.adapt = true;
+    writeSlot(Slot::Left, 400, 600, kRed);   // -> 300 x 450
+    writeSlot(Slot::Right, 150, 300, kBlue); // -> 225 x 450
+    messages.answers = {true};               // the height question (D 300)
     openCombinedPage();
-    EXPECT_EQ(combinedSize().width, 350);
-    EXPECT_EQ(result.LeftPartWidth, 200);
+    EXPECT_EQ(result.TargetHeight, 450);
+    EXPECT_EQ(combinedSize().width, 525);
+    EXPECT_EQ(combinedSize().height, 450);
+    EXPECT_EQ(result.LeftPartWidth, 300);
     const QImage& img = views.picture.image();
-    EXPECT_TRUE(near(img.pixel(100, 150), kRed));
-    EXPECT_TRUE(near(img.pixel(275, 150), kBlue));
+    EXPECT_TRUE(near(img.pixel(0, 0), kRed));
+    EXPECT_TRUE(near(img.pixel(299, 449), kRed));
+    EXPECT_TRUE(near(img.pixel(300, 0), kBlue));
+    EXPECT_TRUE(near(img.pixel(524, 449), kBlue));
 }
 
 // Left and right without a middle share the column: left above right, 600 each.
@@ -244,6 +251,16 @@ TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
         EXPECT_TRUE(near(img.pixel(760, 900), kWhite)); // the 50 pixel strip
         EXPECT_TRUE(near(img.pixel(810, 10), kGreen));
         EXPECT_TRUE(near(img.pixel(1690, 1190), kGreen));
+    }
+    // Edge to edge, nothing spilled (in memory; the JPEG blurs edges a little).
+    {
+        const QImage& img = views.picture.image();
+        EXPECT_TRUE(near(img.pixel(799, 300), kRed));
+        EXPECT_TRUE(near(img.pixel(800, 300), kGreen));
+        EXPECT_TRUE(near(img.pixel(400, 599), kRed));
+        EXPECT_TRUE(near(img.pixel(400, 600), kBlue));
+        EXPECT_TRUE(near(img.pixel(749, 900), kBlue));
+        EXPECT_TRUE(near(img.pixel(750, 900), kWhite));
     }
 }
 
