@@ -72,13 +72,12 @@ QImage ThumbnailCache::lookup(const QString& path, int bucket) const {
     for (int b : kBuckets) {
         if (b < bucket)
             continue;
+        // QImageReader::text() splits keys at their first colon, so the
+        // "Thumb::" keys are read from the decoded image (a small PNG).
         QImageReader reader(thumbnailPath(path, b), "png");
-        // The text chunks come before the pixels: check them first.
-        if (!reader.canRead() || reader.text(QString::fromLatin1(kUriKey)) != uri ||
-            reader.text(QString::fromLatin1(kMTimeKey)) != mtime)
-            continue;
-        QImage image = reader.read();
-        if (!image.isNull())
+        const QImage image = reader.read();
+        if (!image.isNull() && image.text(QString::fromLatin1(kUriKey)) == uri &&
+            image.text(QString::fromLatin1(kMTimeKey)) == mtime)
             return image;
     }
     return {};
