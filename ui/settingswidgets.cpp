@@ -41,6 +41,10 @@ SettingsComboBox::SettingsComboBox(const QStringList& entries, QWidget* parent)
     addItems(entries);
     if (!entries.isEmpty())
         setPlaceholderText(entries.first());
+    // The first entry's text shows as if chosen, not greyed like a hint.
+    QPalette pal = palette();
+    pal.setColor(QPalette::PlaceholderText, pal.color(QPalette::Text));
+    setPalette(pal);
 }
 
 void SettingsComboBox::showNoSelection() { setCurrentIndex(-1); }
