@@ -123,9 +123,8 @@ private:
     QPointer<QMenu> menu_;
 };
 
-// Scales a picture for display to exactly size with a smooth filter; large
-// reductions first average whole blocks of pixels, which keeps a 20-megapixel
-// photo fast to show.
+// Scales a picture for display to exactly size with a smooth filter that
+// averages whole areas when reducing.
 QImage scaledForDisplay(const QImage& source, QSize size);
 
 // A slot view with the slot's design name as objectName ("ILDocumentImage2"

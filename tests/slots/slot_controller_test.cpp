@@ -244,8 +244,8 @@ TEST(SlotController, TurnByATypedAngle) {
     EXPECT_GT(v.picture().height(), 100);
     EXPECT_EQ(QColor(v.picture().image().pixel(0, 0)), QColor(Qt::white)); // corners white
     const QImage& img = v.picture().image();
-    // Clockwise: the left end of the bar sinks less than... its top-left corner
-    // moves up, so the top row holds black near the left third, not the right.
+    // Turned clockwise, the bar's top-left corner becomes its highest point:
+    // the top row holds black in its left half (counter-clockwise: the right half).
     int firstBlack = -1;
     for (int x = 0; x < img.width() && firstBlack < 0; ++x)
         if (qGray(img.pixel(x, 0)) < 64)
