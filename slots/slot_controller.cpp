@@ -197,7 +197,10 @@ void SlotController::restoreSlot(Slot slot) {
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
-        v.loadFile(file);
+        // Unlike a load from the original directory, a slot file that cannot
+        // be decoded ends the restore with the library's message (a slot
+        // marked ready without its picture would hide the damage).
+        v.replacePicture(must(imaging::decode(file)));
         v.fitToView();
     }
     v.setControlMode(ControlMode::cmNone);

@@ -454,11 +454,18 @@ TEST(SlotController, RestoreBringsBackOnlyTheSlotFilesThatExist) {
     EXPECT_FALSE(w.view(Slot::Left).hasPicture());
     EXPECT_TRUE(w.frame.switches.empty());
 
-    // An unreadable slot file ends the restore with the library's message.
+    // An unreadable slot file ends the restore with the library's message:
+    // not a picture at all, or a JPEG cut in half.
     w.dir.write("temp/links.jpg", QByteArray("no picture"));
+    const QByteArray whole = w.dir.read("temp/rechts.jpg");
+    w.dir.write("temp/mitte.jpg", whole.left(whole.size() / 2));
+    w.frame.stateCalls.clear();
     runHandler(w.messages, [&] { w.controller.restoreSlot(Slot::Left); });
-    EXPECT_EQ(w.messages.texts_of("general").size(), 1);
+    runHandler(w.messages, [&] { w.controller.restoreSlot(Slot::Middle); });
+    EXPECT_EQ(w.messages.texts_of("general").size(), 2) << w.messages.all().join('\n').toStdString();
     EXPECT_FALSE(w.view(Slot::Left).hasPicture());
+    EXPECT_FALSE(w.view(Slot::Middle).hasPicture());
+    EXPECT_TRUE(w.frame.stateCalls.empty());
 }
 
 TEST(SlotController, MenuItemsRunThroughTheGeneralErrorDisplay) {
