@@ -50,7 +50,7 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
 TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {
     TempDir dir;
     const QString in = dir.file("noise.jpg");
-    ASSERT_TRUE(imaging::encodeToFile(test::noisePicture(1200, 1200, 127), in, {.quality = 95}).ok());
+    ASSERT_TRUE(imaging::encodeToFile(test::noisePicture(1400, 1400, 127), in, {.quality = 95}).ok());
     EXPECT_EQ(run(runExportCommand, {in, "--edge", "640"}).rc, 1);
     EXPECT_EQ(run(runExportCommand, {in, "--edge", "x", "--limit", "80", "--out", "o.jpg"}).rc, 1);
     EXPECT_EQ(run(runExportCommand, {in, "--bogus", "1"}).rc, 1);

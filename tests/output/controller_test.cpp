@@ -121,7 +121,7 @@ TEST_F(ControllerTest, CancelChangesNothing) {
 }
 
 TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
-    compose(test::noisePicture(1200, 1200, 127));
+    compose(test::noisePicture(1400, 1400, 127));
     const QByteArray before = combinedBytes();
     host.widthEntry.clear(); // E = 1600: not reduced
     host.limitEntry = "<   80 kb";
@@ -204,6 +204,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
 
     runHandler(messages, [&] { controller.Bildspeichern1Click(); });
     ASSERT_EQ(messages.texts_of("general").size(), 1) << messages.all().join("|").toStdString();
+    EXPECT_TRUE(messages.texts_of("general").front().contains("komplett.jpg"));
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());

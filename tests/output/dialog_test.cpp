@@ -30,7 +30,7 @@ protected:
     void typeAndLeave(SpecimenField* field, const QString& text) {
         field->setFocus(Qt::OtherFocusReason);
         field->clear();
-        QTest::keyClicks(field, text);
+        field->insert(text); // keyClicks cannot type umlauts
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 

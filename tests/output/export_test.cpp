@@ -259,14 +259,14 @@ TEST(QualitySearch, ExactLimitFitsAndNoLimitEncodesOnce) {
 }
 
 TEST(QualitySearch, UnreachableLimitWritesNothing) {
-    const auto noise = test::noisePicture(1200, 1200, 127);
+    const auto noise = test::noisePicture(1400, 1400, 127);
     TempDir dir;
     const QString target = dir.file(QStringLiteral("komplett.jpg"));
     dir.write(QStringLiteral("komplett.jpg"), "previous content");
     ExportParams params;
     params.edge = 1600;
     params.limitKb = 80;
-    const auto outcome = exportPicture(noise, 1200, 1200, params, target);
+    const auto outcome = exportPicture(noise, 1400, 1400, params, target);
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome->kind, ExportOutcome::Kind::LimitUnreachable);
     EXPECT_EQ(outcome->quality, 5); // the search ran to its end
