@@ -1,0 +1,75 @@
+// triptona-cli: the program's operations on the command line, without a
+// window, for scripts and benchmarks. Every subcommand is a function in the
+// subsystem that owns the logic; this file only dispatches.
+//
+// To add a subcommand: include its header, add one line to kCommands, and
+// link its library to triptona-cli in app/CMakeLists.txt.
+
+#include "imaging/commands.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+using CommandFn = int (*)(const QStringList& args, QTextStream& out, QTextStream& err);
+
+struct Command {
+    const char* name;
+    const char* synopsis;
+    CommandFn run;
+    bool needsGui; // draws text (fonts need a QGuiApplication)
+};
+
+constexpr Command kCommands[] = {
+    {"probe", "probe DATEI...", triptona::imaging::runProbeCommand, false},
+    {"decode", "decode DATEI --out ZIEL.jpg [--quality Q]", triptona::imaging::runDecodeCommand,
+     false},
+};
+
+void printUsage(QTextStream& err) {
+    err << "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\nBefehle:\n";
+    for (const Command& c : kCommands)
+        err << "  " << c.synopsis << '\n';
+}
+
+const Command* findCommand(int argc, char** argv) {
+    if (argc < 2)
+        return nullptr;
+    for (const Command& c : kCommands) {
+        if (qstrcmp(argv[1], c.name) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+int run(const Command* command, const QStringList& arguments) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!command) {
+        if (arguments.size() > 1)
+            err << "Unbekannter Befehl: " << arguments[1] << '\n';
+        printUsage(err);
+        return 2;
+    }
+    return command->run(arguments.mid(2), out, err);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Command* command = findCommand(argc, argv);
+    if (command && command->needsGui) {
+        // Without a display the offscreen platform serves.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return run(command, app.arguments());
+    }
+    QCoreApplication app(argc, argv);
+    return run(command, app.arguments());
+}

@@ -1,0 +1,200 @@
+// Orientation, encode/probe round trips, file replacement and scaled decoding.
+
+#include "imaging/imaging.h"
+#include "jpeg_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+#include <QFile>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+using namespace triptona;
+using namespace triptona::imaging;
+
+namespace {
+
+// How a camera stores an upright picture U under each orientation tag, made
+// with Qt's own transforms (QTransform turns clockwise for positive angles).
+QImage storedFor(const QImage& upright, int orientation) {
+    auto turned = [&](qreal degrees) { return upright.transformed(QTransform().rotate(degrees)); };
+    switch (orientation) {
+    case 2: return upright.mirrored(true, false);
+    case 3: return turned(180);
+    case 4: return upright.mirrored(false, true);
+    case 5: return turned(90).mirrored(true, false);   // transpose
+    case 6: return turned(-90);                        // shown after a clockwise turn
+    case 7: return turned(-90).mirrored(true, false);  // transverse
+    case 8: return turned(90);                         // shown after an anticlockwise turn
+    default: return upright;
+    }
+}
+
+QByteArray encoded(const QImage& image, int quality = 100) {
+    EncodeOptions options;
+    options.quality = quality;
+    Result<QByteArray> bytes = encode(Picture::fromImage(image), options);
+    EXPECT_TRUE(bytes.ok()) << bytes.message().toStdString();
+    return bytes.ok() ? bytes.value() : QByteArray();
+}
+
+} // namespace
+
+TEST(ImagingOrientation, EveryTagProbesAndDecodesToTheSameUprightPicture) {
+    const QImage upright = test::blockPicture(3, 2); // 24 x 16, every block its own colour
+    test::TempDir dir;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QImage stored = storedFor(upright, orientation);
+        const QByteArray bytes =
+            test::withOrientation(encoded(stored), orientation, /*bigEndian=*/orientation % 2 == 1);
+        const QString path = dir.file(QStringLiteral("o%1.jpg").arg(orientation));
+        dir.write(QFileInfo(path).fileName(), bytes);
+
+        const Result<ProbeInfo> info = probe(path);
+        ASSERT_TRUE(info.ok()) << info.message().toStdString();
+        EXPECT_EQ(QSize(info->width, info->height), upright.size());
+
+        const Result<Picture> picture = decode(path);
+        ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
+        const auto difference = test::maxChannelDifference(picture->image(), upright);
+        ASSERT_TRUE(difference.has_value()) << "size " << picture->width() << "x" << picture->height();
+        EXPECT_LE(*difference, 8);
+    }
+}
+
+TEST(ImagingOrientation, PicturesWithoutTheTagAndOurOwnFilesStayAsStored) {
+    const QImage stored = storedFor(test::blockPicture(3, 2), 6); // 16 x 24
+    const QByteArray ours = encoded(stored);
+    EXPECT_EQ(test::findMarker(ours, 0xE1), -1) << "the encoder writes no EXIF";
+    const Result<Picture> picture = decodeMemory(ours);
+    ASSERT_TRUE(picture.ok());
+    EXPECT_LE(test::maxChannelDifference(picture->image(), stored).value_or(999), 8);
+}
+
+TEST(ImagingRoundTrip, EncodeThenProbeGivesTheSameSize) {
+    test::TempDir dir;
+    for (const QSize size : {QSize(1, 1), QSize(1, 10000), QSize(10000, 1), QSize(17, 9), QSize(640, 480)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const Picture picture = Picture::filled(size.width(), size.height(), qRgb(10, 120, 200));
+        for (int quality : {1, 50, 100}) {
+            EncodeOptions options;
+            options.quality = quality;
+            options.smoothing = 5;
+            const Result<QByteArray> bytes = encode(picture, options);
+            ASSERT_TRUE(bytes.ok()) << bytes.message().toStdString();
+            const Result<ProbeInfo> info = probeMemory(*bytes);
+            ASSERT_TRUE(info.ok()) << info.message().toStdString();
+            EXPECT_EQ(QSize(info->width, info->height), size);
+        }
+        const QString path = dir.file("round.jpg");
+        ASSERT_TRUE(encodeToFile(picture, path).ok());
+        const Result<ProbeInfo> info = probe(path);
+        ASSERT_TRUE(info.ok());
+        EXPECT_EQ(QSize(info->width, info->height), size);
+        EXPECT_EQ(info->bytes, QFileInfo(path).size());
+        const Result<Picture> back = decode(path);
+        ASSERT_TRUE(back.ok());
+        EXPECT_LE(test::maxChannelDifference(back->image(), picture.image()).value_or(999), 3);
+    }
+}
+
+TEST(ImagingRoundTrip, EncodedFileIsBaselineWithQualityHonoured) {
+    const QImage image = test::blockPicture(8, 8);
+    const QByteArray high = encoded(image, 100);
+    const QByteArray low = encoded(image, 10);
+    EXPECT_GT(test::findMarker(high, 0xC0), 0) << "SOF0: baseline";
+    EXPECT_EQ(test::findMarker(high, 0xC2), -1) << "not progressive";
+    EXPECT_LT(low.size(), high.size());
+}
+
+TEST(ImagingEncodeToFile, ReplacesTheWholeFileOrReportsWhyNot) {
+    test::TempDir dir;
+    const QString path = dir.file("komplett.jpg");
+    dir.write("komplett.jpg", QByteArray(200000, 'x')); // longer than what follows
+    ASSERT_TRUE(encodeToFile(Picture::filled(8, 8), path).ok());
+    const QByteArray written = dir.read("komplett.jpg");
+    EXPECT_LT(written.size(), 200000);
+    EXPECT_TRUE(written.endsWith("\xFF\xD9")) << "no tail of the old file";
+
+    // A folder that does not exist (its parent is a file): the system's reason.
+    const Status failed = encodeToFile(Picture::filled(8, 8), dir.file("komplett.jpg") + "/x.jpg");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains("x.jpg")) << failed.message().toStdString();
+
+    // Empty picture: the library's message, nothing touched.
+    const Status empty = encodeToFile(Picture(), path);
+    EXPECT_EQ(empty.message(), kEmptyImageMessage);
+    EXPECT_EQ(dir.read("komplett.jpg"), written);
+}
+
+TEST(ImagingEncodeToFile, FailedWriteLeavesThePreviousFileIntact) {
+    test::TempDir dir;
+    const QString folder = dir.file("ro/keep.jpg");
+    dir.write("ro/keep.jpg", QByteArray("old contents"));
+    QFile::setPermissions(QFileInfo(folder).absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile probeFile(QFileInfo(folder).absolutePath() + "/probe");
+    if (probeFile.open(QIODevice::WriteOnly)) {
+        probeFile.remove();
+        GTEST_SKIP() << "running with rights that ignore a read-only folder";
+    }
+    const Status failed = encodeToFile(Picture::filled(8, 8), folder);
+    QFile::setPermissions(QFileInfo(folder).absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(dir.read("ro/keep.jpg"), QByteArray("old contents"));
+}
+
+TEST(ImagingDecode, ThumbnailScaleIsTheSmallestThatCoversTheEdge) {
+    const QByteArray bytes = encoded(Picture::filled(800, 600).image(), 90);
+    struct Case {
+        int minEdge;
+        QSize expected;
+    } cases[] = {
+        {0, {800, 600}},   {75, {100, 75}},  {76, {200, 150}}, {150, {200, 150}},
+        {151, {300, 225}}, {600, {800, 600}}, {5000, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minEdge);
+        DecodeOptions options;
+        options.minEdge = c.minEdge;
+        const Result<Picture> picture = decodeMemory(bytes, options);
+        ASSERT_TRUE(picture.ok());
+        EXPECT_EQ(picture->image().size(), c.expected);
+    }
+}
+
+TEST(ImagingProbe, ReadsOnlyTheHeaderOfALargeFile) {
+    // A valid header followed by a megabyte that is never looked at: the probe
+    // still answers, and from the header alone (the data are garbage).
+    test::TempDir dir;
+    QByteArray bytes = encoded(test::blockPicture(4, 4));
+    bytes.insert(test::findMarker(bytes, 0xDA) + 200, QByteArray(1 << 20, char(0x55)));
+    dir.write("big.jpg", bytes);
+    const Result<ProbeInfo> info = probe(dir.file("big.jpg"));
+    ASSERT_TRUE(info.ok()) << info.message().toStdString();
+    EXPECT_EQ(info->width, 32);
+    EXPECT_EQ(info->bytes, bytes.size());
+
+    // Comment segments of 120 KB before the frame header are passed over by
+    // seeking, not read.
+    QByteArray comments = bytes.left(2);
+    for (int i = 0; i < 2; ++i) {
+        comments += QByteArray("\xFF\xFE\xEA\x62", 4); // COM, length 60002
+        comments += QByteArray(60000, 'c');
+    }
+    comments += bytes.mid(2);
+    dir.write("comments.jpg", comments);
+    const Result<ProbeInfo> skipped = probe(dir.file("comments.jpg"));
+    ASSERT_TRUE(skipped.ok()) << skipped.message().toStdString();
+    EXPECT_EQ(skipped->height, 32);
+
+    // A header that does not end within the first 64 KiB (here an endless run
+    // of fill bytes, which libjpeg reads one by one) is refused, not read on.
+    const QByteArray padded = bytes.left(2) + QByteArray(70 * 1024, char(0xFF)) + bytes.mid(2);
+    dir.write("padded.jpg", padded);
+    const Result<ProbeInfo> refused = probe(dir.file("padded.jpg"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains("64 KiB")) << refused.message().toStdString();
+}
