@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace triptona::output {
 
 bool passesCharacterRule(const QString& text) {
@@ -105,7 +107,12 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
     auto* aliasCaption = new QLabel(QStringLiteral("Petrovia-Alias : "), this);
     aliasCaption->setObjectName(QStringLiteral("Label1"));
     aliasCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    aliasCaption->setGeometry(63, 14, 81, 13);
+    // Right edge at 144 as designed; grows to the left when the font in use
+    // (Tahoma may be missing) needs more room than 81 x 13.
+    const QFontMetrics metrics(font);
+    const int captionWidth = std::max(81, metrics.horizontalAdvance(aliasCaption->text()) + 2);
+    const int captionHeight = std::max(13, metrics.height());
+    aliasCaption->setGeometry(144 - captionWidth, 14, captionWidth, captionHeight);
 
     aliasLine_ = new QLabel(QStringLiteral("..."), this);
     aliasLine_->setObjectName(QStringLiteral("Label2"));

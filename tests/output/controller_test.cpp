@@ -297,3 +297,45 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
 
 } // namespace
 } // namespace triptona::output
+
+#include "output/viewhost.h"
+
+namespace triptona::output {
+namespace {
+
+TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
+    TempDir app, out;
+    SharedState state;
+    state.AppDir = app.dirText();
+    state.OutDir = out.dirText();
+    state.settings.User = "Mia";
+    QDir(app.path()).mkdir("temp");
+    ScriptedMessages messages;
+    FakeStatus status;
+    FakeFrame frame;
+    CombinedView view;
+    view.setObjectName("PMultiImage4");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1280, 1001), state.combinedFile(),
+                                      {.quality = 100}).ok());
+    ASSERT_TRUE(view.loadFile(state.combinedFile()).ok());
+    view.setFitMode(false);
+    CombinedViewHost host(view, [] { return QStringLiteral("640 Pixel (Posting)"); },
+                          [] { return QStringLiteral("<   80 kb"); });
+    OutputController controller({state, messages, status, frame}, host, [] { return 0; },
+                                [](const QString&) {
+                                    return FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
+                                });
+    CombinedViewMenu menu(controller, messages);
+    menu.attachTo(&view);
+    menu.save()->trigger();
+    EXPECT_EQ(view.picture().width(), 640);
+    EXPECT_EQ(view.picture().height(), 500);
+    EXPECT_TRUE(view.fitMode());
+    const auto info = imaging::probe(out.dirText() + "Mia_Ammonit_Steinbruch_0.jpg");
+    ASSERT_TRUE(info.ok());
+    EXPECT_LE(info->bytes, 80 * 1024);
+    EXPECT_EQ(view.contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+} // namespace
+} // namespace triptona::output
