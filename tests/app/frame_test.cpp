@@ -1,4 +1,4 @@
-#include "app/mainwindow.h"
+#include "window_fixture.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,16 +22,6 @@ void copyBitmaps(const TempDir& app, QStringList names = {"notloaded.bmp", "load
 
 } // namespace
 
-namespace triptona::test {
-// A main window for tests: scripted messages, no thumbnail cache.
-app::WindowOptions windowOptions(const QString& appDir, Messages& messages) {
-    app::WindowOptions options;
-    options.appDir = appDir;
-    options.messages = &messages;
-    options.thumbnailCacheDir = QString();
-    return options;
-}
-} // namespace triptona::test
 using triptona::test::windowOptions;
 
 TEST(MainWindow, FrameAsDesigned) {
