@@ -6,6 +6,7 @@
 // link its library to triptona-cli in app/CMakeLists.txt.
 
 #include "imaging/commands.h"
+#include "slots/crop_command.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -28,6 +29,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"probe", "probe DATEI...", triptona::imaging::runProbeCommand, false},
     {"decode", "decode DATEI --out ZIEL.jpg [--quality Q]", triptona::imaging::runDecodeCommand,
+     false},
+    {"crop", "crop DATEI --rect L,T,R,B --out ZIEL.jpg", triptona::subimages::runCropCommand,
      false},
 };
 
