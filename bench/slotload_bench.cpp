@@ -1,9 +1,10 @@
 // Times what the user waits for in a slot: a photo loaded into a slot view of
 // 1010 x 683 until it is shown fitted (decode, fit, display copy), and a crop
-// of it at full resolution. Offscreen; prints one "name=milliseconds" line per
-// measurement (the median of the runs) for bench/rows/40-slots.sh.
+// of its middle 60 percent at full resolution. Offscreen; prints one
+// "name=value" line per measurement (milliseconds, the median of the runs)
+// for bench/rows/40-slots.sh.
 //
-//   slotload_bench PHOTO [RUNS]
+//   slotload_bench PHOTO [RUNS]      (RUNS 1: one load and crop, for timing from outside)
 #include "slots/crop.h"
 #include "slots/slot_geometry.h"
 #include "slots/slot_view.h"
