@@ -11,15 +11,19 @@ compare "slot load+fit+show $(basename "$big") ($big_size) vs djpeg" \
   "'$bench_bin/slotload_bench' '$big' 1" \
   "djpeg -outfile /dev/null '$big'"
 
-# Inside one process: what the user waits for after choosing the menu entry.
-inner=$("$bench_bin/slotload_bench" "$big" "$BENCH_RUNS")
-load_ms=$(echo "$inner" | sed -n 's/^load_fit_ms=//p')
-display_ms=$(echo "$inner" | sed -n 's/^display_ms=//p')
-crop_ms=$(echo "$inner" | sed -n 's/^crop_ms=//p')
-: >"$bench_tmp/djpeg"
+# What the user waits for after choosing the menu entry, timed inside the
+# process, alternating with djpeg.
+: >"$bench_tmp/load" && : >"$bench_tmp/display" && : >"$bench_tmp/crop" && : >"$bench_tmp/djpeg"
 for i in $(seq "$BENCH_RUNS"); do
+  inner=$("$bench_bin/slotload_bench" "$big" 1 2>/dev/null)
+  echo "$inner" | sed -n 's/^load_fit_ms=//p' >>"$bench_tmp/load"
+  echo "$inner" | sed -n 's/^display_ms=//p' >>"$bench_tmp/display"
+  echo "$inner" | sed -n 's/^crop_ms=//p' >>"$bench_tmp/crop"
   measure "djpeg -outfile /dev/null '$big'" | cut -d' ' -f1 >>"$bench_tmp/djpeg"
 done
+load_ms=$(median <"$bench_tmp/load")
+display_ms=$(median <"$bench_tmp/display")
+crop_ms=$(median <"$bench_tmp/crop")
 djpeg_s=$(median <"$bench_tmp/djpeg")
 awk -v n="slot load in-process (display copy ${display_ms} ms)" -v o="$load_ms" -v p="$djpeg_s" 'BEGIN {
   r = o / 1000 / p
