@@ -6,6 +6,7 @@
 // link its library to triptona-cli in app/CMakeLists.txt.
 
 #include "imaging/commands.h"
+#include "output/commands.h"
 #include "slots/crop_command.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,14 @@ constexpr Command kCommands[] = {
      false},
     {"crop", "crop DATEI --rect L,T,R,B --out ZIEL.jpg", triptona::subimages::runCropCommand,
      false},
+    {"export",
+     "export DATEI --edge 640|525 --limit 80|120|200|0 [--copyright TEXT] [--anchor X0] "
+     "--out ZIEL.jpg",
+     triptona::output::runExportCommand, true},
+    {"save",
+     "save DATEI --outdir VERZ --alias A --genus G [--species S] [--locality L] [--size Z] "
+     "--edge ... --limit ... [--copyright TEXT] [--anchor X0]",
+     triptona::output::runSaveCommand, true},
 };
 
 void printUsage(QTextStream& err) {
