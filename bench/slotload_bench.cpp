@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
 
     std::unique_ptr<subimages::SlotView> view(subimages::createSlotView(Slot::Middle));
-    std::vector<double> load, decode, display, crop;
+    std::vector<double> load, decode, display, crop, cropShown;
     QSize pictureSize, shown;
     for (int i = 0; i < runs; ++i) {
         view->clearPicture();
@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "crop failed\n");
             return 1;
         }
+        // The rest of a completed selection: the part shown fitted.
+        view->replacePicture(std::move(*part).value());
+        view->fitToView();
+        view->ensureDisplayCopy();
+        cropShown.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::printf("picture=%dx%d\n", pictureSize.width(), pictureSize.height());
     std::printf("shown=%dx%d\n", shown.width(), shown.height());
@@ -74,5 +79,6 @@ int main(int argc, char** argv) {
     std::printf("decode_ms=%.2f\n", median(decode));
     std::printf("display_ms=%.2f\n", median(display));
     std::printf("crop_ms=%.2f\n", median(crop));
+    std::printf("crop_shown_ms=%.2f\n", median(cropShown));
     return 0;
 }
