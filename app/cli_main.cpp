@@ -7,6 +7,7 @@
 
 #include "imaging/commands.h"
 #include "output/commands.h"
+#include "slots/crop_command.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -29,6 +30,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"probe", "probe DATEI...", triptona::imaging::runProbeCommand, false},
     {"decode", "decode DATEI --out ZIEL.jpg [--quality Q]", triptona::imaging::runDecodeCommand,
+     false},
+    {"crop", "crop DATEI --rect L,T,R,B --out ZIEL.jpg", triptona::subimages::runCropCommand,
      false},
     {"export",
      "export DATEI --edge 640|525 --limit 80|120|200|0 [--copyright TEXT] [--anchor X0] "
