@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace triptona::output {
@@ -26,7 +27,9 @@ std::optional<Parsed> parse(const QStringList& args, const QStringList& allowed,
     Parsed parsed;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a.startsWith(QLatin1String("--"))) {
+        if (a == QLatin1String("--full-decode")) {
+            parsed.options.insert(QStringLiteral("full-decode"), QString());
+        } else if (a.startsWith(QLatin1String("--"))) {
             const QString name = a.mid(2);
             if (!allowed.contains(name)) {
                 err << "unknown option " << a << Qt::endl;
@@ -88,7 +91,15 @@ int exportFile(const Parsed& p, const QString& target, ExportOutcome& outcome, Q
         err << p.file << ": " << info.message() << Qt::endl;
         return 2;
     }
-    const auto picture = imaging::decode(p.file);
+    // The program reduces the picture it already holds in memory; here it has
+    // to be read first, and most of that time goes into decoding pixels that
+    // the reduction throws away. libjpeg's DCT scaling decodes straight to the
+    // smallest size that still covers the reduced size (--full-decode: no).
+    imaging::DecodeOptions decodeOptions;
+    const Reduction reduction = reductionFor(info->width, info->height, params.edge);
+    if (reduction.reduce && !p.options.contains(QStringLiteral("full-decode")))
+        decodeOptions.minEdge = std::min(reduction.width, reduction.height);
+    const auto picture = imaging::decode(p.file, decodeOptions);
     if (!picture.ok()) {
         err << p.file << ": " << picture.message() << Qt::endl;
         return 2;

@@ -45,6 +45,21 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     EXPECT_EQ(fields[1], "90");
     EXPECT_EQ(fields[2].toLongLong(), info->bytes);
     EXPECT_LE(info->bytes, 120 * 1024);
+
+    // --full-decode: exactly the program's export from the full picture in memory.
+    const QString exact = dir.file("exact.jpg");
+    const CliRun f = run(runExportCommand, {in, "--edge", "640", "--limit", "120", "--copyright",
+                                            "(c) Mia", "--anchor", "1000", "--full-decode",
+                                            "--out", exact});
+    ASSERT_EQ(f.rc, 0) << f.err.toStdString();
+    const QString program = dir.file("program.jpg");
+    ExportParams params;
+    params.edge = 640;
+    params.limitKb = 120;
+    params.copyright = "(c) Mia";
+    params.anchorX = 1000;
+    ASSERT_TRUE(exportPicture(*imaging::decode(in), 3000, 1000, params, program).ok());
+    EXPECT_EQ(dir.read("exact.jpg"), dir.read("program.jpg"));
 }
 
 TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {
