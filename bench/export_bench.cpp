@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const auto outcome = output::exportPicture(*picture, info->width, info->height, params, target);
+        const auto outcome =
+            output::exportPicture(*picture, info->width, info->height, params, target);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!outcome.ok()) {
             err << outcome.message() << "\n";

@@ -22,8 +22,7 @@ struct Parsed {
 };
 
 // FILE followed by "--name value" pairs from the allowed set.
-std::optional<Parsed> parse(const QStringList& args, const QStringList& allowed,
-                            QTextStream& err) {
+std::optional<Parsed> parse(const QStringList& args, const QStringList& allowed, QTextStream& err) {
     Parsed parsed;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -131,14 +130,14 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
     ExportOutcome outcome;
     if (const int rc = exportFile(*parsed, target, outcome, err); rc != 0)
         return rc;
-    out << outcome.width << 'x' << outcome.height << ' ' << outcome.quality << ' '
-        << outcome.bytes << Qt::endl;
+    out << outcome.width << 'x' << outcome.height << ' ' << outcome.quality << ' ' << outcome.bytes
+        << Qt::endl;
     return 0;
 }
 
 int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const QStringList names{QStringLiteral("outdir"), QStringLiteral("alias"),
-                            QStringLiteral("genus"),  QStringLiteral("species"),
+    const QStringList names{QStringLiteral("outdir"),   QStringLiteral("alias"),
+                            QStringLiteral("genus"),    QStringLiteral("species"),
                             QStringLiteral("locality"), QStringLiteral("size")};
     const auto parsed = parse(args, kExportOptions + names, err);
     if (!parsed)
@@ -169,8 +168,9 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     if (const int rc = exportFile(*parsed, exported, outcome, err); rc != 0)
         return rc;
 
-    const auto stored = copyToFreeName(exported, withTrailingDelimiter(o.value(QStringLiteral("outdir"))),
-                                       alias, nameMiddle(data));
+    const auto stored =
+        copyToFreeName(exported, withTrailingDelimiter(o.value(QStringLiteral("outdir"))), alias,
+                       nameMiddle(data));
     if (!stored.ok()) {
         err << stored.message() << Qt::endl;
         return 2;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace {
 using test::ScriptedMessages;
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dialog = std::make_unique<TForm3>(messages);
         dialog->setAlias("Mia");
@@ -42,6 +43,9 @@ TEST_F(DialogTest, WindowAndControls) {
     EXPECT_EQ(dialog->objectName(), "TForm3");
     EXPECT_EQ(dialog->windowTitle(), "Dateiinformationen");
     EXPECT_EQ(dialog->frameGeometry().size(), QSize(419, 263));
+    const QPoint offCentre =
+        dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_TRUE(dialog->windowFlags() & Qt::CustomizeWindowHint);
@@ -78,7 +82,7 @@ TEST_F(DialogTest, WindowAndControls) {
 
     // Tab order: genus, species, locality, size, speichern, Abbruch.
     QWidget* expected[] = {dialog->speciesField(), dialog->localityField(), dialog->sizeField(),
-                           dialog->saveButton(), dialog->cancelButton(), dialog->genusField()};
+                           dialog->saveButton(),   dialog->cancelButton(),  dialog->genusField()};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
@@ -99,9 +103,10 @@ TEST(CharacterRule, Table) {
         const char* text;
         bool passes;
     } cases[] = {
-        {"Ammonites", true}, {"Harpoceras-falciferum", true}, {"35", true}, {"", true},
-        {"Ammonites sp.", false}, {"Göttingen", false}, {"3,5", false}, {"Stein_bruch", false},
-        {"Straße", false}, {"a/b", false},
+        {"Ammonites", true}, {"Harpoceras-falciferum", true}, {"35", true},
+        {"", true},          {"Ammonites sp.", false},        {"Göttingen", false},
+        {"3,5", false},      {"Stein_bruch", false},          {"Straße", false},
+        {"a/b", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(passesCharacterRule(QString::fromUtf8(c.text)), c.passes) << c.text;
@@ -117,13 +122,15 @@ TEST_F(DialogTest, LeavingAFieldWithARefusedCharacterReturnsTheFocus) {
     for (const auto& r : refused) {
         messages.clear();
         typeAndLeave(r.field, QString::fromUtf8(r.text));
-        EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage}) << r.text;
+        EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage})
+            << r.text;
         EXPECT_EQ(QApplication::focusWidget(), r.field) << r.text;
         EXPECT_EQ(r.field->text(), QString::fromUtf8(r.text)); // kept as typed
         r.field->clear();
     }
-    EXPECT_EQ(kInvalidCharacterMessage,
-              QString::fromUtf8("Ungültiges Zeichen, nur \"a -> z\", \"A -> Z\", \"0 -> 9\" erlaubt.)"));
+    EXPECT_EQ(
+        kInvalidCharacterMessage,
+        QString::fromUtf8("Ungültiges Zeichen, nur \"a -> z\", \"A -> Z\", \"0 -> 9\" erlaubt.)"));
 
     messages.clear();
     typeAndLeave(dialog->speciesField(), "Harpoceras-falciferum");
