@@ -209,6 +209,15 @@ TEST_F(DialogTest, EscapeDoesNotCloseButTheWindowSystemCancels) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
+TEST_F(DialogTest, GenusKeepsItsSelectionWhenLeft) {
+    dialog->genusField()->setText("Ammonit");
+    dialog->genusField()->setFocus(Qt::OtherFocusReason);
+    dialog->genusField()->setSelection(0, 4);
+    QTest::keyClick(dialog->genusField(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->speciesField());
+    EXPECT_EQ(dialog->genusField()->selectedText(), "Ammo");
+}
+
 TEST_F(DialogTest, EnteringAFieldByTabDoesNotSelectItsText) {
     dialog->speciesField()->setText("Harpoceras");
     dialog->genusField()->setFocus(Qt::OtherFocusReason);
