@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,38 @@ TEST_F(DialogTest, ClickOnAButtonAfterARefusalDoesNothing) {
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->confirmed());
+}
+
+// Real modal message boxes, closed as soon as they are up.
+class BoxMessages : public ScriptedMessages {
+  public:
+    void information(const QString& text) override {
+        ScriptedMessages::information(text);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        closer.start(10);
+        QMessageBox::information(nullptr, "Triptona", text);
+    }
+};
+
+TEST(DialogWithRealBoxes, RefusalDuringAClickKeepsTheDialogOpen) {
+    BoxMessages messages;
+    TForm3 dialog(messages);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.genusField()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(dialog.genusField(), "Ammonites sp.");
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage});
+    EXPECT_TRUE(dialog.isVisible());
+    // The focus the dialog gets back when it is active again (the offscreen
+    // platform does not reactivate it after the box by itself).
+    EXPECT_EQ(dialog.focusWidget(), dialog.genusField());
+    EXPECT_FALSE(dialog.cancelButton()->isDown());
 }
 
 TEST_F(DialogTest, SaveChecksGenusThenLocality) {
