@@ -66,10 +66,11 @@ scale() { awk -v t="$height" -v h="$(identify -format '%h' "$1")" 'BEGIN { print
 # One composition of ours first: its size is what every peer must give, and
 # its sampling is what the floor's encoder uses.
 "$cli" compose --left "$left" --middle "$middle" --right "$right" --arrangement row \
-  --adapt yes --max-edge 640 --out "$work/ours.jpg" >"$work/ours.txt"
+  --adapt yes --max-edge 640 --out "$work/ours.jpg" >"$work/ours.txt" 2>"$work/err.txt" ||
+  { echo "20-compose: triptona-cli compose failed:" >&2; cat "$work/err.txt" >&2; exit 1; }
 expected=$(identify -format '%wx%h' "$work/ours.jpg")
 sampling=$(identify -format '%[jpeg:sampling-factor]' "$work/ours.jpg" 2>/dev/null | cut -d, -f1)
-[ -s "$work/canvas.ppm" ] && [ "$work/canvas.ppm" -nt "$right" ] || djpeg -outfile "$work/canvas.ppm" "$work/ours.jpg"
+djpeg -outfile "$work/canvas.ppm" "$work/ours.jpg"
 
 run_ours() {
   "$cli" compose --left "$left" --middle "$middle" --right "$right" --arrangement row \
