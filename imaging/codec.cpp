@@ -34,14 +34,17 @@ namespace {
 
 // The probe reads the header through a window of this many bytes at most.
 constexpr qint64 kProbeBudget = 64 * 1024;
-// Read size of the probe: small, so that a header in the first kilobytes
-// costs one or two reads.
+// Read sizes of the probe: after every seek it starts small and doubles while
+// it reads on, so that passing over a run of skipped segments (some photos
+// carry megabytes of XMP in APP1 segments before the frame header) costs a
+// few dozen bytes each, and a long header still takes few reads.
+constexpr qint64 kProbeFirstRead = 64;
 constexpr qint64 kProbeChunk = 4096;
 // Read size of a full decode.
 constexpr qint64 kDecodeChunk = 256 * 1024;
-// Bytes of an APP1 segment kept for the orientation tag: IFD0 sits at its
-// start; the rest (often a thumbnail) is skipped, not read.
-constexpr unsigned kExifKeep = 4096;
+// Bytes of an EXIF APP1 segment read for the orientation tag: IFD0 sits at
+// its start; the rest (often a thumbnail) is skipped, not read.
+constexpr long kExifKeep = 4096;
 
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 // QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, X in memory.
@@ -63,6 +66,8 @@ struct Session {
     qint64 width = 0, height = 0; // for the size refusal
     qint64 maxPixels = 0;
     int maxScans = 0;
+    int orientation = 1;          // from the first EXIF segment that has the tag
+    uchar* exif = nullptr;        // kExifKeep bytes for reading it
 };
 
 Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -128,6 +133,8 @@ struct FileSource {
     jpeg_source_mgr pub; // first member: libjpeg hands us &pub
     QFile* file;
     JOCTET* buffer;
+    qint64 firstRead; // read size after a seek; doubles up to chunk
+    qint64 nextRead;
     qint64 chunk;
     qint64 budget; // < 0: unlimited
     qint64 bytesRead;
@@ -142,7 +149,8 @@ void termSource(j_decompress_ptr) {}
 
 boolean fillInput(j_decompress_ptr cinfo) {
     FileSource& src = fileSourceOf(cinfo);
-    qint64 want = src.chunk;
+    qint64 want = src.nextRead;
+    src.nextRead = std::min(src.chunk, src.nextRead * 2);
     if (src.budget >= 0) {
         want = std::min(want, src.budget - src.bytesRead);
         if (want <= 0)
@@ -175,10 +183,11 @@ void skipInput(j_decompress_ptr cinfo, long count) {
     src.pub.bytes_in_buffer = 0;
     // A seek past the end is fine: the next read finds the end and fails.
     src.file->seek(src.file->pos() + beyond);
+    src.nextRead = src.firstRead;
 }
 
 void useFileSource(j_decompress_ptr cinfo, FileSource& src, QFile& file, JOCTET* buffer,
-                   qint64 chunk, qint64 budget) {
+                   qint64 firstRead, qint64 chunk, qint64 budget) {
     src.pub.init_source = initSource;
     src.pub.fill_input_buffer = fillInput;
     src.pub.skip_input_data = skipInput;
@@ -188,6 +197,8 @@ void useFileSource(j_decompress_ptr cinfo, FileSource& src, QFile& file, JOCTET*
     src.pub.bytes_in_buffer = 0;
     src.file = &file;
     src.buffer = buffer;
+    src.firstRead = firstRead;
+    src.nextRead = firstRead;
     src.chunk = chunk;
     src.budget = budget;
     src.bytesRead = 0;
@@ -200,16 +211,41 @@ struct Input {
     QByteArrayView memory;
 };
 
-int orientationOf(j_decompress_ptr cinfo) {
-    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1) {
-            const int o = detail::exifOrientation(
-                QByteArrayView(reinterpret_cast<const char*>(m->data), qsizetype(m->data_length)));
-            if (o != 1)
-                return o;
+int nextByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    // Our sources never suspend: they deliver bytes or leave through onMessage.
+    if (src->bytes_in_buffer == 0)
+        (*src->fill_input_buffer)(cinfo);
+    --src->bytes_in_buffer;
+    return GETJOCTET(*src->next_input_byte++);
+}
+
+// APP1 holds EXIF, but also XMP, sometimes megabytes of it in a row of
+// segments. Only the start of an EXIF segment is read (for the orientation);
+// everything else is skipped through the source, which seeks over it.
+boolean onApp1(j_decompress_ptr cinfo) {
+    Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
+    long length = long(nextByte(cinfo)) << 8;
+    length += nextByte(cinfo);
+    length -= 2;
+    long read = 0;
+    if (s.orientation == 1 && length >= 6) {
+        static constexpr uchar kExifId[] = {'E', 'x', 'i', 'f', 0, 0};
+        bool exif = true;
+        for (; read < 6; ++read) {
+            s.exif[read] = uchar(nextByte(cinfo));
+            exif = exif && s.exif[read] == kExifId[read];
+        }
+        if (exif) {
+            for (; read < std::min(length, kExifKeep); ++read)
+                s.exif[read] = uchar(nextByte(cinfo));
+            s.orientation = detail::exifOrientation(
+                QByteArrayView(reinterpret_cast<const char*>(s.exif), qsizetype(read)));
         }
     }
-    return 1;
+    if (length > read)
+        (*cinfo->src->skip_input_data)(cinfo, length - read);
+    return TRUE;
 }
 
 QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
@@ -253,11 +289,14 @@ struct JpegRun {
     FileSource fileSource{};
     std::vector<JOCTET> buffer;
     std::vector<JSAMPLE> cmykRows;
+    std::vector<uchar> exif = std::vector<uchar>(size_t(kExifKeep));
     QImage image;
     bool created = false;
-    int orientation = 1;
 
-    JpegRun() { setUpErrors(err, session, reinterpret_cast<j_common_ptr>(&cinfo)); }
+    JpegRun() {
+        setUpErrors(err, session, reinterpret_cast<j_common_ptr>(&cinfo));
+        session.exif = exif.data();
+    }
     ~JpegRun() {
         if (created)
             jpeg_destroy_decompress(&cinfo);
@@ -266,17 +305,16 @@ struct JpegRun {
     JpegRun& operator=(const JpegRun&) = delete;
 
     // Creates the decompressor and reads the header (guarded body only).
-    void readHeader(const Input& in, qint64 chunk, qint64 budget) {
+    void readHeader(const Input& in, qint64 firstRead, qint64 chunk, qint64 budget) {
         jpeg_create_decompress(&cinfo);
         created = true;
-        jpeg_save_markers(&cinfo, JPEG_APP0 + 1, kExifKeep);
+        jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, onApp1);
         if (in.file)
-            useFileSource(&cinfo, fileSource, *in.file, buffer.data(), chunk, budget);
+            useFileSource(&cinfo, fileSource, *in.file, buffer.data(), firstRead, chunk, budget);
         else
             jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(in.memory.data()),
                          static_cast<unsigned long>(in.memory.size()));
         jpeg_read_header(&cinfo, TRUE);
-        orientation = orientationOf(&cinfo);
     }
 };
 
@@ -299,7 +337,7 @@ void cmykToRgb32(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width, bool inverted
 void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     run.session.maxScans = options.maxScans;
     run.session.maxPixels = options.maxPixels;
-    run.readHeader(in, kDecodeChunk, -1);
+    run.readHeader(in, kDecodeChunk, kDecodeChunk, -1);
     jpeg_decompress_struct& cinfo = run.cinfo;
     auto* common = reinterpret_cast<j_common_ptr>(&cinfo);
 
@@ -365,9 +403,9 @@ Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options) {
         run.buffer.resize(size_t(kDecodeChunk));
     if (!guarded(run.session, [&] { decodeBody(run, in, options); }))
         return Error{jpegMessage(run.session)};
-    if (run.orientation == 1)
+    if (run.session.orientation == 1)
         return Picture::fromImage(run.image);
-    QImage upright = detail::applyOrientation(run.image, run.orientation);
+    QImage upright = detail::applyOrientation(run.image, run.session.orientation);
     if (upright.isNull())
         return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
                          .arg(run.image.width())
@@ -379,12 +417,13 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     JpegRun run;
     if (in.file)
         run.buffer.resize(size_t(kProbeChunk));
-    if (!guarded(run.session, [&] { run.readHeader(in, kProbeChunk, kProbeBudget); }))
+    if (!guarded(run.session,
+                 [&] { run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget); }))
         return Error{jpegMessage(run.session)};
     ProbeInfo info;
     info.width = int(run.cinfo.image_width);
     info.height = int(run.cinfo.image_height);
-    if (detail::swapsSides(run.orientation))
+    if (detail::swapsSides(run.session.orientation))
         std::swap(info.width, info.height);
     return info;
 }

@@ -177,18 +177,23 @@ TEST(ImagingProbe, ReadsOnlyTheHeaderOfALargeFile) {
     EXPECT_EQ(info->width, 32);
     EXPECT_EQ(info->bytes, bytes.size());
 
-    // Comment segments of 120 KB before the frame header are passed over by
-    // seeking, not read.
-    QByteArray comments = bytes.left(2);
-    for (int i = 0; i < 2; ++i) {
-        comments += QByteArray("\xFF\xFE\xEA\x62", 4); // COM, length 60002
-        comments += QByteArray(60000, 'c');
+    // Some photos carry megabytes of XMP in APP1 segments before the frame
+    // header (and EXIF before those): passed over by seeking, not read.
+    QByteArray xmp = test::withOrientation(bytes, 6, false);
+    const qsizetype afterExif = 2 + 2 + ((uchar(xmp[4]) << 8) | uchar(xmp[5]));
+    QByteArray segments;
+    for (int i = 0; i < 20; ++i) {
+        segments += QByteArray("\xFF\xE1\xEA\x62", 4); // APP1, length 60002
+        segments += QByteArray("http://ns.adobe.com/xmp/extension/").leftJustified(60000, 'x');
     }
-    comments += bytes.mid(2);
-    dir.write("comments.jpg", comments);
-    const Result<ProbeInfo> skipped = probe(dir.file("comments.jpg"));
+    xmp.insert(afterExif, segments);
+    dir.write("xmp.jpg", xmp);
+    const Result<ProbeInfo> skipped = probe(dir.file("xmp.jpg"));
     ASSERT_TRUE(skipped.ok()) << skipped.message().toStdString();
-    EXPECT_EQ(skipped->height, 32);
+    EXPECT_EQ(QSize(skipped->width, skipped->height), QSize(32, 32));
+    EXPECT_EQ(skipped->bytes, xmp.size());
+    const Result<Picture> decoded = decode(dir.file("xmp.jpg"));
+    ASSERT_TRUE(decoded.ok()) << decoded.message().toStdString();
 
     // A header that does not end within the first 64 KiB (here an endless run
     // of fill bytes, which libjpeg reads one by one) is refused, not read on.

@@ -1,0 +1,27 @@
+// Triptona: puts up to three photos of a fossil together into one picture.
+#include "app/mainwindow.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("triptona"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Triptona"));
+    QApplication::setDesktopFileName(QStringLiteral("org.petrovia.Triptona"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    // The program speaks German throughout: German number format ("0,00") and
+    // Qt's own German texts for the standard buttons ("Ja", "Nein", "Abbrechen").
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    triptona::app::TForm1 window;
+    window.show();
+    return QApplication::exec();
+}

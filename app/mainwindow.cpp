@@ -1,0 +1,148 @@
+#include "mainwindow.h"
+
+#include "core/startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImageReader>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace triptona::app {
+
+namespace {
+
+struct PageInfo {
+    Page page;
+    const char* objectName;
+    const char* caption;
+};
+
+// Tab order from left to right; the captions carry their trailing blanks.
+constexpr std::array<PageInfo, 7> kPages{{
+    {Page::Original, "AdvOfficePage1", "Übersicht Originalverzeichnis "},
+    {Page::Left, "AdvOfficePage6", "linkes Teilbild  "},
+    {Page::Middle, "AdvOfficePage3", "mittleres Teilbild  "},
+    {Page::Right, "AdvOfficePage4", "rechtes Teilbild  "},
+    {Page::Combined, "AdvOfficePage7", "kombiniertes Bild "},
+    {Page::Output, "AdvOfficePage2", "Übersicht Ausgabeverzeichnis"},
+    {Page::Settings, "AdvOfficePage5", "Einstellungen"},
+}};
+
+} // namespace
+
+QString TForm1::windowCaption() {
+    // Product, version and edition, the maker's notice far to the right.
+    return QStringLiteral("Triptona 1.0 (Petrovia-Edition)") + QString(40, QLatin1Char(' ')) +
+           QStringLiteral("© Triptona-Entwickler, frei für Mitglieder der Petrovia-Gemeinschaft");
+}
+
+TForm1::TForm1(WindowOptions options)
+    : appDirOverride_(std::move(options.appDir)),
+      ownMessages_(options.messages ? nullptr : std::make_unique<ui::MessageBoxes>(this)),
+      messages_(options.messages ? options.messages : ownMessages_.get()),
+      statusBar_(new ui::StatusBar(this)),
+      context_{state_, *messages_, *statusBar_, *this} {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(windowCaption());
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+        QFont tahoma(QStringLiteral("Tahoma"));
+        tahoma.setPointSize(8);
+        setFont(tahoma);
+    }
+    resize(1024, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), QSize(1024, 768));
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    setStatusBar(statusBar_);
+    buildPages();
+    building_ = false;
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildPages() {
+    pager_ = new QTabWidget(this);
+    pager_->setObjectName(QStringLiteral("advofficepager1"));
+    pager_->setMovable(false);
+    pager_->setDocumentMode(true);
+    pager_->setIconSize(QSize(16, 16));
+    for (std::size_t i = 0; i < kPages.size(); ++i) {
+        auto* page = new QWidget(pager_);
+        page->setObjectName(QLatin1String(kPages[i].objectName));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        pages_[i] = page;
+        pager_->addTab(page, QString::fromUtf8(kPages[i].caption));
+    }
+    setCentralWidget(pager_);
+    // At creation the pager shows the settings page.
+    pager_->setCurrentIndex(static_cast<int>(Page::Settings));
+    connect(pager_, &QTabWidget::currentChanged, this, [this] {
+        if (!building_)
+            runHandler(*messages_, [this] { advofficepager1Change(); });
+    });
+}
+
+QWidget* TForm1::page(Page page) const { return pages_[static_cast<std::size_t>(page)]; }
+
+void TForm1::showSlotState(Slot slot, SlotState slotState) {
+    const QString path = state_.AppDir + stateBitmapName(slotState);
+    QPixmap bitmap;
+    // A missing or unreadable bitmap leaves the tab without a picture.
+    QIcon icon;
+    if (!state_.AppDir.isEmpty() && bitmap.load(path))
+        icon = QIcon(bitmap);
+    pager_->setTabIcon(static_cast<int>(pageOf(slot)), icon);
+}
+
+void TForm1::activatePage(Page page) { pager_->setCurrentIndex(static_cast<int>(page)); }
+
+Page TForm1::activePage() const { return static_cast<Page>(pager_->currentIndex()); }
+
+void TForm1::setBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void TForm1::processEvents() { QCoreApplication::processEvents(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        // After the window is visible, so the start-up's messages appear over it.
+        QTimer::singleShot(0, this, [this] { runHandler(*messages_, [this] { FormActivate(); }); });
+    }
+}
+
+void TForm1::FormActivate() {
+    const QString appDir = appDirOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : appDirOverride_;
+    const StartupOutcome outcome = runStartup(state_, *messages_, appDir);
+    (void)outcome;
+    // Initial display (filled in by the views' bindings).
+    statusBar_->setPanelText(Panel::Size, noValueText(Panel::Size));
+    statusBar_->clearSelection();
+    for (Slot s : {Slot::Right, Slot::Left, Slot::Middle})
+        showSlotState(s, SlotState::NotLoaded);
+    state_.Starting = false;
+}
+
+void TForm1::advofficepager1Change() {
+    state_.CropArmed = false;
+    state_.Dragging = false;
+}
+
+} // namespace triptona::app

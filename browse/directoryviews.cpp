@@ -1,0 +1,74 @@
+#include "directoryviews.h"
+
+#include "imaging/imaging.h"
+
+namespace triptona::browse {
+
+DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache, QObject* parent)
+    : QObject(parent), context_(context), original_(new ThumbnailView(QStringLiteral("thblist1"))),
+      output_(new ThumbnailView(QStringLiteral("thblist2"))), menu_(new OriginalViewMenu(original_)) {
+    original_->setThumbnailCache(cache);
+    output_->setThumbnailCache(cache);
+    original_->setToolTip(QStringLiteral("rechte Maustaste für Optionen-Menü"));
+    original_->setPopupMenu(menu_);
+    const int edge = thumbnailEdge(context_.state.settings.size);
+    original_->setThumbnailEdge(edge);
+    output_->setThumbnailEdge(edge);
+    connect(original_, &ThumbnailView::pictureClicked, this, [this] {
+        runHandler(context_.messages, [this] { thblist1Click(); });
+    });
+    connect(output_, &ThumbnailView::pictureClicked, this, [this] {
+        runHandler(context_.messages, [this] { thblist2Click(); });
+    });
+}
+
+DirectoryViews::~DirectoryViews() {
+    // Views on a page belong to the page; the menu belongs to thblist1.
+    if (original_ && !original_->parentWidget())
+        delete original_;
+    if (output_ && !output_->parentWidget())
+        delete output_;
+}
+
+int DirectoryViews::fillOriginalView() {
+    BusyCursor busy(context_.frame);
+    original_->fill(context_.state.InDir);
+    return original_->pictureCount();
+}
+
+int DirectoryViews::fillOutputView() {
+    BusyCursor busy(context_.frame);
+    output_->fill(context_.state.OutDir);
+    return output_->pictureCount();
+}
+
+void DirectoryViews::showOriginalDirectory() {
+    if (fillOriginalView() > 0) {
+        context_.frame.activatePage(Page::Original);
+        original_->selectFirstPicture();
+    } else {
+        context_.messages.information(QStringLiteral("Keine Bilder in diesem Verzeichnis gefunden."));
+    }
+}
+
+void DirectoryViews::showSizeOfSelected(const ThumbnailView& view) {
+    const QString name = view.selectedFileName();
+    if (name.isEmpty())
+        return;
+    // The view's own folder: it may have kept its previous folder when the
+    // directory text names no directory.
+    const imaging::ProbeInfo info = must(imaging::probe(view.filePath(name)));
+    context_.status.showPictureSize(info.width, info.height);
+}
+
+void DirectoryViews::thblist1Click() { showSizeOfSelected(*original_); }
+void DirectoryViews::thblist2Click() { showSizeOfSelected(*output_); }
+
+void DirectoryViews::setThumbnailEdge(int edge) {
+    original_->setThumbnailEdge(edge);
+    output_->setThumbnailEdge(edge);
+}
+
+void DirectoryViews::setSideEntriesEnabled(bool enabled) { menu_->setSideEntriesEnabled(enabled); }
+
+} // namespace triptona::browse

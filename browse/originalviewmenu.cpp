@@ -1,0 +1,29 @@
+#include "originalviewmenu.h"
+
+namespace triptona::browse {
+
+namespace {
+QAction* addEntry(QMenu* menu, const QString& text, const char* objectName) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+} // namespace
+
+OriginalViewMenu::OriginalViewMenu(QWidget* parent) : QMenu(parent) {
+    setObjectName(QStringLiteral("AdvPopupMenu2"));
+    loadLeft_ = addEntry(this, QStringLiteral("in linkes Teilbild laden"), "inlinkesTeilbildladen1");
+    loadMiddle_ =
+        addEntry(this, QStringLiteral("in mittleres Teilbild laden"), "inmittleresTeilbildladen1");
+    loadRight_ =
+        addEntry(this, QStringLiteral("in rechtes Teilbild laden"), "inrechtesTeilbildladen1");
+    divider_ = addEntry(this, QString(29, QLatin1Char('-')), "N1");
+    newCombined_ = addEntry(this, QStringLiteral("neues Kombibild anlegen"), "neuesKombibildanlegen1");
+}
+
+void OriginalViewMenu::setSideEntriesEnabled(bool enabled) {
+    loadLeft_->setEnabled(enabled);
+    loadRight_->setEnabled(enabled);
+}
+
+} // namespace triptona::browse

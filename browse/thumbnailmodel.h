@@ -1,0 +1,51 @@
+#pragma once
+// The listed pictures of one folder and the thumbnails that have arrived for
+// them. Lives on the user-interface thread.
+
+#include <QAbstractListModel>
+#include <QPixmap>
+#include <QStringList>
+
+#include <vector>
+
+namespace triptona::browse {
+
+enum class ThumbnailState { Pending, Ready, Failed };
+
+class ThumbnailModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    // Extra roles beside DisplayRole (name), DecorationRole (thumbnail, when
+    // ready) and ToolTipRole (the reason, when the picture could not be read).
+    enum Role { StateRole = Qt::UserRole + 1 };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces the list; every thumbnail starts pending.
+    void reset(const QStringList& names);
+    const QStringList& names() const { return names_; }
+    QString nameAt(int row) const { return names_.value(row); }
+
+    void setThumbnail(int row, const QPixmap& pixmap);
+    void setFailed(int row, const QString& reason);
+    ThumbnailState state(int row) const;
+    QPixmap thumbnail(int row) const;
+    // The device-pixel edge the current thumbnails were made for.
+    int madeForEdge() const { return madeForEdge_; }
+    void setMadeForEdge(int edge) { madeForEdge_ = edge; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct Entry {
+        ThumbnailState state = ThumbnailState::Pending;
+        QPixmap pixmap;
+        QString reason;
+    };
+    QStringList names_;
+    std::vector<Entry> entries_;
+    int madeForEdge_ = 0;
+};
+
+} // namespace triptona::browse

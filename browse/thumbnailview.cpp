@@ -1,0 +1,242 @@
+#include "thumbnailview.h"
+
+#include "picturelist.h"
+#include "thumbnailloader.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QUrl>
+
+#include <cmath>
+
+namespace triptona::browse {
+
+namespace {
+
+constexpr int kPad = 4;
+
+// One cell: the thumbnail centred in an edge x edge square, the name below.
+class ThumbnailDelegate : public QStyledItemDelegate {
+public:
+    explicit ThumbnailDelegate(const ThumbnailView* view)
+        : QStyledItemDelegate(const_cast<ThumbnailView*>(view)), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        const int edge = view_->thumbnailEdge();
+        return {edge + 2 * kPad, edge + 3 * kPad + option.fontMetrics.height()};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        const int edge = view_->thumbnailEdge();
+        const QRect cell = option.rect;
+        const QRect square(cell.x() + (cell.width() - edge) / 2, cell.y() + kPad, edge, edge);
+        const QRect text(cell.x() + kPad, square.bottom() + 1 + kPad, cell.width() - 2 * kPad,
+                         option.fontMetrics.height());
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& pal = option.palette;
+        if (selected) {
+            QColor back = pal.color(QPalette::Highlight);
+            back.setAlpha(90);
+            painter->fillRect(cell.adjusted(1, 1, -1, -1), back);
+        }
+
+        const auto state = static_cast<ThumbnailState>(index.data(ThumbnailModel::StateRole).toInt());
+        if (state == ThumbnailState::Ready) {
+            const QPixmap pixmap = qvariant_cast<QPixmap>(index.data(Qt::DecorationRole));
+            QSizeF size = pixmap.deviceIndependentSize();
+            if (size.width() > edge || size.height() > edge)
+                size.scale(edge, edge, Qt::KeepAspectRatio);
+            const QRectF target(square.x() + (edge - size.width()) / 2,
+                                square.y() + (edge - size.height()) / 2, size.width(),
+                                size.height());
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+        } else if (state == ThumbnailState::Failed) {
+            paintBroken(painter, square, pal);
+        } else {
+            painter->setPen(QPen(pal.color(QPalette::Mid), 1, Qt::DashLine));
+            painter->drawRect(square.adjusted(edge / 8, edge / 8, -edge / 8, -edge / 8));
+        }
+
+        // The highlight is translucent, so the normal text colour stays readable.
+        painter->setPen(pal.color(QPalette::Text));
+        const QString name = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                           Qt::ElideMiddle, text.width());
+        painter->drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, name);
+        if (option.state & QStyle::State_HasFocus && view_->hasFocus()) {
+            painter->setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
+            painter->drawRect(cell.adjusted(1, 1, -2, -2));
+        }
+        painter->restore();
+    }
+
+private:
+    // A picture that could not be read: a framed card with a red cross.
+    static void paintBroken(QPainter* painter, const QRect& square, const QPalette& pal) {
+        const int inset = square.width() / 5;
+        const QRect card = square.adjusted(inset, inset, -inset, -inset);
+        painter->fillRect(card, pal.color(QPalette::Base).darker(108));
+        painter->setPen(QPen(pal.color(QPalette::Dark), 1));
+        painter->drawRect(card.adjusted(0, 0, -1, -1));
+        painter->setRenderHint(QPainter::Antialiasing);
+        const int m = card.width() / 4;
+        painter->setPen(QPen(QColor(200, 30, 30), std::max(2, card.width() / 20), Qt::SolidLine,
+                             Qt::RoundCap));
+        painter->drawLine(card.topLeft() + QPoint(m, m), card.bottomRight() - QPoint(m, m));
+        painter->drawLine(card.topRight() + QPoint(-m, m), card.bottomLeft() + QPoint(m, -m));
+    }
+
+    const ThumbnailView* view_;
+};
+
+// A directory text the view accepts as its new root.
+bool isExistingDirectory(const QString& dir) {
+    return !dir.isEmpty() && QDir::isAbsolutePath(dir) && QFileInfo(dir).isDir();
+}
+
+} // namespace
+
+ThumbnailView::ThumbnailView(const QString& objectName, QWidget* parent)
+    : QListView(parent), model_(this), loader_(new ThumbnailLoader(this)) {
+    setObjectName(objectName);
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setWrapping(true);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setItemDelegate(new ThumbnailDelegate(this));
+    setModel(&model_);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    loader_->setCache(ThumbnailCache::standard());
+    applyCellSize();
+
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit pictureClicked();
+    });
+    connect(this, &QListView::doubleClicked, this, &ThumbnailView::openPicture);
+    connect(this, &QWidget::customContextMenuRequested, this, &ThumbnailView::showPopup);
+    connect(loader_, &ThumbnailLoader::thumbnailReady, this, &ThumbnailView::onThumbnail);
+    connect(loader_, &ThumbnailLoader::finished, this, &ThumbnailView::thumbnailsFinished);
+}
+
+ThumbnailView::~ThumbnailView() = default;
+
+void ThumbnailView::setThumbnailCache(const ThumbnailCache& cache) { loader_->setCache(cache); }
+
+bool ThumbnailView::fill(const QString& dir) {
+    loader_->cancel();
+    const bool taken = isExistingDirectory(dir);
+    if (taken)
+        root_ = QDir(dir).absolutePath() + QLatin1Char('/');
+    active_ = true;
+    model_.reset(root_.isEmpty() ? QStringList() : listPictures(root_));
+    requestThumbnails();
+    return taken;
+}
+
+int ThumbnailView::pictureCount() const { return model_.rowCount(); }
+
+void ThumbnailView::selectFirstPicture() {
+    clearSelection();
+    if (pictureCount() == 0)
+        return;
+    const QModelIndex first = model_.index(0);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    scrollTo(first);
+}
+
+QString ThumbnailView::selectedFileName() const {
+    int first = -1;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first < 0 ? QString() : model_.nameAt(first);
+}
+
+QString ThumbnailView::filePath(const QString& name) const { return root_ + name; }
+
+void ThumbnailView::setThumbnailEdge(int edge) {
+    if (edge == edge_)
+        return;
+    edge_ = edge;
+    applyCellSize();
+    // Sharper thumbnails for larger cells; the list itself stays as it is.
+    if (active_ && devicePixelEdge() > model_.madeForEdge())
+        requestThumbnails();
+}
+
+int ThumbnailView::thumbnailsPending() const { return loader_->pending(); }
+
+int ThumbnailView::devicePixelEdge() const {
+    return static_cast<int>(std::ceil(edge_ * devicePixelRatioF()));
+}
+
+void ThumbnailView::applyCellSize() {
+    const int text = fontMetrics().height();
+    setIconSize(QSize(edge_, edge_));
+    setGridSize(QSize(edge_ + 2 * kPad + 8, edge_ + 3 * kPad + text + 8));
+    doItemsLayout();
+    viewport()->update();
+}
+
+void ThumbnailView::requestThumbnails() {
+    QStringList paths;
+    paths.reserve(model_.names().size());
+    for (const QString& name : model_.names())
+        paths << root_ + name;
+    model_.setMadeForEdge(devicePixelEdge());
+    loader_->request(paths, devicePixelEdge());
+}
+
+void ThumbnailView::onThumbnail(int row, const QImage& image, const QString& failure) {
+    if (image.isNull()) {
+        model_.setFailed(row, failure);
+    } else {
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(devicePixelRatioF());
+        model_.setThumbnail(row, pixmap);
+    }
+    emit thumbnailArrived(row);
+}
+
+void ThumbnailView::openPicture(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(filePath(model_.nameAt(index.row()))));
+}
+
+void ThumbnailView::showPopup(const QPoint& pos) {
+    if (popup_)
+        popup_->popup(viewport()->mapToGlobal(pos));
+}
+
+bool ThumbnailView::viewportEvent(QEvent* event) {
+    // Items without a tooltip of their own show the view's hint.
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (!index.isValid() || index.data(Qt::ToolTipRole).toString().isEmpty()) {
+            if (toolTip().isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), toolTip(), viewport());
+            return true;
+        }
+    }
+    return QListView::viewportEvent(event);
+}
+
+} // namespace triptona::browse

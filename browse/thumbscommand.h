@@ -1,0 +1,18 @@
+#pragma once
+// triptona-cli thumbs DIR --size N [--out DIR2]
+// Lists DIR as the directory views do, makes every thumbnail (N x N pixels at
+// most) with the views' own thumbnailer on the same worker pool, without the
+// thumbnail cache, writes them as PNG files named after the pictures into DIR2
+// when given, and prints the number of thumbnails made.
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace triptona::browse {
+
+// args: the words after "thumbs". Needs a QCoreApplication. Returns 0 when
+// every picture gave a thumbnail, 1 when some could not be read or written
+// (each named on err), 2 for wrong arguments.
+int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+
+} // namespace triptona::browse

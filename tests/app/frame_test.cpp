@@ -1,0 +1,93 @@
+#include "app/mainwindow.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+
+#include <QFile>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+using namespace triptona;
+using triptona::app::TForm1;
+using triptona::test::ScriptedMessages;
+using triptona::test::TempDir;
+
+namespace {
+
+void copyBitmaps(const TempDir& app, QStringList names = {"notloaded.bmp", "loaded.bmp",
+                                                           "ready.bmp"}) {
+    for (const QString& name : names)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TRIPTONA_BITMAP_DIR "/") + name, app.file(name)));
+}
+
+} // namespace
+
+TEST(MainWindow, FrameAsDesigned) {
+    ScriptedMessages messages;
+    TForm1 window({.appDir = {}, .messages = &messages});
+    EXPECT_EQ(window.size(), QSize(1024, 768));
+    EXPECT_TRUE(window.windowTitle().startsWith("Triptona 1.0 (Petrovia-Edition)"));
+
+    QTabWidget* pager = window.findChild<QTabWidget*>("advofficepager1");
+    ASSERT_NE(pager, nullptr);
+    EXPECT_FALSE(pager->isMovable());
+    const QStringList captions{"Übersicht Originalverzeichnis ", "linkes Teilbild  ",
+                               "mittleres Teilbild  ",          "rechtes Teilbild  ",
+                               "kombiniertes Bild ",            "Übersicht Ausgabeverzeichnis",
+                               "Einstellungen"};
+    const QStringList names{"AdvOfficePage1", "AdvOfficePage6", "AdvOfficePage3", "AdvOfficePage4",
+                            "AdvOfficePage7", "AdvOfficePage2", "AdvOfficePage5"};
+    ASSERT_EQ(pager->count(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(pager->tabText(i), captions[i]);
+        EXPECT_EQ(pager->widget(i)->objectName(), names[i]);
+    }
+    // At creation the settings page is shown.
+    EXPECT_EQ(pager->currentIndex(), 6);
+
+    auto* bar = window.statusPanels();
+    EXPECT_EQ(bar->objectName(), "AdvOfficeStatusBar1");
+    const int widths[] = {200, 200, 250, 50};
+    const QStringList texts{"Bildgröße : ", "Ausschnittgröße : ", "Ausschnittgröße (relativ) : ",
+                            ""};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bar->panel(i)->width(), widths[i]);
+        EXPECT_EQ(bar->panel(i)->text(), texts[i]);
+    }
+}
+
+TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
+    TempDir app;
+    copyBitmaps(app, {"notloaded.bmp", "loaded.bmp"}); // ready.bmp is missing
+    ScriptedMessages messages;
+    TForm1 window({.appDir = app.path(), .messages = &messages});
+    window.FormActivate(); // first run: one message, all tabs NotLoaded
+    EXPECT_EQ(messages.texts_of("information"),
+              QStringList{"Bitte die Standardeinstellungen festlegen."});
+
+    QTabWidget* pager = window.pager();
+    const int left = static_cast<int>(Page::Left);
+    const int middle = static_cast<int>(Page::Middle);
+    EXPECT_FALSE(pager->tabIcon(left).isNull());
+    window.showSlotState(Slot::Middle, SlotState::Loaded);
+    EXPECT_FALSE(pager->tabIcon(middle).isNull());
+    window.showSlotState(Slot::Middle, SlotState::Ready);
+    EXPECT_TRUE(pager->tabIcon(middle).isNull());
+    EXPECT_EQ(pager->tabText(middle), "mittleres Teilbild  ");
+    EXPECT_FALSE(window.state().Starting);
+}
+
+TEST(MainWindow, AppDirWithBlanksAndUmlauts) {
+    TempDir root;
+    const QString appDir = root.path() + QString::fromUtf8("/Mein Programm äöü");
+    QDir().mkpath(appDir);
+    QFile ini(appDir + "/kombi.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[THB]\r\nsize=3\r\n");
+    ini.close();
+    ScriptedMessages messages;
+    TForm1 window({.appDir = appDir, .messages = &messages});
+    window.FormActivate();
+    EXPECT_EQ(window.state().settings.size, 3);
+    EXPECT_TRUE(QFileInfo(appDir + "/temp").isDir());
+}

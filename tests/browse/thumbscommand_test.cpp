@@ -1,0 +1,55 @@
+#include "browse/thumbscommand.h"
+#include "tests/browse/browse_fakes.h"
+#include "tests/support/temp_dir.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace triptona::browse;
+using triptona::test::TempDir;
+using triptona::test::writeJpeg;
+
+namespace {
+struct CliRun {
+    int code;
+    QString out, err;
+};
+CliRun thumbs(const QStringList& args) {
+    CliRun r{};
+    QTextStream out(&r.out), err(&r.err);
+    r.code = runThumbsCommand(args, out, err);
+    return r;
+}
+} // namespace
+
+TEST(ThumbsCommand, MakesEveryListedThumbnail) {
+    TempDir in, out;
+    writeJpeg(in.file("a.jpg"), 400, 300);
+    writeJpeg(in.file("B.JPG"), 100, 500);
+    writeJpeg(in.file("c.jpeg"), 400, 300);
+    QDir(in.path()).mkdir("d.jpg");
+
+    const CliRun r = thumbs({in.path(), "--size", "120", "--out", out.path() + "/thumbs"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_EQ(QImage(out.path() + "/thumbs/a.png").size(), QSize(120, 90));
+    EXPECT_EQ(QImage(out.path() + "/thumbs/B.png").size(), QSize(24, 120));
+    EXPECT_EQ(QDir(out.path() + "/thumbs").entryList(QDir::Files).size(), 2);
+}
+
+TEST(ThumbsCommand, ReportsUnreadablePicturesAndBadArguments) {
+    TempDir in;
+    writeJpeg(in.file("a.jpg"), 40, 30);
+    in.write("broken.jpg", "nope");
+    const CliRun r = thumbs({in.path(), "--size", "64"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "1\n");
+    EXPECT_TRUE(r.err.startsWith("broken.jpg: "));
+
+    for (const QStringList& args : {QStringList{in.path()}, QStringList{"--size", "64"},
+                                    QStringList{in.path(), "--size", "x"},
+                                    QStringList{in.path() + "/nix", "--size", "64"}})
+        EXPECT_EQ(thumbs(args).code, 2) << args.join(' ').toStdString();
+}

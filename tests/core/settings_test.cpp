@@ -1,0 +1,127 @@
+#include "core/settings.h"
+#include "tests/support/temp_dir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace triptona;
+using triptona::test::TempDir;
+
+namespace {
+
+IniFile parse(const char* text) { return IniFile::fromBytes(QByteArray(text)); }
+
+} // namespace
+
+TEST(SettingsStore, MissingKeysTakeTheirDefaults) {
+    TempDir dir;
+    dir.write("kombi.ini", "[THB]\r\nsize=4\r\n");
+    const auto loaded = SettingsStore(dir.file("kombi.ini")).readAll();
+    EXPECT_EQ(loaded.inDir, "");
+    EXPECT_EQ(loaded.outDir, "");
+    EXPECT_TRUE(loaded.settings.adapt);
+    EXPECT_EQ(loaded.settings.size, 4);
+    EXPECT_TRUE(loaded.settings.Format);
+    EXPECT_FALSE(loaded.settings.einBild);
+    EXPECT_EQ(loaded.settings.Breite, 0);
+    EXPECT_EQ(loaded.settings.Groesse, 0);
+    EXPECT_EQ(loaded.settings.Name, "");
+}
+
+TEST(SettingsStore, FlagsAndIntegersAsTheFileHoldsThem) {
+    struct Case {
+        const char* stored;
+        bool adapt;     // default true
+        int size;       // default 2
+    };
+    const Case cases[] = {
+        {"yes", true, 2},   // not a number: the default
+        {"0", false, 0},
+        {"2", true, 2},
+        {"0x10", true, 16}, // hexadecimal
+        {"0X0", false, 0},
+        {"", true, 2},
+        {" 3 ", true, 3},
+        {"-1", true, -1},
+    };
+    for (const auto& c : cases) {
+        const QByteArray text = QByteArray("[Imgs]\nadapt=") + c.stored + "\n[THB]\nsize=" +
+                                c.stored + "\n";
+        const IniFile ini = IniFile::fromBytes(text);
+        EXPECT_EQ(ini.readBool(keys::kImgs, keys::kAdapt, true), c.adapt) << c.stored;
+        EXPECT_EQ(ini.readInt(keys::kThb, keys::kSize, 2), c.size) << c.stored;
+    }
+}
+
+TEST(SettingsStore, SectionsAndKeysIgnoreLetterCase) {
+    const IniFile ini = parse("[AUSGABE]\nBREITE=1\n[copyright]\nuser=Mia\n");
+    EXPECT_EQ(ini.readInt(keys::kAusgabe, keys::kBreite, 0), 1);
+    EXPECT_EQ(ini.readString(keys::kCopyright, keys::kUser), "Mia");
+}
+
+TEST(SettingsStore, LongTextIsCutAt2047Characters) {
+    const QByteArray text = "[Copyright]\nName=" + QByteArray(3000, 'x') + "\n";
+    const IniFile ini = IniFile::fromBytes(text);
+    EXPECT_EQ(ini.readString(keys::kCopyright, keys::kName).size(), 2047);
+}
+
+TEST(SettingsStore, GroesseIsStoredInWindows1252) {
+    TempDir dir;
+    const SettingsStore store(dir.file("kombi.ini"));
+    ASSERT_TRUE(store.writeInt(keys::kAusgabe, keys::kGroesse, 2).ok());
+    const QByteArray bytes = dir.read("kombi.ini");
+    EXPECT_TRUE(bytes.contains(QByteArray("\x47\x72\xF6\xDF\x65=2")));
+    EXPECT_EQ(store.readAll().settings.Groesse, 2);
+
+    // 0x80..0x9F are Windows letters, not Latin-1 control codes.
+    const IniFile euro = IniFile::fromBytes("[Copyright]\nName=\x80 \x96 Mia\n");
+    EXPECT_EQ(euro.readString(keys::kCopyright, keys::kName), QString::fromUtf8("€ – Mia"));
+}
+
+TEST(SettingsStore, FirstWriteCreatesTheFileWithThatKeyOnly) {
+    TempDir dir;
+    const SettingsStore store(dir.file("kombi.ini"));
+    EXPECT_FALSE(store.exists());
+    ASSERT_TRUE(store.writeInt(keys::kThb, keys::kSize, 1).ok());
+    EXPECT_EQ(dir.read("kombi.ini"), QByteArray("[THB]\r\nsize=1\r\n"));
+}
+
+TEST(SettingsStore, WriteKeepsWhatTheProgramDoesNotUse) {
+    TempDir dir;
+    dir.write("kombi.ini", "; written by hand\r\n[Fremd]\r\nx=1\r\n\r\n[Ausgabe]\r\nFormat=1\r\n"
+                           "; note\r\nBreite=0\r\n");
+    const SettingsStore store(dir.file("kombi.ini"));
+    ASSERT_TRUE(store.writeInt(keys::kAusgabe, keys::kBreite, 1).ok());
+    ASSERT_TRUE(store.write(keys::kCopyright, keys::kUser, "Mia").ok());
+    ASSERT_TRUE(store.writeBool(keys::kAusgabe, keys::kEinBild, true).ok());
+    EXPECT_EQ(dir.read("kombi.ini"),
+              QByteArray("; written by hand\r\n[Fremd]\r\nx=1\r\n\r\n[Ausgabe]\r\nFormat=1\r\n"
+                         "; note\r\nBreite=1\r\neinBild=1\r\n\r\n[Copyright]\r\nUser=Mia\r\n"));
+}
+
+TEST(SettingsStore, AFileThatCannotBeWrittenGivesTheMessageWithItsName) {
+    TempDir dir;
+    // A folder in place of the file cannot be replaced, even by root.
+    QDir().mkpath(dir.file("kombi.ini"));
+    const SettingsStore store(dir.file("kombi.ini"));
+    const Status status = store.writeInt(keys::kThb, keys::kSize, 1);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(),
+              QStringLiteral("In %1 kann nicht geschrieben werden").arg(dir.file("kombi.ini")));
+
+    // A folder that does not exist: no temporary file, no half-written file.
+    const SettingsStore missing(dir.path() + "/nirgends/kombi.ini");
+    EXPECT_FALSE(missing.writeInt(keys::kThb, keys::kSize, 1).ok());
+}
+
+TEST(SettingsStore, MaxEdgeFromTheOutputWidthEntry) {
+    EXPECT_EQ(maxEdgeForIndex(0), 640);
+    EXPECT_EQ(maxEdgeForIndex(1), 525);
+    EXPECT_EQ(maxEdgeForIndex(7), 640);  // outside 0..1: the first entry
+    EXPECT_EQ(maxEdgeForIndex(-1), 640);
+    EXPECT_EQ(edgeFromEntry("abc Pixel"), 0);
+    EXPECT_EQ(thumbnailEdge(0), 100);
+    EXPECT_EQ(thumbnailEdge(4), 300);
+    EXPECT_EQ(thumbnailEdge(9), 300);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The handlers of the settings page: each updates the value in memory, writes
+// its key(s) to kombi.ini at once and then has its side effects on the rest of
+// the window, which come in as callbacks.
+
+#include "settingspage.h"
+
+#include "core/frame.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace triptona::ui {
+
+// What a settings change does beyond memory and kombi.ini.
+struct SettingsEffects {
+    // The original directory changed while DirsValid is true: fill the
+    // original-directory view and show it (browse::DirectoryViews::showOriginalDirectory).
+    std::function<void()> originalDirectoryChanged;
+    // New thumbnail cell edge in pixels for both directory views.
+    std::function<void(int edge)> thumbnailEdgeChanged;
+    // "in linkes/rechtes Teilbild laden" on (arrangements) or off (single image).
+    std::function<void(bool enabled)> sideEntriesEnabled;
+};
+
+class SettingsController : public QObject {
+    Q_OBJECT
+public:
+    // Connects the page's controls: text fields on every change of their text,
+    // lists on the user's choice only, arrangement buttons when they become
+    // checked, the height box on every change of its state. Each handler runs
+    // through runHandler, so a write failure reaches the general error display
+    // after memory has been updated.
+    SettingsController(AppContext& context, SettingsPage& page, SettingsEffects effects,
+                       QObject* parent = nullptr);
+
+    void AdvDirectoryEdit1Change(); // original directory: "in", then the refill
+    void AdvDirectoryEdit2Change(); // output directory: "out"
+    void AdvComboBox1Change();      // thumbnail size: both views, then "size"
+    void AdvLUEdit2Change();        // alias: "User"
+    void AdvLUEdit1Change();        // copyright: "Name"
+    void RadioButton1Click();       // row arrangement: "Format" 1, "einBild" 0
+    void RadioButton2Click();       // stacked arrangement: "Format" 0, "einBild" 0
+    void RadioButton3Click();       // single image: "einBild" 1
+    void CheckBox1Click();          // height equalisation: "adapt"
+    void AdvComboBox2Change();      // output width: "Breite", MaxEdge
+    void AdvComboBox3Change();      // size limit: "Größe"
+
+private:
+    SettingsStore store() const;
+
+    AppContext& context_;
+    SettingsPage& page_;
+    SettingsEffects effects_;
+};
+
+} // namespace triptona::ui

@@ -1,0 +1,52 @@
+#include "settingswidgets.h"
+
+#include <QFileDialog>
+#include <QResizeEvent>
+
+namespace triptona::ui {
+
+namespace {
+constexpr int kButtonWidth = 18;
+} // namespace
+
+DirectoryEdit::DirectoryEdit(QWidget* parent)
+    : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
+    button_->setText(QStringLiteral("…"));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setFocusProxy(edit_);
+    chooser_ = [](QWidget* p, const QString& current) {
+        return QFileDialog::getExistingDirectory(p, QStringLiteral("Select Directory"), current);
+    };
+    connect(edit_, &QLineEdit::textChanged, this, &DirectoryEdit::textChanged);
+    connect(button_, &QToolButton::clicked, this, &DirectoryEdit::browse);
+    setFixedHeight(edit_->sizeHint().height());
+}
+
+void DirectoryEdit::browse() {
+    const QString chosen = chooser_(this, edit_->text());
+    if (!chosen.isEmpty())
+        edit_->setText(chosen);
+}
+
+void DirectoryEdit::resizeEvent(QResizeEvent* event) {
+    const int w = event->size().width();
+    const int h = event->size().height();
+    edit_->setGeometry(0, 0, w - kButtonWidth - 1, h);
+    button_->setGeometry(w - kButtonWidth, 0, kButtonWidth, h);
+}
+
+SettingsComboBox::SettingsComboBox(const QStringList& entries, QWidget* parent)
+    : QComboBox(parent) {
+    addItems(entries);
+    if (!entries.isEmpty())
+        setPlaceholderText(entries.first());
+    // The first entry's text shows as if chosen, not greyed like a hint.
+    QPalette pal = palette();
+    pal.setColor(QPalette::PlaceholderText, pal.color(QPalette::Text));
+    setPalette(pal);
+}
+
+void SettingsComboBox::showNoSelection() { setCurrentIndex(-1); }
+
+} // namespace triptona::ui

@@ -1,0 +1,34 @@
+#include "statusbar.h"
+
+namespace triptona::ui {
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
+    setSizeGripEnabled(false);
+    constexpr std::array<int, 4> widths{200, 200, 250, 50};
+    const std::array<QString, 4> texts{panelLabel(Panel::Size), panelLabel(Panel::Selection),
+                                       panelLabel(Panel::SelectionRelative), QString()};
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        auto* label = new QLabel(texts[i], this);
+        label->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        label->setFixedWidth(widths[i]);
+        label->setIndent(4);
+        // The third panel is the dark one; the others are light.
+        label->setFrameStyle(QFrame::StyledPanel |
+                             (i == 2 ? QFrame::Sunken : QFrame::Plain));
+        if (i == 2)
+            label->setStyleSheet(QStringLiteral("background:#5a6b7d; color:white;"));
+        addWidget(label);
+        panels_[i] = label;
+    }
+}
+
+void StatusBar::setPanelText(Panel panel, const QString& text) {
+    panels_[static_cast<std::size_t>(static_cast<int>(panel))]->setText(text);
+}
+
+QString StatusBar::panelText(Panel panel) const {
+    return panels_[static_cast<std::size_t>(static_cast<int>(panel))]->text();
+}
+
+} // namespace triptona::ui
