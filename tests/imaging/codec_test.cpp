@@ -203,3 +203,17 @@ TEST(ImagingProbe, ReadsOnlyTheHeaderOfALargeFile) {
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().contains("64 KiB")) << refused.message().toStdString();
 }
+
+TEST(ImagingDecode, LargePictureOwnsItsPixelsAndCopiesOnWrite) {
+    // Large enough for the decoder's huge-page buffer (over 8 MB of pixels).
+    const Picture source = Picture::filled(1600, 1500, qRgb(30, 160, 90));
+    const Result<Picture> decoded = decodeMemory(encoded(source.image(), 90));
+    ASSERT_TRUE(decoded.ok());
+    Picture copy = *decoded;
+    copy.mutableImage().setPixel(0, 0, qRgb(255, 0, 0));
+    EXPECT_NE(copy.image().pixel(0, 0), decoded->image().pixel(0, 0));
+    EXPECT_LE(test::maxChannelDifference(decoded->image(), source.image()).value_or(999), 3);
+    const Result<Picture> turned = rotate(*decoded, 90);
+    ASSERT_TRUE(turned.ok());
+    EXPECT_EQ(turned->image().size(), QSize(1500, 1600));
+}
