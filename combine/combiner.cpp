@@ -42,31 +42,6 @@ void drawEnlargedInto(imaging::Picture& canvas, const imaging::Picture& part,
                       part.image());
 }
 
-// Paints white what no part will cover (below a lower part, beside the
-// narrower column part); the parts write the rest.
-void fillUncovered(imaging::Picture& canvas, const Layout& layout) {
-    QImage& image = canvas.mutableImage();
-    const int width = image.width();
-    const QRgb white = qRgb(255, 255, 255);
-    for (int y = 0; y < image.height(); ++y) {
-        std::array<std::pair<int, int>, 3> spans{};
-        std::size_t count = 0;
-        for (const PartPlacement& p : layout.parts)
-            if (p.present && y >= p.y && y < p.y + p.height)
-                spans[count++] = {std::clamp(p.x, 0, width), std::clamp(p.x + p.width, 0, width)};
-        std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(count));
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        int x = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (spans[i].first > x)
-                std::fill(row + x, row + spans[i].first, white);
-            x = std::max(x, spans[i].second);
-        }
-        if (x < width)
-            std::fill(row + x, row + width, white);
-    }
-}
-
 } // namespace
 
 SlotSizes Combiner::probeSlotFiles() const {
@@ -153,12 +128,14 @@ void Combiner::ComposeRow() {
         break;
     }
     context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
-    composeLayout(rowLayout(probeSlotFiles(), state_.EqualiseHeights, state_.TargetHeight));
+    const SlotSizes sizes = probeSlotFiles();
+    composeLayout(sizes, rowLayout(sizes, state_.EqualiseHeights, state_.TargetHeight));
 }
 
 void Combiner::ComposeStacked() {
     context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
-    composeLayout(stackedLayout(probeSlotFiles()));
+    const SlotSizes sizes = probeSlotFiles();
+    composeLayout(sizes, stackedLayout(sizes));
 }
 
 void Combiner::combineOnPageOpen() {
@@ -177,18 +154,20 @@ void Combiner::combineOnPageOpen() {
         ComposeStacked();
 }
 
-imaging::Picture Combiner::decodePart(Slot slot, const PartPlacement& placement) {
+imaging::Picture Combiner::decodePart(Slot slot, const SlotSize& source,
+                                      const PartPlacement& placement) {
     const QString file = context_.state.slotFile(slot);
     // A part that will be reduced is decoded with libjpeg's DCT scaling to the
     // smallest size that still covers its final size on both sides; the
     // resampling then hits the exact size. The smaller side decides, since the
     // part keeps its proportions.
     imaging::DecodeOptions options;
-    if (placement.resample)
+    const bool reduced = placement.width < source.width && placement.height < source.height;
+    if (reduced)
         options.minEdge = std::min(placement.width, placement.height);
     imaging::Picture picture = must(imaging::decode(file, options));
-    if (options.minEdge > 0 &&
-        (picture.width() < placement.width || picture.height() < placement.height))
+    // Only rounding could make the scaled picture fall short; then full size.
+    if (reduced && (picture.width() < placement.width || picture.height() < placement.height))
         picture = must(imaging::decode(file));
     return picture;
 }
@@ -211,23 +190,21 @@ void Combiner::placePart(imaging::Picture& canvas, imaging::Picture part,
     placeInto(canvas, part, placement.x, placement.y);
 }
 
-void Combiner::composeLayout(const Layout& layout) {
+void Combiner::composeLayout(const SlotSizes& sizes, const Layout& layout) {
     // Only when every slot file vanished after the checks.
     if (layout.canvasWidth <= 0 || layout.canvasHeight <= 0)
         throw Failure(imaging::kEmptyImageMessage);
     imaging::Picture canvas;
     {
         BusyCursor busy(context_.frame);
-        canvas = imaging::Picture::fromImage(
-            QImage(layout.canvasWidth, layout.canvasHeight, QImage::Format_RGB32));
+        canvas = imaging::Picture::filled(layout.canvasWidth, layout.canvasHeight);
         if (canvas.isEmpty())
             throw Failure(QStringLiteral("Nicht genügend Arbeitsspeicher"));
-        fillUncovered(canvas, layout);
         // One decoded part at a time: placed and dropped before the next is read.
         for (Slot slot : kAllSlots) {
-            const PartPlacement& placement = layout.parts[static_cast<std::size_t>(index(slot))];
-            if (placement.present)
-                placePart(canvas, decodePart(slot, placement), placement);
+            const auto i = static_cast<std::size_t>(index(slot));
+            if (layout.parts[i].present)
+                placePart(canvas, decodePart(slot, sizes[i], layout.parts[i]), layout.parts[i]);
         }
     }
     state_.LeftPartWidth = layout.LeftPartWidth;

@@ -84,8 +84,8 @@ public:
 
 private:
     SlotSizes probeSlotFiles() const;
-    void composeLayout(const Layout& layout);
-    imaging::Picture decodePart(Slot slot, const PartPlacement& placement);
+    void composeLayout(const SlotSizes& sizes, const Layout& layout);
+    imaging::Picture decodePart(Slot slot, const SlotSize& source, const PartPlacement& placement);
     void placePart(imaging::Picture& canvas, imaging::Picture part,
                    const PartPlacement& placement);
     void publish(imaging::Picture canvas);
