@@ -158,16 +158,14 @@ imaging::Picture Combiner::decodePart(Slot slot, const SlotSize& source,
                                       const PartPlacement& placement) {
     const QString file = context_.state.slotFile(slot);
     // A part that will be reduced is decoded with libjpeg's DCT scaling to the
-    // smallest size that still covers its final size on both sides; the
-    // resampling then hits the exact size. The smaller side decides, since the
-    // part keeps its proportions.
+    // smallest size that still covers its final size; the resampling then hits
+    // the exact size. Every other part is decoded once at full size.
     imaging::DecodeOptions options;
-    const bool reduced = placement.width < source.width && placement.height < source.height;
-    if (reduced)
-        options.minEdge = std::min(placement.width, placement.height);
+    options.minEdge = decodeMinEdge(source, placement);
     imaging::Picture picture = must(imaging::decode(file, options));
     // Only rounding could make the scaled picture fall short; then full size.
-    if (reduced && (picture.width() < placement.width || picture.height() < placement.height))
+    if (options.minEdge > 0 &&
+        (picture.width() < placement.width || picture.height() < placement.height))
         picture = must(imaging::decode(file));
     return picture;
 }

@@ -120,6 +120,13 @@ Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight) {
     return layout;
 }
 
+int decodeMinEdge(const SlotSize& source, const PartPlacement& part) {
+    // The part keeps its proportions, so its smaller side decides.
+    if (part.width < source.width && part.height < source.height)
+        return std::min(part.width, part.height);
+    return 0;
+}
+
 Layout stackedLayout(const SlotSizes& sizes) {
     Layout layout;
     layout.canvasHeight = kFullHeight;

@@ -106,6 +106,11 @@ struct Layout {
 // LeftPartWidth is the left part's width (0 without one).
 Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight);
 
+// The smallest edge a DCT-scaled decode of the slot file must keep so that the
+// decoded picture still covers the part's final size on both sides; 0 (decode
+// at full size) unless the part is reduced on both sides.
+int decodeMinEdge(const SlotSize& source, const PartPlacement& part);
+
 // Stacked arrangement, 1200 high. When both the left and the right part are
 // present they share the left column, each scaled to 600 high, the right one
 // directly below the left one; a single column part is scaled to 1200. The

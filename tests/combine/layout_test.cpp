@@ -96,6 +96,15 @@ TEST(Scaling, HeightRuleRoundsHalfToEven) {
     }
 }
 
+TEST(Scaling, DctDecodeOnlyForReductions) {
+    auto part = [](int w, int h) { return PartPlacement{true, w, h, true, 0, 0}; };
+    EXPECT_EQ(decodeMinEdge(sz(2600, 2550), part(2651, 2600)), 0); // enlarged: full size, once
+    EXPECT_EQ(decodeMinEdge(sz(1800, 2600), part(1800, 2600)), 0);
+    EXPECT_EQ(decodeMinEdge(sz(1600, 1200), part(800, 600)), 600);
+    EXPECT_EQ(decodeMinEdge(sz(1200, 1600), part(600, 800)), 600);
+    EXPECT_EQ(decodeMinEdge(sz(1000, 700), part(1001, 500)), 0); // wider: no DCT scaling
+}
+
 TEST(Scaling, EqualiseStepAsksAboveTenPixels) {
     EXPECT_EQ(equaliseStep(10, false), EqualiseStep::Keep);
     EXPECT_EQ(equaliseStep(10, true), EqualiseStep::Keep);
