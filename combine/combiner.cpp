@@ -24,7 +24,8 @@ void placeInto(imaging::Picture& canvas, const imaging::Picture& part, int x, in
         return;
     const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
     for (int row = top; row < bottom; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (left - x);
+        const auto* from =
+            reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (left - x);
         auto* to = reinterpret_cast<QRgb*>(target.scanLine(row)) + left;
         std::memcpy(to, from, bytes);
     }
@@ -121,8 +122,11 @@ void Combiner::ShowSingleImage() {
 void Combiner::ComposeRow() {
     const int difference = state_.MaxHeight - state_.MinHeight;
     switch (equaliseStep(difference, context_.state.settings.adapt)) {
-    case EqualiseStep::Keep: break;
-    case EqualiseStep::Equalise: state_.EqualiseHeights = true; break;
+    case EqualiseStep::Keep:
+        break;
+    case EqualiseStep::Equalise:
+        state_.EqualiseHeights = true;
+        break;
     case EqualiseStep::Ask:
         state_.EqualiseHeights = context_.messages.confirm(equaliseQuestionText());
         break;

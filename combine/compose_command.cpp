@@ -16,7 +16,7 @@ namespace {
 
 // Answers every question the same way and prints what the program would show.
 class ConsoleMessages : public Messages {
-public:
+  public:
     ConsoleMessages(QTextStream& err, bool yes) : err_(err), yes_(yes) {}
     void information(const QString& text) override { print(text); }
     bool confirm(const QString& text) override {
@@ -34,7 +34,7 @@ public:
 
     bool failed = false; // the general error display was shown
 
-private:
+  private:
     void print(const QString& text) {
         err_ << text << '\n';
         err_.flush();
@@ -44,19 +44,19 @@ private:
 };
 
 class NullFrame : public Frame {
-public:
+  public:
     void showSlotState(Slot, SlotState) override {}
     void activatePage(Page page) override { page_ = page; }
     Page activePage() const override { return page_; }
     void setBusy(bool) override {}
     void processEvents() override {}
 
-private:
+  private:
     Page page_ = Page::Combined;
 };
 
 class MemoryPanels : public StatusPanels {
-public:
+  public:
     void setPanelText(Panel panel, const QString& text) override {
         texts_[static_cast<std::size_t>(panel)] = text;
     }
@@ -64,7 +64,7 @@ public:
         return texts_[static_cast<std::size_t>(panel)];
     }
 
-private:
+  private:
     std::array<QString, 3> texts_;
 };
 

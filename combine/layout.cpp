@@ -66,10 +66,13 @@ QString equaliseQuestionText() {
 }
 
 QString deletionQuestionText() {
-    return QStringLiteral("Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?");
+    return QStringLiteral(
+        "Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?");
 }
 
-QString noSubImagesText() { return QStringLiteral("Keine Teilbilder gefunden."); }
+QString noSubImagesText() {
+    return QStringLiteral("Keine Teilbilder gefunden.");
+}
 
 EqualiseStep equaliseStep(int heightDifference, bool adapt) {
     if (heightDifference <= kEqualiseThreshold)

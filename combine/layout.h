@@ -45,10 +45,10 @@ enum class Arrangement { Row, Stacked };
 struct Preflight {
     int TotalWidth = 0;
     int MaxHeight = 0;
-    int MinHeight = 0; // smallest height among the present slots; 0 without any
+    int MinHeight = 0;        // smallest height among the present slots; 0 without any
     int heightDifference = 0; // MaxHeight - MinHeight
     int TargetHeight = 0;
-    int LeftPartWidth = 0; // the left slot's probed width
+    int LeftPartWidth = 0;     // the left slot's probed width
     bool widthRefused = false; // TotalWidth < MaxEdge + 100
     bool asksHeight = false;   // row only: D > 0.33 * MaxHeight (extended precision)
 };
