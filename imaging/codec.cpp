@@ -485,33 +485,49 @@ QString withFile(const QString& path, const QString& message) {
     return QStringLiteral("%1: %2").arg(nativePath(path), message);
 }
 
+Error tooLarge(qint64 width, qint64 height, qint64 maxPixels) {
+    Session s;
+    s.abort = Abort::TooLarge;
+    s.width = width;
+    s.height = height;
+    s.maxPixels = maxPixels;
+    return Error{jpegMessage(s)};
+}
+
+// Qt refuses to allocate pictures above a limit of its own (256 MB by
+// default), which would refuse pictures our cap admits. It is one setting for
+// the whole process, so it is set once, for the default cap; smaller caps are
+// enforced here. It also bounds a file whose header understates its size.
+void allowQtReadersOurCap() {
+    static const bool once = [] {
+        const qint64 mib = kDefaultPixelCap * 4 / (1024 * 1024);
+        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < mib)
+            QImageReader::setAllocationLimit(int(mib));
+        return true;
+    }();
+    (void)once;
+}
+
 // Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
 Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+    allowQtReadersOurCap();
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!reader.canRead())
+    // A picture whose header gives no size is not read: its size could not be
+    // checked against the cap before the allocation.
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        const qint64 pixels = qint64(size.width()) * size.height();
-        if (pixels > options.maxPixels) {
-            Session s;
-            s.abort = Abort::TooLarge;
-            s.width = size.width();
-            s.height = size.height();
-            s.maxPixels = options.maxPixels;
-            return Error{jpegMessage(s)};
-        }
-        // Qt's own guard (256 MB by default) would refuse pictures that our
-        // cap admits; widen it to what this picture needs.
-        const qint64 neededMiB = pixels * 4 / (1024 * 1024) + 1;
-        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < neededMiB)
-            QImageReader::setAllocationLimit(int(std::min<qint64>(neededMiB, INT_MAX)));
-    }
+    if (qint64(size.width()) * size.height() > options.maxPixels)
+        return tooLarge(size.width(), size.height(), options.maxPixels);
     const QImage image = reader.read();
     if (image.isNull())
         return Error{QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
+    // Some headers understate the picture (a GIF's screen may be larger than
+    // its first frame): the result is checked as well.
+    if (qint64(image.width()) * image.height() > options.maxPixels)
+        return tooLarge(image.width(), image.height(), options.maxPixels);
     Picture picture = Picture::fromImage(image);
     if (picture.isEmpty())
         return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
@@ -524,10 +540,8 @@ Result<ProbeInfo> probeWithQt(QIODevice& device) {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!reader.canRead())
-        return Error{kNotAPictureData};
-    const QSize size = reader.size();
-    if (!size.isValid())
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
     ProbeInfo info;
     info.width = size.width();

@@ -82,6 +82,12 @@ QImage redAndBlue(int width, int height) {
     return image;
 }
 
+QByteArray fixture(const char* name) {
+    QFile file(QStringLiteral(TRIPTONA_IMAGING_FIXTURES "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
 QByteArray plainJpeg() { return test::writeJpeg(test::blockPicture(6, 4), JpegKind::Baseline); }
 
 // SOF0 payload: length(2) precision(1) height(2) width(2).
@@ -179,6 +185,10 @@ std::vector<BadInput> badInputs() {
          Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"12-bit", [] { return patchedSof(plainJpeg(), 12, 0, 0); }, Outcome::Error, {}, 0, 0,
          "12 Bit", true},
+        // Found by the fuzzer: a GIF whose header gives a width of 0 while
+        // Qt decodes a 65289 x 253 screen; it once went round the pixel cap.
+        {"fuzz: GIF without a size", [] { return fixture("fuzz-gif-without-size.jpg"); },
+         Outcome::Error, {}, 0, 0, "kein lesbares Bild", true},
         {"1 x 1", [] { return test::writeJpeg(QImage(1, 1, QImage::Format_RGB32).copy(), JpegKind::Baseline); },
          Outcome::Picture, QSize(1, 1)},
     };
