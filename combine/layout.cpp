@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "core/numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,12 +87,10 @@ ScaledSize scaleToHeight(int width, int height, int targetHeight, int zeroHeight
     const int h = height == 0 ? zeroHeightAssumed : height;
     if (h == targetHeight)
         return {width, height, false};
-    // T / h first, then times w, in extended precision; nearbyint rounds in the
-    // current rounding mode, which is to nearest with ties to even unless
-    // someone changed it, and it never is changed in this program.
+    // T / h first, then times w, in extended precision; a half goes to the even side.
     const long double factor = static_cast<long double>(targetHeight) / static_cast<long double>(h);
     const long double exact = factor * static_cast<long double>(w);
-    return {static_cast<int>(std::nearbyint(exact)), targetHeight, true};
+    return {static_cast<int>(roundHalfEven(exact)), targetHeight, true};
 }
 
 Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight) {

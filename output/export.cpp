@@ -28,15 +28,6 @@ int sizeLimitFromEntry(const QString& entryText) {
     return ok && value >= 0 ? value : kFallbackLimitKb;
 }
 
-long long roundHalfEven(long double value) {
-    const long double lower = std::floor(value);
-    const long double fraction = value - lower;
-    auto result = static_cast<long long>(lower);
-    if (fraction > 0.5L || (fraction == 0.5L && (result % 2 != 0)))
-        ++result;
-    return result;
-}
-
 Reduction reductionFor(int width, int height, int edge) {
     Reduction r;
     const int w = width == 0 ? edge : width;

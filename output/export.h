@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include "core/numbers.h"
+
 #include <QString>
 
 namespace triptona::output {
@@ -36,9 +38,6 @@ int edgeLimitFromEntry(const QString& entryText);
 // text begins with "<"; then the number after the "<" and its blanks
 // ("<   80 kb" -> 80); kFallbackLimitKb when that is not a non-negative integer.
 int sizeLimitFromEntry(const QString& entryText);
-
-// Nearest integer, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-long long roundHalfEven(long double value);
 
 // The reduction of a W x H picture to the edge limit E.
 struct Reduction {
