@@ -364,9 +364,38 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     }
     jpeg_calc_output_dimensions(&cinfo);
 
+    // A 1/8 picture is made of the DC coefficients alone; a progressive file
+    // sends them first, so a preview stops reading once they are complete.
+    const bool dcOnly =
+        options.preview && cinfo.scale_num == 1 && jpeg_has_multiple_scans(&cinfo);
+    if (dcOnly) {
+        cinfo.buffered_image = TRUE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+
     run.progress.progress_monitor = onProgress;
     cinfo.progress = &run.progress;
     jpeg_start_decompress(&cinfo);
+    if (dcOnly) {
+        // coef_bits[c][0] is the point transform of the last DC scan begun for
+        // component c (-1: none yet, 0: exact). Common scan scripts send the
+        // DC values less their lowest bit first and refine them only after
+        // most AC scans; that lowest bit moves a pixel by at most about one
+        // level, so the first DC scans are enough for a thumbnail.
+        auto dcComplete = [&cinfo] {
+            for (int c = 0; c < cinfo.num_components; ++c)
+                if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > 1)
+                    return false;
+            return true;
+        };
+        for (;;) {
+            const int got = jpeg_consume_input(&cinfo);
+            if (got == JPEG_REACHED_EOI || got == JPEG_SUSPENDED ||
+                (got == JPEG_SCAN_COMPLETED && dcComplete()))
+                break;
+        }
+        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    }
 
     const JDIMENSION width = cinfo.output_width;
     const JDIMENSION height = cinfo.output_height;
@@ -394,7 +423,12 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
                             width, cinfo.saw_Adobe_marker);
         }
     }
-    jpeg_finish_decompress(&cinfo);
+    if (dcOnly) {
+        jpeg_finish_output(&cinfo);
+        jpeg_abort_decompress(&cinfo); // the AC scans stay unread
+    } else {
+        jpeg_finish_decompress(&cinfo);
+    }
 }
 
 Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options) {

@@ -56,6 +56,12 @@ struct DecodeOptions {
     int minEdge = 0;
     qint64 maxPixels = kDefaultPixelCap;
     int maxScans = 1000; // progressive JPEGs with more scans are refused
+    // Thumbnails: at the 1/8 scale a progressive JPEG is decoded from its first
+    // DC scans (all but at most the lowest bit of each DC value) and the rest
+    // of the file is not read: a fraction of the work, pixels on average within
+    // one level of a full decode; sharp edges of subsampled colour come out a
+    // little softer. A file cut short after those scans still decodes.
+    bool preview = false;
 };
 
 // Decodes by content: JPEG through libjpeg-turbo, other formats (PNG, BMP,
