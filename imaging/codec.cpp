@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -65,17 +65,19 @@ enum class Abort { None, Library, TooLarge, TooManyScans, HeaderTooLong, OutOfMe
 struct Session {
     std::jmp_buf jump;
     Abort abort = Abort::None;
-    int code = 0;                 // libjpeg msg_code
-    int parameter = 0;            // its first numeric parameter
+    int code = 0;      // libjpeg msg_code
+    int parameter = 0; // its first numeric parameter
     char text[JMSG_LENGTH_MAX] = {};
     qint64 width = 0, height = 0; // for the size refusal
     qint64 maxPixels = 0;
     int maxScans = 0;
-    int orientation = 1;          // from the first EXIF segment that has the tag
-    uchar* exif = nullptr;        // kExifKeep bytes for reading it
+    int orientation = 1;   // from the first EXIF segment that has the tag
+    uchar* exif = nullptr; // kExifKeep bytes for reading it
 };
 
-Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
+Session& sessionOf(j_common_ptr cinfo) {
+    return *static_cast<Session*>(cinfo->client_data);
+}
 
 [[noreturn]] void leave(j_common_ptr cinfo, Abort why) {
     Session& s = sessionOf(cinfo);
@@ -253,7 +255,9 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
+QString megapixels(qint64 pixels) {
+    return QString::number(double(pixels) / 1e6, 'f', 0);
+}
 
 QString jpegMessage(const Session& s) {
     switch (s.abort) {
@@ -300,8 +304,9 @@ QImage pictureBuffer(int width, int height) {
         if (!memory)
             return {};
         madvise(memory, rounded, MADV_HUGEPAGE); // a hint; without it plain pages serve
-        return QImage(static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
-                      QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
+        return QImage(
+            static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
+            QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
     }
 #endif
     return QImage(width, height, QImage::Format_RGB32);
@@ -459,7 +464,9 @@ bool looksLikeJpeg(QByteArrayView head) {
     return head.size() >= 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
 }
 
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // The platform's file-open error, in the words a German Windows uses.
 QString openErrorMessage(const QString& path, const QFile& file) {
@@ -471,7 +478,8 @@ QString openErrorMessage(const QString& path, const QFile& file) {
         reason = QStringLiteral("Zugriff verweigert");
     else
         reason = file.errorString();
-    return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2").arg(nativePath(path), reason);
+    return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
+        .arg(nativePath(path), reason);
 }
 
 QString notAPictureMessage(const QString& path) {
@@ -523,7 +531,8 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
         return tooLarge(size.width(), size.height(), options.maxPixels);
     const QImage image = reader.read();
     if (image.isNull())
-        return Error{QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
+        return Error{
+            QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
     // Some headers understate the picture (a GIF's screen may be larger than
     // its first frame): the result is checked as well.
     if (qint64(image.width()) * image.height() > options.maxPixels)
