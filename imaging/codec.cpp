@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(Q_OS_LINUX)
@@ -516,6 +517,59 @@ void allowQtReadersOurCap() {
     (void)once;
 }
 
+// The largest canvas Qt's GIF reader can make of the first frame: the
+// logical screen or the frame's extent, whichever is larger on each side.
+// Qt's own size() of a malformed GIF can be far smaller than what it then
+// allocates (a 25-byte file: 6440 x 59 reported, 6440 x 40198 decoded).
+// Nothing when the first frame is not within the given head of the file.
+std::optional<QSize> gifCanvasBound(QByteArrayView head) {
+    auto u8 = [&](qsizetype at) { return at < head.size() ? int(uchar(head[at])) : -1; };
+    auto u16 = [&](qsizetype at) {
+        return at + 1 < head.size() ? int(uchar(head[at])) | int(uchar(head[at + 1])) << 8 : -1;
+    };
+    if (head.size() < 13 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        return std::nullopt;
+    const int screenW = u16(6), screenH = u16(8), flags = u8(10);
+    qsizetype at = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+    while (at < head.size()) {
+        const int block = u8(at);
+        if (block == 0x21) { // extension: label, then sub-blocks up to a zero length
+            at += 2;
+            for (int n = u8(at); n > 0; n = u8(at))
+                at += n + 1;
+            if (u8(at) < 0)
+                return std::nullopt;
+            at += 1;
+        } else if (block == 0x2C) { // image descriptor
+            const int left = u16(at + 1), top = u16(at + 3), w = u16(at + 5), h = u16(at + 7);
+            if (h < 0)
+                return std::nullopt;
+            return QSize(std::max(screenW, left + w), std::max(screenH, top + h));
+        } else {
+            return std::nullopt; // trailer or garbage before any frame
+        }
+    }
+    return std::nullopt;
+}
+
+// The first bytes of a device, leaving its position where it was.
+QByteArray headOf(QIODevice& device) {
+    const qint64 pos = device.pos();
+    device.seek(0);
+    const QByteArray head = device.read(kProbeBudget);
+    device.seek(pos);
+    return head;
+}
+
+Error mismatch(QSize announced, QSize found) {
+    return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
+                                "%3 x %4 Pixel gefunden)")
+                     .arg(announced.width())
+                     .arg(announced.height())
+                     .arg(found.width())
+                     .arg(found.height())};
+}
+
 // Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
 Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
     allowQtReadersOurCap();
@@ -527,16 +581,25 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
+    if (reader.format() == "gif") {
+        // A frame reaching past the logical screen makes Qt allocate more than
+        // it announced: refused before reading, like any other mismatch below.
+        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
+        if (!canvas)
+            return Error{kNotAPictureData};
+        if (*canvas != size)
+            return mismatch(size, *canvas);
+    }
     if (qint64(size.width()) * size.height() > options.maxPixels)
         return tooLarge(size.width(), size.height(), options.maxPixels);
     const QImage image = reader.read();
     if (image.isNull())
         return Error{
             QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
-    // Some headers understate the picture (a GIF's screen may be larger than
-    // its first frame): the result is checked as well.
-    if (qint64(image.width()) * image.height() > options.maxPixels)
-        return tooLarge(image.width(), image.height(), options.maxPixels);
+    // The probe reports the header's size; a picture that turns out otherwise
+    // is malformed, and refused rather than shown in a size nobody announced.
+    if (image.size() != size)
+        return mismatch(size, image.size());
     Picture picture = Picture::fromImage(image);
     if (picture.isEmpty())
         return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
@@ -552,6 +615,13 @@ Result<ProbeInfo> probeWithQt(QIODevice& device) {
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
+    if (reader.format() == "gif") { // as decodeWithQt refuses it
+        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
+        if (!canvas)
+            return Error{kNotAPictureData};
+        if (*canvas != size)
+            return mismatch(size, *canvas);
+    }
     ProbeInfo info;
     info.width = size.width();
     info.height = size.height();

@@ -243,6 +243,24 @@ std::vector<BadInput> badInputs() {
          0,
          "kein lesbares Bild",
          true},
+        // Found by the fuzzer: GIFs of 25 bytes whose frames reach far past
+        // the announced screen; Qt allocated up to 1 GB for them.
+        {"fuzz: GIF frame beyond its screen",
+         [] { return fixture("fuzz-gif-frame-beyond-screen.jpg"); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "passt nicht zu seinem Kopf",
+         true},
+        {"fuzz: GIF screen taller than announced",
+         [] { return fixture("fuzz-gif-screen-taller.jpg"); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "passt nicht zu seinem Kopf",
+         true},
         {"1 x 1",
          [] {
              return test::writeJpeg(QImage(1, 1, QImage::Format_RGB32).copy(), JpegKind::Baseline);
