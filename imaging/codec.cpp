@@ -21,8 +21,14 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 #include <jpeglib.h>
 // jerror.h after jpeglib.h: it needs its types.
@@ -60,17 +66,19 @@ enum class Abort { None, Library, TooLarge, TooManyScans, HeaderTooLong, OutOfMe
 struct Session {
     std::jmp_buf jump;
     Abort abort = Abort::None;
-    int code = 0;                 // libjpeg msg_code
-    int parameter = 0;            // its first numeric parameter
+    int code = 0;      // libjpeg msg_code
+    int parameter = 0; // its first numeric parameter
     char text[JMSG_LENGTH_MAX] = {};
     qint64 width = 0, height = 0; // for the size refusal
     qint64 maxPixels = 0;
     int maxScans = 0;
-    int orientation = 1;          // from the first EXIF segment that has the tag
-    uchar* exif = nullptr;        // kExifKeep bytes for reading it
+    int orientation = 1;   // from the first EXIF segment that has the tag
+    uchar* exif = nullptr; // kExifKeep bytes for reading it
 };
 
-Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
+Session& sessionOf(j_common_ptr cinfo) {
+    return *static_cast<Session*>(cinfo->client_data);
+}
 
 [[noreturn]] void leave(j_common_ptr cinfo, Abort why) {
     Session& s = sessionOf(cinfo);
@@ -248,7 +256,9 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
+QString megapixels(qint64 pixels) {
+    return QString::number(double(pixels) / 1e6, 'f', 0);
+}
 
 QString jpegMessage(const Session& s) {
     switch (s.abort) {
@@ -278,6 +288,29 @@ QString jpegMessage(const Session& s) {
     if (s.code == JWRN_JPEG_EOF || s.code == JERR_INPUT_EOF || s.code == JERR_INPUT_EMPTY)
         return QStringLiteral("JPEG-Datei ist unvollständig (%1)").arg(detail);
     return QStringLiteral("JPEG-Datei ist fehlerhaft (%1)").arg(detail);
+}
+
+// A picture buffer for the decoder to write into. Large pictures on Linux get
+// memory backed by huge pages where the system offers them: a 20-megapixel
+// photo otherwise costs some 20000 page faults as the decoder first touches
+// its 80 MB, which measured about a third of libjpeg's own decoding time.
+QImage pictureBuffer(int width, int height) {
+#if defined(Q_OS_LINUX)
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const size_t bytesPerLine = size_t(width) * 4;
+    const size_t bytes = bytesPerLine * size_t(height);
+    if (bytes >= 4 * kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* memory = std::aligned_alloc(kHugePage, rounded);
+        if (!memory)
+            return {};
+        madvise(memory, rounded, MADV_HUGEPAGE); // a hint; without it plain pages serve
+        return QImage(
+            static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
+            QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
+    }
+#endif
+    return QImage(width, height, QImage::Format_RGB32);
 }
 
 // State of one decode; lives outside the guarded body (see the top of the file).
@@ -401,7 +434,7 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     const JDIMENSION height = cinfo.output_height;
     run.session.width = width;
     run.session.height = height;
-    run.image = QImage(int(width), int(height), QImage::Format_RGB32);
+    run.image = pictureBuffer(int(width), int(height));
     if (run.image.isNull())
         leave(common, Abort::OutOfMemory);
 
@@ -466,7 +499,9 @@ bool looksLikeJpeg(QByteArrayView head) {
     return head.size() >= 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
 }
 
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // The platform's file-open error, in the words a German Windows uses.
 QString openErrorMessage(const QString& path, const QFile& file) {
@@ -478,7 +513,8 @@ QString openErrorMessage(const QString& path, const QFile& file) {
         reason = QStringLiteral("Zugriff verweigert");
     else
         reason = file.errorString();
-    return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2").arg(nativePath(path), reason);
+    return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
+        .arg(nativePath(path), reason);
 }
 
 QString notAPictureMessage(const QString& path) {
@@ -492,33 +528,112 @@ QString withFile(const QString& path, const QString& message) {
     return QStringLiteral("%1: %2").arg(nativePath(path), message);
 }
 
+Error tooLarge(qint64 width, qint64 height, qint64 maxPixels) {
+    Session s;
+    s.abort = Abort::TooLarge;
+    s.width = width;
+    s.height = height;
+    s.maxPixels = maxPixels;
+    return Error{jpegMessage(s)};
+}
+
+// Qt refuses to allocate pictures above a limit of its own (256 MB by
+// default), which would refuse pictures our cap admits. It is one setting for
+// the whole process, so it is set once, for the default cap; smaller caps are
+// enforced here. It also bounds a file whose header understates its size.
+void allowQtReadersOurCap() {
+    static const bool once = [] {
+        const qint64 mib = kDefaultPixelCap * 4 / (1024 * 1024);
+        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < mib)
+            QImageReader::setAllocationLimit(int(mib));
+        return true;
+    }();
+    (void)once;
+}
+
+// The largest canvas Qt's GIF reader can make of the first frame: the
+// logical screen or the frame's extent, whichever is larger on each side.
+// Qt's own size() of a malformed GIF can be far smaller than what it then
+// allocates (a 25-byte file: 6440 x 59 reported, 6440 x 40198 decoded).
+// Nothing when the first frame is not within the given head of the file.
+std::optional<QSize> gifCanvasBound(QByteArrayView head) {
+    auto u8 = [&](qsizetype at) { return at < head.size() ? int(uchar(head[at])) : -1; };
+    auto u16 = [&](qsizetype at) {
+        return at + 1 < head.size() ? int(uchar(head[at])) | int(uchar(head[at + 1])) << 8 : -1;
+    };
+    if (head.size() < 13 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        return std::nullopt;
+    const int screenW = u16(6), screenH = u16(8), flags = u8(10);
+    qsizetype at = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+    while (at < head.size()) {
+        const int block = u8(at);
+        if (block == 0x21) { // extension: label, then sub-blocks up to a zero length
+            at += 2;
+            for (int n = u8(at); n > 0; n = u8(at))
+                at += n + 1;
+            if (u8(at) < 0)
+                return std::nullopt;
+            at += 1;
+        } else if (block == 0x2C) { // image descriptor
+            const int left = u16(at + 1), top = u16(at + 3), w = u16(at + 5), h = u16(at + 7);
+            if (h < 0)
+                return std::nullopt;
+            return QSize(std::max(screenW, left + w), std::max(screenH, top + h));
+        } else {
+            return std::nullopt; // trailer or garbage before any frame
+        }
+    }
+    return std::nullopt;
+}
+
+// The first bytes of a device, leaving its position where it was.
+QByteArray headOf(QIODevice& device) {
+    const qint64 pos = device.pos();
+    device.seek(0);
+    const QByteArray head = device.read(kProbeBudget);
+    device.seek(pos);
+    return head;
+}
+
+Error mismatch(QSize announced, QSize found) {
+    return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
+                                "%3 x %4 Pixel gefunden)")
+                     .arg(announced.width())
+                     .arg(announced.height())
+                     .arg(found.width())
+                     .arg(found.height())};
+}
+
 // Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
 Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+    allowQtReadersOurCap();
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!reader.canRead())
+    // A picture whose header gives no size is not read: its size could not be
+    // checked against the cap before the allocation.
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        const qint64 pixels = qint64(size.width()) * size.height();
-        if (pixels > options.maxPixels) {
-            Session s;
-            s.abort = Abort::TooLarge;
-            s.width = size.width();
-            s.height = size.height();
-            s.maxPixels = options.maxPixels;
-            return Error{jpegMessage(s)};
-        }
-        // Qt's own guard (256 MB by default) would refuse pictures that our
-        // cap admits; widen it to what this picture needs.
-        const qint64 neededMiB = pixels * 4 / (1024 * 1024) + 1;
-        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < neededMiB)
-            QImageReader::setAllocationLimit(int(std::min<qint64>(neededMiB, INT_MAX)));
+    if (reader.format() == "gif") {
+        // A frame reaching past the logical screen makes Qt allocate more than
+        // it announced: refused before reading, like any other mismatch below.
+        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
+        if (!canvas)
+            return Error{kNotAPictureData};
+        if (*canvas != size)
+            return mismatch(size, *canvas);
     }
+    if (qint64(size.width()) * size.height() > options.maxPixels)
+        return tooLarge(size.width(), size.height(), options.maxPixels);
     const QImage image = reader.read();
     if (image.isNull())
-        return Error{QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
+        return Error{
+            QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
+    // The probe reports the header's size; a picture that turns out otherwise
+    // is malformed, and refused rather than shown in a size nobody announced.
+    if (image.size() != size)
+        return mismatch(size, image.size());
     Picture picture = Picture::fromImage(image);
     if (picture.isEmpty())
         return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
@@ -531,11 +646,16 @@ Result<ProbeInfo> probeWithQt(QIODevice& device) {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!reader.canRead())
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return Error{kNotAPictureData};
+    if (reader.format() == "gif") { // as decodeWithQt refuses it
+        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
+        if (!canvas)
+            return Error{kNotAPictureData};
+        if (*canvas != size)
+            return mismatch(size, *canvas);
+    }
     ProbeInfo info;
     info.width = size.width();
     info.height = size.height();
