@@ -7,6 +7,7 @@
 
 #include "browse/thumbscommand.h"
 #include "imaging/commands.h"
+#include "output/commands.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -32,6 +33,14 @@ constexpr Command kCommands[] = {
      false},
     {"thumbs", "thumbs VERZEICHNIS --size N [--out ZIEL]", triptona::browse::runThumbsCommand,
      false},
+    {"export",
+     "export DATEI --edge 640|525 --limit 80|120|200|0 [--copyright TEXT] [--anchor X0] "
+     "--out ZIEL.jpg",
+     triptona::output::runExportCommand, true},
+    {"save",
+     "save DATEI --outdir VERZ --alias A --genus G [--species S] [--locality L] [--size Z] "
+     "--edge ... --limit ... [--copyright TEXT] [--anchor X0]",
+     triptona::output::runSaveCommand, true},
 };
 
 void printUsage(QTextStream& err) {

@@ -1,0 +1,77 @@
+// Times what the user waits for in a slot: a photo loaded into a slot view of
+// 1010 x 683 until it is shown fitted (decode, fit, display copy), and a crop
+// of it at full resolution. Offscreen; prints one "name=milliseconds" line per
+// measurement (the median of the runs) for bench/rows/40-slots.sh.
+//
+//   slotload_bench PHOTO [RUNS]
+#include "slots/crop.h"
+#include "slots/slot_geometry.h"
+#include "slots/slot_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace triptona;
+
+namespace {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: slotload_bench PHOTO [RUNS]\n");
+        return 2;
+    }
+    const QString photo = args[1];
+    const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
+
+    std::unique_ptr<subimages::SlotView> view(subimages::createSlotView(Slot::Middle));
+    std::vector<double> load, decode, display, crop;
+    QSize pictureSize, shown;
+    for (int i = 0; i < runs; ++i) {
+        view->clearPicture();
+        QElapsedTimer t;
+        t.start();
+        if (!view->loadFile(photo)) {
+            std::fprintf(stderr, "cannot load %s\n", qPrintable(photo));
+            return 1;
+        }
+        view->fitToView();
+        const double decoded = double(t.nsecsElapsed()) / 1e6;
+        shown = view->ensureDisplayCopy().size();
+        load.push_back(double(t.nsecsElapsed()) / 1e6);
+        decode.push_back(decoded);
+        display.push_back(load.back() - decoded);
+
+        // The selection a user makes around a specimen: the middle 60 percent.
+        const imaging::Picture& p = view->picture();
+        pictureSize = QSize(p.width(), p.height());
+        const int l = p.width() / 5, tp = p.height() / 5;
+        const int r = p.width() - l, b = p.height() - tp;
+        t.restart();
+        auto part = subimages::cropPicture(p, {l, tp, r, b, r - l, b - tp});
+        crop.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!part || !part->ok()) {
+            std::fprintf(stderr, "crop failed\n");
+            return 1;
+        }
+    }
+    std::printf("picture=%dx%d\n", pictureSize.width(), pictureSize.height());
+    std::printf("shown=%dx%d\n", shown.width(), shown.height());
+    std::printf("load_fit_ms=%.2f\n", median(load));
+    std::printf("decode_ms=%.2f\n", median(decode));
+    std::printf("display_ms=%.2f\n", median(display));
+    std::printf("crop_ms=%.2f\n", median(crop));
+    return 0;
+}

@@ -1,0 +1,273 @@
+#include "combiner.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace triptona::combine {
+
+namespace {
+
+// Copies part into canvas at (x, y) in place, cutting what falls outside.
+// The canvas is written directly: a copy of a canvas of 16 megapixels per part
+// would double the memory the composition needs.
+void placeInto(imaging::Picture& canvas, const imaging::Picture& part, int x, int y) {
+    QImage& target = canvas.mutableImage();
+    const QImage& source = part.image();
+    const int left = std::max(0, x);
+    const int top = std::max(0, y);
+    const int right = std::min(target.width(), x + source.width());
+    const int bottom = std::min(target.height(), y + source.height());
+    if (left >= right || top >= bottom)
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+    for (int row = top; row < bottom; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (left - x);
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(row)) + left;
+        std::memcpy(to, from, bytes);
+    }
+}
+
+// Enlarges part into its rectangle of the canvas in one pass (bilinear, as
+// Qt's smooth scaling enlarges), without an enlarged copy of the part: the
+// copy would be the largest buffer of the composition besides the canvas.
+void drawEnlargedInto(imaging::Picture& canvas, const imaging::Picture& part,
+                      const PartPlacement& placement) {
+    QPainter painter(&canvas.mutableImage());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(placement.x, placement.y, placement.width, placement.height),
+                      part.image());
+}
+
+// Paints white what no part will cover (below a lower part, beside the
+// narrower column part); the parts write the rest.
+void fillUncovered(imaging::Picture& canvas, const Layout& layout) {
+    QImage& image = canvas.mutableImage();
+    const int width = image.width();
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        std::array<std::pair<int, int>, 3> spans{};
+        std::size_t count = 0;
+        for (const PartPlacement& p : layout.parts)
+            if (p.present && y >= p.y && y < p.y + p.height)
+                spans[count++] = {std::clamp(p.x, 0, width), std::clamp(p.x + p.width, 0, width)};
+        std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(count));
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        int x = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (spans[i].first > x)
+                std::fill(row + x, row + spans[i].first, white);
+            x = std::max(x, spans[i].second);
+        }
+        if (x < width)
+            std::fill(row + x, row + width, white);
+    }
+}
+
+} // namespace
+
+SlotSizes Combiner::probeSlotFiles() const {
+    SlotSizes sizes;
+    for (Slot slot : kAllSlots) {
+        const QString file = context_.state.slotFile(slot);
+        SlotSize& size = sizes[static_cast<std::size_t>(index(slot))];
+        if (!fileExists(file))
+            continue;
+        const imaging::ProbeInfo info = must(imaging::probe(file));
+        size = {true, info.width, info.height};
+    }
+    return sizes;
+}
+
+void Combiner::FindSubImages() {
+    int count = 0;
+    for (Slot slot : kAllSlots)
+        if (fileExists(context_.state.slotFile(slot)))
+            ++count;
+    state_.SlotCount = count;
+    // In single-image mode the saved middle crop is the combined file and no
+    // slot file is written, so that file is what there is to show.
+    if (context_.state.settings.einBild)
+        state_.SubImagesFound = fileExists(context_.state.combinedFile());
+    else
+        state_.SubImagesFound = count > 0;
+    if (!state_.SubImagesFound)
+        context_.messages.information(noSubImagesText());
+}
+
+void Combiner::CheckSubImages() {
+    state_.CombineOk = true;
+    const Settings& settings = context_.state.settings;
+    if (settings.einBild) {
+        const imaging::ProbeInfo info = must(imaging::probe(context_.state.combinedFile()));
+        state_.TotalWidth = info.width;
+        state_.TargetHeight = info.height;
+        return;
+    }
+
+    const SlotSizes sizes = probeSlotFiles();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        state_.SlotWidth[i] = sizes[i].width;
+        state_.SlotHeight[i] = sizes[i].height;
+    }
+    const int maxEdge = context_.state.MaxEdge;
+    const Preflight p =
+        preflight(sizes, settings.Format ? Arrangement::Row : Arrangement::Stacked, maxEdge);
+    state_.LeftPartWidth = p.LeftPartWidth;
+    state_.TotalWidth = p.TotalWidth;
+    state_.MaxHeight = p.MaxHeight;
+    state_.MinHeight = p.MinHeight;
+    state_.TargetHeight = p.TargetHeight;
+
+    if (p.widthRefused) {
+        state_.CombineOk = false;
+        context_.messages.information(widthRefusalText(p.TotalWidth, maxEdge));
+    }
+    // Asked even after a refusal; a Yes cannot undo it.
+    if (p.asksHeight && !context_.messages.confirm(heightQuestionText(p.heightDifference)))
+        state_.CombineOk = false;
+}
+
+void Combiner::ShowSingleImage() {
+    context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
+    {
+        BusyCursor busy(context_.frame);
+        must(views_.loadCombinedFile(context_.state.combinedFile()));
+        views_.setCombinedFitMode(true);
+        views_.repaintCombined();
+    }
+    showCombinedFileSize();
+    offerDeletion();
+}
+
+void Combiner::ComposeRow() {
+    const int difference = state_.MaxHeight - state_.MinHeight;
+    switch (equaliseStep(difference, context_.state.settings.adapt)) {
+    case EqualiseStep::Keep: break;
+    case EqualiseStep::Equalise: state_.EqualiseHeights = true; break;
+    case EqualiseStep::Ask:
+        state_.EqualiseHeights = context_.messages.confirm(equaliseQuestionText());
+        break;
+    }
+    context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
+    composeLayout(rowLayout(probeSlotFiles(), state_.EqualiseHeights, state_.TargetHeight));
+}
+
+void Combiner::ComposeStacked() {
+    context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
+    composeLayout(stackedLayout(probeSlotFiles()));
+}
+
+void Combiner::combineOnPageOpen() {
+    FindSubImages();
+    if (!state_.SubImagesFound)
+        return;
+    CheckSubImages();
+    if (!state_.CombineOk)
+        return;
+    const Settings& settings = context_.state.settings;
+    if (settings.einBild)
+        ShowSingleImage();
+    else if (settings.Format)
+        ComposeRow();
+    else
+        ComposeStacked();
+}
+
+imaging::Picture Combiner::decodePart(Slot slot, const PartPlacement& placement) {
+    const QString file = context_.state.slotFile(slot);
+    // A part that will be reduced is decoded with libjpeg's DCT scaling to the
+    // smallest size that still covers its final size on both sides; the
+    // resampling then hits the exact size. The smaller side decides, since the
+    // part keeps its proportions.
+    imaging::DecodeOptions options;
+    if (placement.resample)
+        options.minEdge = std::min(placement.width, placement.height);
+    imaging::Picture picture = must(imaging::decode(file, options));
+    if (options.minEdge > 0 &&
+        (picture.width() < placement.width || picture.height() < placement.height))
+        picture = must(imaging::decode(file));
+    return picture;
+}
+
+void Combiner::placePart(imaging::Picture& canvas, imaging::Picture part,
+                         const PartPlacement& placement) {
+    if (part.width() == placement.width && part.height() == placement.height) {
+        placeInto(canvas, part, placement.x, placement.y);
+        return;
+    }
+    BusyCursor busy(context_.frame);
+    context_.frame.processEvents();
+    if (part.width() <= placement.width && part.height() <= placement.height) {
+        if (part.isEmpty())
+            throw Failure(imaging::kEmptyImageMessage);
+        drawEnlargedInto(canvas, part, placement);
+        return;
+    }
+    part = must(imaging::resample(part, placement.width, placement.height));
+    placeInto(canvas, part, placement.x, placement.y);
+}
+
+void Combiner::composeLayout(const Layout& layout) {
+    // Only when every slot file vanished after the checks.
+    if (layout.canvasWidth <= 0 || layout.canvasHeight <= 0)
+        throw Failure(imaging::kEmptyImageMessage);
+    imaging::Picture canvas;
+    {
+        BusyCursor busy(context_.frame);
+        canvas = imaging::Picture::fromImage(
+            QImage(layout.canvasWidth, layout.canvasHeight, QImage::Format_RGB32));
+        if (canvas.isEmpty())
+            throw Failure(QStringLiteral("Nicht genügend Arbeitsspeicher"));
+        fillUncovered(canvas, layout);
+        // One decoded part at a time: placed and dropped before the next is read.
+        for (Slot slot : kAllSlots) {
+            const PartPlacement& placement = layout.parts[static_cast<std::size_t>(index(slot))];
+            if (placement.present)
+                placePart(canvas, decodePart(slot, placement), placement);
+        }
+    }
+    state_.LeftPartWidth = layout.LeftPartWidth;
+    publish(std::move(canvas));
+}
+
+void Combiner::publish(imaging::Picture canvas) {
+    const QString file = context_.state.combinedFile();
+    Status written;
+    {
+        BusyCursor busy(context_.frame);
+        views_.setCombinedFitMode(false);
+        views_.setCombinedPicture(canvas);
+        written = imaging::encodeToFile(
+            canvas, file, {.quality = kCombinedQuality, .smoothing = kCombinedSmoothing});
+        views_.setCombinedFitMode(true);
+        views_.repaintCombined();
+    }
+    canvas = {};
+    // A combined file that could not be written must not pass unnoticed, and
+    // the sub-images must not be offered for deletion while it is missing.
+    must(written);
+    showCombinedFileSize();
+    offerDeletion();
+}
+
+void Combiner::showCombinedFileSize() {
+    const imaging::ProbeInfo info = must(imaging::probe(context_.state.combinedFile()));
+    context_.status.showPictureSize(info.width, info.height);
+}
+
+void Combiner::offerDeletion() {
+    if (!context_.messages.confirm(deletionQuestionText()))
+        return;
+    for (Slot slot : kAllSlots) {
+        // A missing file or a failed deletion is not reported.
+        QFile::remove(context_.state.slotFile(slot));
+        views_.clearSlotView(slot);
+        context_.frame.showSlotState(slot, SlotState::NotLoaded);
+    }
+}
+
+} // namespace triptona::combine

@@ -1,0 +1,100 @@
+#pragma once
+// The checks and compositions that run when the combined-image page opens:
+// FindSubImages, CheckSubImages, then one of ShowSingleImage, ComposeRow and
+// ComposeStacked. Their messages and questions go through Messages; the views
+// they fill are reached through CombineViews, which the main window implements.
+// Failures (a slot file that cannot be read, a combined file that cannot be
+// written) are thrown as Failure and end the handler; run them inside runHandler.
+
+#include "combine/layout.h"
+#include "core/frame.h"
+#include "imaging/imaging.h"
+
+#include <array>
+
+namespace triptona::combine {
+
+// What the combination needs of the main window's views.
+class CombineViews {
+public:
+    virtual ~CombineViews() = default;
+    // The combined view PMultiImage4 takes the picture as its own (shared pixels,
+    // no copy).
+    virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
+    // The combined view decodes the file and shows it; an unreadable file is an
+    // error and leaves the view as it was.
+    virtual Status loadCombinedFile(const QString& path) = 0;
+    // Fit-to-window on (whole picture scaled into the view) or off (own size).
+    virtual void setCombinedFitMode(bool fit) = 0;
+    virtual void repaintCombined() = 0;
+    // The slot's view drops its picture and shows nothing.
+    virtual void clearSlotView(Slot slot) = 0;
+};
+
+// Views that show nothing (the command-line tool).
+class NullCombineViews : public CombineViews {
+public:
+    void setCombinedPicture(const imaging::Picture&) override {}
+    Status loadCombinedFile(const QString&) override { return {}; }
+    void setCombinedFitMode(bool) override {}
+    void repaintCombined() override {}
+    void clearSlotView(Slot) override {}
+};
+
+// The results of the checks and of the last composition. One instance lives
+// from program start to exit; the export reads LeftPartWidth.
+struct CombineState {
+    int SlotCount = 0;           // slot files present at the presence check
+    bool SubImagesFound = false; // there is something to show or combine
+    bool CombineOk = false;      // the preflight passed
+    std::array<int, 3> SlotWidth{};  // probed sizes; 0 for a missing slot file
+    std::array<int, 3> SlotHeight{};
+    int TotalWidth = 0;
+    int MaxHeight = 0;
+    int MinHeight = 0;
+    int TargetHeight = 0;
+    int LeftPartWidth = 0;       // x of the middle part in the last composed picture
+    bool EqualiseHeights = false; // last answer of the row arrangement, never saved
+};
+
+class Combiner {
+public:
+    Combiner(AppContext& context, CombineViews& views, CombineState& state)
+        : context_(context), views_(views), state_(state) {}
+
+    // Presence check: counts the slot files. In single-image mode the saved
+    // picture is CombinedFile, so that is what must exist. Shows
+    // "Keine Teilbilder gefunden." when there is nothing.
+    void FindSubImages();
+    // Preflight: probes the sizes, refuses too narrow a picture, asks about a
+    // large height difference (row arrangement) and sets CombineOk, the sizes,
+    // TotalWidth, MaxHeight, MinHeight, TargetHeight and LeftPartWidth.
+    void CheckSubImages();
+    // Shows CombinedFile unchanged, then offers the deletion.
+    void ShowSingleImage();
+    // Left, middle and right side by side, optionally at one common height.
+    void ComposeRow();
+    // Left over right in a column, the middle one right of it, 1200 high.
+    void ComposeStacked();
+
+    // What opening the combined-image page runs once the start-up is over:
+    // FindSubImages; if found CheckSubImages; if passed, the one composition
+    // the settings choose.
+    void combineOnPageOpen();
+
+private:
+    SlotSizes probeSlotFiles() const;
+    void composeLayout(const Layout& layout);
+    imaging::Picture decodePart(Slot slot, const PartPlacement& placement);
+    void placePart(imaging::Picture& canvas, imaging::Picture part,
+                   const PartPlacement& placement);
+    void publish(imaging::Picture canvas);
+    void showCombinedFileSize();
+    void offerDeletion();
+
+    AppContext& context_;
+    CombineViews& views_;
+    CombineState& state_;
+};
+
+} // namespace triptona::combine

@@ -1,0 +1,117 @@
+#pragma once
+// The decisions of the combination as plain functions of the probed slot sizes
+// and the settings: the preflight numbers, the scaling rule, the equalising
+// step and the placement of every part on the canvas. Nothing here touches a
+// file or a picture, so every rule can be checked with a table of sizes.
+
+#include <QString>
+
+#include <array>
+
+namespace triptona::combine {
+
+// The probed size of one slot file; present is false when the file is missing
+// (its size then counts as 0 by 0 everywhere).
+struct SlotSize {
+    bool present = false;
+    int width = 0;
+    int height = 0;
+};
+// Left, middle, right (indexed by triptona::index(Slot)).
+using SlotSizes = std::array<SlotSize, 3>;
+
+// Margin added to MaxEdge in the width check.
+inline constexpr int kWidthMargin = 100;
+// Share of MaxHeight that the height difference may reach in the row
+// arrangement without a question (the question's text says 30 %).
+inline constexpr long double kHeightShare = 0.33L;
+// Largest height difference for which the row arrangement uses MaxHeight.
+inline constexpr int kMaxHeightTolerance = 100;
+// A height difference above this makes the row arrangement decide about equalising.
+inline constexpr int kEqualiseThreshold = 10;
+// Height of every stacked picture and of a part scaled to full height.
+inline constexpr int kFullHeight = 1200;
+// Height of the left and right part when they share the stacked column.
+inline constexpr int kHalfHeight = 600;
+// Width assumed for a picture that reports a width of 0.
+inline constexpr int kZeroWidthAssumed = 1600;
+// JPEG quality and smoothing of the combined file.
+inline constexpr int kCombinedQuality = 100;
+inline constexpr int kCombinedSmoothing = 5;
+
+enum class Arrangement { Row, Stacked };
+
+// What CheckSubImages computes outside single-image mode.
+struct Preflight {
+    int TotalWidth = 0;
+    int MaxHeight = 0;
+    int MinHeight = 0; // smallest height among the present slots; 0 without any
+    int heightDifference = 0; // MaxHeight - MinHeight
+    int TargetHeight = 0;
+    int LeftPartWidth = 0; // the left slot's probed width
+    bool widthRefused = false; // TotalWidth < MaxEdge + 100
+    bool asksHeight = false;   // row only: D > 0.33 * MaxHeight (extended precision)
+};
+Preflight preflight(const SlotSizes& sizes, Arrangement arrangement, int maxEdge);
+
+// "Gesamtbildbreite (730 Pixel) geringer als eingestellte Ausgabebreite (640)."
+QString widthRefusalText(int totalWidth, int maxEdge);
+// The height question, with a line break before "Bilder trotzdem kombinieren ?".
+QString heightQuestionText(int heightDifference);
+// The question whether to equalise the heights in the row arrangement.
+QString equaliseQuestionText();
+// The offer to delete the sub-images after a composition.
+QString deletionQuestionText();
+// The presence check's message.
+QString noSubImagesText();
+
+// The row arrangement's first step: keep the last answer, equalise at once, or ask.
+enum class EqualiseStep { Keep, Equalise, Ask };
+EqualiseStep equaliseStep(int heightDifference, bool adapt);
+
+// The size a picture of w x h gets when scaled to targetHeight: T / h * w in
+// extended precision, rounded to nearest with a half to the even neighbour.
+// A width of 0 counts as 1600, a height of 0 as zeroHeightAssumed. When the
+// (assumed) height already equals targetHeight, resample is false and the size
+// is the picture's own.
+struct ScaledSize {
+    int width = 0;
+    int height = 0;
+    bool resample = false;
+};
+ScaledSize scaleToHeight(int width, int height, int targetHeight, int zeroHeightAssumed);
+
+// One part on the canvas: its final size, whether it must be resampled to it,
+// and its top-left corner. absent parts take no room.
+struct PartPlacement {
+    bool present = false;
+    int width = 0;
+    int height = 0;
+    bool resample = false;
+    int x = 0;
+    int y = 0;
+};
+
+struct Layout {
+    std::array<PartPlacement, 3> parts; // left, middle, right
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    int LeftPartWidth = 0; // x at which the middle part starts
+};
+
+// Row arrangement: the present parts side by side in the order left, middle,
+// right, top-aligned, on a canvas TargetHeight high and as wide as all present
+// parts together. With equalise every part is scaled to targetHeight; without
+// it each part keeps its size and is cut at the canvas's bottom edge.
+// LeftPartWidth is the left part's width (0 without one).
+Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight);
+
+// Stacked arrangement, 1200 high. When both the left and the right part are
+// present they share the left column, each scaled to 600 high, the right one
+// directly below the left one; a single column part is scaled to 1200. The
+// middle part, scaled to 1200, stands right of the column. LeftPartWidth is
+// the column's width when a middle part follows it, else 0 (no part starts
+// right of the column, so the stamp of the export anchors at the left edge).
+Layout stackedLayout(const SlotSizes& sizes);
+
+} // namespace triptona::combine

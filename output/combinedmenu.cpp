@@ -1,0 +1,46 @@
+#include "combinedmenu.h"
+
+#include "outputcontroller.h"
+
+#include "core/messages.h"
+
+namespace triptona::output {
+
+CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messages,
+                                   QWidget* parent)
+    : QMenu(parent), controller_(controller) {
+    setObjectName(QStringLiteral("AdvPopupMenu5"));
+    auto add = [this, &messages](const char* name, const QString& caption, auto handler) {
+        QAction* action = addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, &messages, handler] {
+            runHandler(messages, [this, handler] { (controller_.*handler)(); });
+            sizeToggle_->setText(controller_.sizeToggleCaption());
+        });
+        return action;
+    };
+    sizeToggle_ = add("Originalgroesse1", controller.sizeToggleCaption(),
+                      &OutputController::Originalgroesse1Click);
+    sharpen_ = add("Bildschaerfen1", QStringLiteral("Bild schärfen"),
+                   &OutputController::Bildschaerfen1Click);
+    reload_ = add("Bildneuladen1", QStringLiteral("Bild neu laden"),
+                  &OutputController::Bildneuladen1Click);
+    // An ordinary entry made of hyphens, not a separator line.
+    divider_ = add("Trennlinie1", kDividerCaption, &OutputController::Trennlinie1Click);
+    save_ = add("Bildspeichern1", QStringLiteral("Bild speichern"),
+                &OutputController::Bildspeichern1Click);
+
+    connect(this, &QMenu::aboutToShow, this, [this, &messages] {
+        runHandler(messages, [this] { controller_.AdvPopupMenu5Popup(); });
+        sizeToggle_->setText(controller_.sizeToggleCaption());
+    });
+}
+
+void CombinedViewMenu::attachTo(QWidget* view) {
+    setParent(view, windowFlags());
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& pos) { popup(view->mapToGlobal(pos)); });
+}
+
+} // namespace triptona::output

@@ -1,0 +1,148 @@
+#include "export.h"
+
+#include <cmath>
+
+namespace triptona::output {
+
+int edgeLimitFromEntry(const QString& entryText) {
+    const qsizetype blank = entryText.indexOf(QLatin1Char(' '));
+    const QString number = entryText.left(blank < 0 ? entryText.size() : blank);
+    bool ok = false;
+    const int value = number.toInt(&ok, 10);
+    // A negative or zero edge would make every picture "too large" for nothing.
+    return ok && value > 0 ? value : kFallbackEdge;
+}
+
+int sizeLimitFromEntry(const QString& entryText) {
+    if (!entryText.startsWith(QLatin1Char('<')))
+        return 0;
+    qsizetype start = 1;
+    while (start < entryText.size() && entryText.at(start) == QLatin1Char(' '))
+        ++start;
+    qsizetype end = entryText.indexOf(QLatin1Char(' '), start);
+    if (end < 0)
+        end = entryText.size();
+    bool ok = false;
+    const int value = entryText.mid(start, end - start).toInt(&ok, 10);
+    // A negative limit could never be met; treat it like any unreadable number.
+    return ok && value >= 0 ? value : kFallbackLimitKb;
+}
+
+long long roundHalfEven(long double value) {
+    const long double lower = std::floor(value);
+    const long double fraction = value - lower;
+    auto result = static_cast<long long>(lower);
+    if (fraction > 0.5L || (fraction == 0.5L && (result % 2 != 0)))
+        ++result;
+    return result;
+}
+
+Reduction reductionFor(int width, int height, int edge) {
+    Reduction r;
+    const int w = width == 0 ? edge : width;
+    const int h = height == 0 ? edge : height;
+    r.width = w;
+    r.height = h;
+    if (w <= edge && h <= edge)
+        return r;
+    r.reduce = true;
+    // Quotient first, in extended precision, then the product, then the rounding.
+    if (h < w) {
+        r.factor = static_cast<long double>(edge) / static_cast<long double>(w);
+        r.width = edge;
+        r.height = static_cast<int>(roundHalfEven(r.factor * static_cast<long double>(h)));
+    } else if (h > w) {
+        r.factor = static_cast<long double>(edge) / static_cast<long double>(h);
+        r.width = static_cast<int>(roundHalfEven(r.factor * static_cast<long double>(w)));
+        r.height = edge;
+    } else {
+        r.factor = static_cast<long double>(edge) / static_cast<long double>(w);
+        r.width = edge;
+        r.height = edge;
+    }
+    // A sliver (say 10000 x 3) would round to nothing; keep one pixel row.
+    r.width = std::max(r.width, 1);
+    r.height = std::max(r.height, 1);
+    return r;
+}
+
+QPoint stampPosition(long double factor, int anchorX, int newHeight) {
+    const auto x = roundHalfEven(factor * static_cast<long double>(anchorX)) + kStampOffsetX;
+    return {static_cast<int>(x), newHeight - kStampOffsetFromBottom};
+}
+
+Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb) {
+    QualityChoice choice;
+    const qint64 bound = qint64(limitKb) * 1024;
+    for (int q = kFirstQuality; q >= kLowestQuality; q -= kQualityStep) {
+        // Always from the uncompressed picture: lower qualities never stack losses.
+        auto bytes = imaging::encode(picture, {.quality = q, .smoothing = kExportSmoothing});
+        if (!bytes.ok())
+            return bytes.error();
+        choice.quality = q;
+        choice.smallestBytes = bytes->size();
+        if (limitKb == 0 || bytes->size() <= bound) {
+            choice.fits = true;
+            choice.jpeg = std::move(bytes).value();
+            return choice;
+        }
+    }
+    return choice;
+}
+
+Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,
+                                    int probedHeight, const ExportParams& params,
+                                    const QString& targetPath) {
+    ExportOutcome outcome;
+    const Reduction reduction = reductionFor(probedWidth, probedHeight, params.edge);
+    imaging::Picture result = picture;
+    if (reduction.reduce) {
+        if (picture.isEmpty()) {
+            outcome.kind = ExportOutcome::Kind::NoPicture;
+            return outcome;
+        }
+        auto resampled = imaging::resample(picture, reduction.width, reduction.height);
+        if (!resampled.ok())
+            return resampled.error();
+        result = std::move(resampled).value();
+        if (!params.copyright.isEmpty()) {
+            const QPoint at = stampPosition(reduction.factor, params.anchorX, reduction.height);
+            auto stamped = imaging::drawText(result, at.x(), at.y(), params.copyright);
+            if (!stamped.ok())
+                return stamped.error();
+            result = std::move(stamped).value();
+        }
+        outcome.reduced = true;
+    }
+    outcome.width = result.width();
+    outcome.height = result.height();
+
+    auto choice = chooseQuality(result, params.limitKb);
+    if (!choice.ok())
+        return choice.error();
+    outcome.quality = choice->quality;
+    if (!choice->fits) {
+        outcome.kind = ExportOutcome::Kind::LimitUnreachable;
+        outcome.bytes = choice->smallestBytes;
+        return outcome;
+    }
+    // One write of the winning bytes: the file is exactly what writing each
+    // quality in turn would have left, and never half written.
+    const Status written = imaging::writeFileAtomically(targetPath, choice->jpeg);
+    if (!written.ok())
+        return Error{written.message()};
+    outcome.bytes = choice->jpeg.size();
+    return outcome;
+}
+
+QString limitUnreachableMessage(int limitKb, qint64 smallestBytes) {
+    const qint64 smallestKb = (smallestBytes + 1023) / 1024;
+    return QStringLiteral("Die Größenbeschränkung von %1 kB kann nicht eingehalten werden "
+                          "(kleinste erreichte Größe: %2 kB bei Qualität %3).\n"
+                          "Das Bild wurde nicht gespeichert.")
+        .arg(limitKb)
+        .arg(smallestKb)
+        .arg(kLowestQuality);
+}
+
+} // namespace triptona::output

@@ -1,0 +1,103 @@
+#pragma once
+// The size-limited export: reduce the combined picture to the chosen edge
+// length, stamp the copyright line into it and find the highest JPEG quality
+// (90, 85, ..., 5) whose file stays within the chosen size limit.
+// Plain functions on values; no widgets.
+
+#include "core/result.h"
+#include "imaging/imaging.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+
+namespace triptona::output {
+
+// Edge length used when the output width entry holds no number (or none is selected).
+inline constexpr int kFallbackEdge = 1600;
+// Size limit in kB used when a "<" entry holds no readable number.
+inline constexpr int kFallbackLimitKb = 500;
+
+inline constexpr int kFirstQuality = 90;
+inline constexpr int kQualityStep = 5;
+inline constexpr int kLowestQuality = 5;
+// The JPEG writer's smoothing value for the export.
+inline constexpr int kExportSmoothing = 5;
+// The stamp sits this far right of the scaled anchor and this far above the bottom.
+inline constexpr int kStampOffsetX = 10;
+inline constexpr int kStampOffsetFromBottom = 15;
+
+// Edge limit E from the output width entry text: the characters before the
+// first blank as a decimal integer ("640 Pixel (Posting)" -> 640).
+// kFallbackEdge when they are not a positive integer or the text is empty.
+int edgeLimitFromEntry(const QString& entryText);
+
+// Size limit L in kB from the size limit entry text: 0 (no limit) unless the
+// text begins with "<"; then the number after the "<" and its blanks
+// ("<   80 kb" -> 80); kFallbackLimitKb when that is not a non-negative integer.
+int sizeLimitFromEntry(const QString& entryText);
+
+// Nearest integer, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
+long long roundHalfEven(long double value);
+
+// The reduction of a W x H picture to the edge limit E.
+struct Reduction {
+    bool reduce = false;  // false: the picture stays as it is (both sides <= E)
+    int width = 0;        // new size when reduce
+    int height = 0;
+    long double factor = 1; // E / W or E / H
+};
+
+// Widths and heights of 0 count as E. Reduces when a side is strictly greater
+// than E. The quotient is formed first in extended precision, then multiplied
+// by the other side and rounded half to even; a side never becomes less than 1.
+Reduction reductionFor(int width, int height, int edge);
+
+// Top-left corner of the copyright stamp in the reduced picture:
+// (factor x anchorX rounded) + 10, newHeight - 15.
+QPoint stampPosition(long double factor, int anchorX, int newHeight);
+
+// The outcome of the quality search.
+struct QualityChoice {
+    bool fits = false;  // a quality within the limit was found
+    int quality = 0;    // the winning quality, or the last one tried (5)
+    QByteArray jpeg;    // the winning file's bytes (empty when !fits)
+    qint64 smallestBytes = 0; // size at the last quality tried
+};
+
+// Encodes the same picture at 90, 85, ..., 5 (smoothing 5) until the bytes fit
+// limitKb x 1024; a file of exactly that size fits. limitKb 0: one encoding at
+// 90, which always fits. Fails only when the encoder fails.
+Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb);
+
+// What the export needs to know besides the picture.
+struct ExportParams {
+    int edge = kFallbackEdge;  // E
+    int limitKb = 0;           // L, 0 = no limit
+    QString copyright;         // stamped when not empty
+    int anchorX = 0;           // LeftPartWidth of the unreduced picture
+};
+
+struct ExportOutcome {
+    enum class Kind { Written, LimitUnreachable, NoPicture };
+    Kind kind = Kind::Written;
+    bool reduced = false;
+    int width = 0;   // size of the picture written (or that would have been)
+    int height = 0;
+    int quality = 0;
+    qint64 bytes = 0; // file size written, or the smallest size reached
+};
+
+// The export from a picture in memory. probedWidth/probedHeight are the sizes
+// read from the combined file's header (they decide whether to reduce, as the
+// file on disk is what gets published). On Written the target holds the
+// result, replaced whole; on every other outcome and on failure the target is
+// left exactly as it was. A picture within E x E is neither reduced nor stamped.
+Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,
+                                    int probedHeight, const ExportParams& params,
+                                    const QString& targetPath);
+
+// The user-facing text for a size limit that even quality 5 misses.
+QString limitUnreachableMessage(int limitKb, qint64 smallestBytes);
+
+} // namespace triptona::output

@@ -1,0 +1,139 @@
+#include "outputcontroller.h"
+
+#include "naming.h"
+
+#include "core/result.h"
+#include "core/workspace.h"
+
+#include <utility>
+
+namespace triptona::output {
+
+namespace {
+constexpr int kSharpenStrength = 2;
+} // namespace
+
+QString copyFailedMessage(const QString& reason) {
+    return QStringLiteral("Das Bild konnte nicht im Ausgabeverzeichnis gespeichert werden:\n%1")
+        .arg(reason);
+}
+
+OutputController::OutputController(AppContext context, OutputHost& host,
+                                   LeftPartWidthFn leftPartWidth, DialogFn dialog)
+    : ctx_(context), host_(host), leftPartWidth_(std::move(leftPartWidth)),
+      dialog_(std::move(dialog)), sizeToggleCaption_(kCaptionOwnSize) {}
+
+void OutputController::AdvPopupMenu5Popup() {
+    sizeToggleCaption_ = host_.combinedFitMode() ? kCaptionOwnSize : kCaptionFit;
+}
+
+void OutputController::Originalgroesse1Click() {
+    // The caption names the mode the next choice switches to.
+    if (host_.combinedFitMode()) {
+        host_.setCombinedFitMode(false);
+        sizeToggleCaption_ = QStringLiteral("Größe anpassen");
+    } else {
+        host_.setCombinedFitMode(true);
+        sizeToggleCaption_ = QStringLiteral("Originalgröße");
+    }
+}
+
+void OutputController::Bildschaerfen1Click() {
+    BusyCursor busy(ctx_.frame);
+    // On top of any earlier sharpening; the file stays as it is.
+    host_.setCombinedPicture(must(imaging::sharpen(host_.combinedPicture(), kSharpenStrength)));
+}
+
+void OutputController::Bildneuladen1Click() {
+    const QString file = ctx_.state.combinedFile();
+    if (!fileExists(file)) {
+        ctx_.messages.information(kNoPictureMessage);
+        return;
+    }
+    host_.setCombinedPicture(must(imaging::decode(file)));
+}
+
+bool OutputController::exportCombined() {
+    BusyCursor busy(ctx_.frame);
+    ExportParams params;
+    params.edge = edgeLimitFromEntry(host_.selectedOutputWidthEntry());
+    params.limitKb = sizeLimitFromEntry(host_.selectedSizeLimitEntry());
+    ctx_.frame.processEvents();
+
+    const QString file = ctx_.state.combinedFile();
+    const imaging::ProbeInfo info = must(imaging::probe(file));
+    params.copyright = ctx_.state.settings.Name;
+    params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
+
+    const imaging::Picture picture = host_.combinedPicture();
+    if (picture.isEmpty()) {
+        // Copying the untouched file would publish a picture beyond the limits.
+        ctx_.messages.information(kNoPictureMessage);
+        return false;
+    }
+    const ExportOutcome outcome = must(exportPicture(picture, info.width, info.height, params, file));
+    switch (outcome.kind) {
+    case ExportOutcome::Kind::NoPicture:
+        ctx_.messages.information(kNoPictureMessage);
+        return false;
+    case ExportOutcome::Kind::LimitUnreachable:
+        ctx_.messages.information(limitUnreachableMessage(params.limitKb, outcome.bytes));
+        return false;
+    case ExportOutcome::Kind::Written:
+        break;
+    }
+
+    const imaging::Picture reloaded = must(imaging::decode(file));
+    host_.setCombinedPicture(reloaded);
+    host_.setCombinedFitMode(true);
+    ctx_.status.showPictureSize(reloaded.width(), reloaded.height());
+    return true;
+}
+
+void OutputController::Bildspeichern1Click() {
+    const QString alias = ctx_.state.settings.User;
+    // The alias comes from the settings file and becomes part of a path.
+    if (const QString problem = fileNamePartProblem(alias); !problem.isEmpty()) {
+        ctx_.messages.information(
+            unsafeNameMessage(QStringLiteral("Der Petrovia-Alias"), alias, problem));
+        return;
+    }
+
+    const FileInfoAnswer answer = dialog_(alias);
+    if (!answer.confirmed)
+        return;
+
+    // Enter saves without applying the character rule to the field being
+    // edited, so a field may still hold anything.
+    const std::pair<QString, const QString*> fields[] = {
+        {QStringLiteral("Die Gattung"), &answer.data.genus},
+        {QStringLiteral("Die Art"), &answer.data.species},
+        {QStringLiteral("Der Fundort"), &answer.data.locality},
+        {QStringLiteral("Die Größe"), &answer.data.size},
+    };
+    for (const auto& [what, text] : fields) {
+        if (const QString problem = fileNamePartProblem(*text); !problem.isEmpty()) {
+            ctx_.messages.information(unsafeNameMessage(what, *text, problem));
+            return;
+        }
+    }
+    const QString middle = nameMiddle(answer.data);
+
+    if (!exportCombined())
+        return;
+
+    const QString outDir = ctx_.state.OutDir;
+    if (outDir.isEmpty()) {
+        ctx_.messages.error(copyFailedMessage(QStringLiteral("Kein Ausgabeverzeichnis eingestellt.")));
+        return;
+    }
+    const Result<QString> stored =
+        copyToFreeName(ctx_.state.combinedFile(), outDir, alias, middle, beforeCopy_);
+    if (!stored.ok()) {
+        ctx_.messages.error(copyFailedMessage(stored.message()));
+        return;
+    }
+    ctx_.messages.information(kSavedMessage + stored.value());
+}
+
+} // namespace triptona::output

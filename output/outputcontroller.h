@@ -1,0 +1,83 @@
+#pragma once
+// The combined view's commands: size toggle, sharpen, reload, and the save
+// command with its export. Runs on the user-interface thread; every handler
+// may throw Failure and is meant to run through runHandler().
+
+#include "export.h"
+#include "fileinfodialog.h"
+
+#include "core/frame.h"
+#include "imaging/imaging.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace triptona::output {
+
+// What the main window provides to the output commands.
+class OutputHost {
+public:
+    virtual ~OutputHost() = default;
+    // The combined view (PMultiImage4): its picture in memory (empty when none)
+    // and its display mode.
+    virtual imaging::Picture combinedPicture() const = 0;
+    virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
+    virtual bool combinedFitMode() const = 0;
+    virtual void setCombinedFitMode(bool fit) = 0;
+    // Texts of the selected entries of the settings page's output width and
+    // size limit lists; empty when the list has no selected entry.
+    virtual QString selectedOutputWidthEntry() const = 0;
+    virtual QString selectedSizeLimitEntry() const = 0;
+};
+
+class OutputController {
+public:
+    // LeftPartWidth of the last composition.
+    using LeftPartWidthFn = std::function<int()>;
+    // Shows the file information dialog with the alias; returns its answer.
+    using DialogFn = std::function<FileInfoAnswer(const QString& alias)>;
+
+    OutputController(AppContext context, OutputHost& host, LeftPartWidthFn leftPartWidth,
+                     DialogFn dialog);
+
+    // Handlers of the combined view's menu AdvPopupMenu5.
+    void AdvPopupMenu5Popup();     // menu opens: sets the size toggle's caption
+    void Originalgroesse1Click();  // size toggle
+    void Bildschaerfen1Click();    // "Bild schärfen"
+    void Bildneuladen1Click();     // "Bild neu laden"
+    void Trennlinie1Click() {}     // the divider: an entry without action
+    void Bildspeichern1Click();    // "Bild speichern": the save command
+
+    // The size toggle's caption as it should read now.
+    const QString& sizeToggleCaption() const { return sizeToggleCaption_; }
+
+    // The export from the combined view's picture. True when CombinedFile was
+    // written and reloaded; false when the user was told why nothing was
+    // written (no picture, size limit out of reach). Throws Failure on a
+    // failure (probe, encoding, writing); CombinedFile is then unchanged.
+    bool exportCombined();
+
+    // Runs just before each attempt to create the stored file (tests).
+    void setBeforeCopyHook(std::function<void(const QString&)> hook) { beforeCopy_ = std::move(hook); }
+
+private:
+    AppContext ctx_;
+    OutputHost& host_;
+    LeftPartWidthFn leftPartWidth_;
+    DialogFn dialog_;
+    QString sizeToggleCaption_;
+    std::function<void(const QString&)> beforeCopy_;
+};
+
+// Fixed texts of the combined view's menu and commands.
+inline const QString kCaptionOwnSize = QStringLiteral("&Originalgröße");
+inline const QString kCaptionFit = QStringLiteral("&Größe anpassen");
+inline const QString kDividerCaption = QStringLiteral("-----------------------");
+inline const QString kNoPictureMessage = QStringLiteral("Kein Bild vorhanden.");
+inline const QString kSavedMessage = QStringLiteral("Bild gespeichert unter :\n");
+
+// The failed copy, in words for the user.
+QString copyFailedMessage(const QString& reason);
+
+} // namespace triptona::output

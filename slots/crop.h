@@ -1,0 +1,22 @@
+#pragma once
+// The crop and the save of a slot picture, shared by the slot view's handlers
+// and the command line.
+
+#include "core/result.h"
+#include "imaging/imaging.h"
+#include "slot_geometry.h"
+
+#include <optional>
+
+namespace triptona::subimages {
+
+// The crop of a slot picture as the slot view does it: the rectangle ordered
+// and clipped, then copied at full resolution. Nothing when the rectangle
+// covers no pixel of the picture.
+std::optional<Result<imaging::Picture>> cropPicture(const imaging::Picture& picture,
+                                                    const CropRect& rect);
+
+// Writes a slot picture: JPEG quality 100, smoothing 0, replacing the file.
+Status writeSlotJpeg(const imaging::Picture& picture, const QString& path);
+
+} // namespace triptona::subimages

@@ -1,0 +1,64 @@
+#include "crop_command.h"
+
+#include "crop.h"
+
+namespace triptona::subimages {
+
+namespace {
+void usage(QTextStream& err) {
+    err << "usage: triptona-cli crop FILE --rect L,T,R,B --out OUT.jpg\n"
+           "  cuts the rectangle (picture pixels, right and bottom exclusive) out of FILE\n"
+           "  and writes it as JPEG quality 100 like a saved slot\n";
+}
+} // namespace
+
+int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString file, rectText, outPath;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if ((a == QLatin1String("--rect") || a == QLatin1String("--out")) && i + 1 < args.size()) {
+            (a == QLatin1String("--rect") ? rectText : outPath) = args[++i];
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            usage(out);
+            return 0;
+        } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
+            file = a;
+        } else {
+            usage(err);
+            return 2;
+        }
+    }
+    if (file.isEmpty() || rectText.isEmpty() || outPath.isEmpty()) {
+        usage(err);
+        return 2;
+    }
+    const auto rect = parseRectText(rectText);
+    if (!rect) {
+        err << "crop: --rect needs four integers L,T,R,B\n";
+        return 2;
+    }
+    auto picture = imaging::decode(file);
+    if (!picture.ok()) {
+        err << file << ": " << picture.message() << "\n";
+        return 1;
+    }
+    auto part = cropPicture(*picture, *rect);
+    if (!part) {
+        err << "crop: the rectangle lies outside the picture (" << picture->width() << "x"
+            << picture->height() << ")\n";
+        return 1;
+    }
+    if (!part->ok()) {
+        err << "crop: " << part->message() << "\n";
+        return 1;
+    }
+    const Status written = writeSlotJpeg(part->value(), outPath);
+    if (!written.ok()) {
+        err << outPath << ": " << written.message() << "\n";
+        return 1;
+    }
+    out << outPath << ": " << part->value().width() << "x" << part->value().height() << "\n";
+    return 0;
+}
+
+} // namespace triptona::subimages

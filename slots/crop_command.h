@@ -1,0 +1,17 @@
+#pragma once
+// triptona-cli crop FILE --rect L,T,R,B --out OUT.jpg
+// Cuts a rectangle (picture pixels, right and bottom exclusive) out of a
+// picture at full resolution and writes it the way a slot is saved (JPEG
+// quality 100, smoothing 0). The rectangle is ordered and clipped to the
+// picture as a selection in the slot view is.
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace triptona::subimages {
+
+// The subcommand; args are the words after "crop". Exit code 0 on success,
+// 1 on a failure (message on err), 2 on a usage error.
+int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+
+} // namespace triptona::subimages

@@ -1,0 +1,365 @@
+#include "slot_controller.h"
+
+#include "core/messages.h"
+#include "crop.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QMenu>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace triptona::subimages {
+
+namespace {
+const QString kDivider = QStringLiteral("---------------------------"); // 27 hyphens
+
+enum MenuItem {
+    kToggle = 1,
+    kTurnLeft,
+    kTurnRight,
+    kTurnByAngle,
+    kDivider1,
+    kArm,
+    kSave,
+    kDivider2,
+    kReload,
+    kDivider3,
+    kClear,
+};
+
+// Deletes a workspace file when it exists; the outcome is not checked.
+void removeIfExists(const QString& path) {
+    if (fileExists(path))
+        QFile::remove(path);
+}
+
+// The height question's threshold in picture pixels (row arrangement).
+constexpr long long kMinRowHeight = 1200;
+// Widths of the stacked left and right pictures may differ by this much.
+constexpr int kMaxWidthDifference = 10;
+} // namespace
+
+const QStringList& slotMenuCaptions() {
+    static const QStringList captions{
+        kFitCaption,
+        QStringLiteral("90 Grad links drehen"),
+        QStringLiteral("90 Grad rechts drehen"),
+        QStringLiteral("x Grad drehen"),
+        kDivider,
+        QStringLiteral("Ausschnitt bestimmen"),
+        QStringLiteral("Ausschnitt speichern"),
+        kDivider,
+        QStringLiteral("Bild neu laden"),
+        kDivider,
+        QStringLiteral("Bild löschen"),
+    };
+    return captions;
+}
+
+std::optional<double> parseAngle(const QString& text) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+SlotController::SlotController(AppContext context, SlotHost& host, QObject* parent)
+    : QObject(parent), ctx_(context), host_(host) {
+    for (Slot slot : kAllSlots) {
+        buildMenu(slot);
+        connectView(slot);
+    }
+}
+
+QMenu* SlotController::menu(Slot slot) const { return menus_[std::size_t(index(slot))]; }
+
+QAction* SlotController::menuItem(Slot slot, int position) const {
+    const auto actions = menu(slot)->actions();
+    return actions.value(position - 1);
+}
+
+void SlotController::run(const std::function<void()>& handler) {
+    runHandler(ctx_.messages, handler);
+}
+
+void SlotController::buildMenu(Slot slot) {
+    SlotView& v = view(slot);
+    auto* m = new QMenu(&v);
+    m->setObjectName(QLatin1String(slotInfo(slot).menu));
+    const QStringList& captions = slotMenuCaptions();
+    for (int position = 1; position <= captions.size(); ++position) {
+        QAction* action = m->addAction(captions[position - 1]);
+        std::function<void()> handler;
+        switch (position) {
+        case kToggle: handler = [this, slot] { toggleSize(slot); }; break;
+        case kTurnLeft: handler = [this, slot] { rotateLeft(slot); }; break;
+        case kTurnRight: handler = [this, slot] { rotateRight(slot); }; break;
+        case kTurnByAngle: handler = [this, slot] { rotateByAngle(slot); }; break;
+        case kArm: handler = [this, slot] { armCrop(slot); }; break;
+        case kSave: handler = [this, slot] { saveCrop(slot); }; break;
+        case kReload: handler = [this, slot] { reload(slot); }; break;
+        case kClear: handler = [this, slot] { clear(slot); }; break;
+        default: break; // dividers are items without an action
+        }
+        if (handler)
+            connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+    }
+    connect(m, &QMenu::aboutToShow, this, [this, slot] { run([this, slot] { menuOpening(slot); }); });
+    menus_[std::size_t(index(slot))] = m;
+    v.setPopupMenu(m);
+}
+
+void SlotController::connectView(Slot slot) {
+    SlotView* v = &view(slot);
+    connect(v, &SlotView::mousePressed, this, [this](Qt::MouseButton button, QPoint pos) {
+        run([=, this] { mousePressed(button, pos); });
+    });
+    connect(v, &SlotView::mouseMoved, this,
+            [this](QPoint pos) { run([=, this] { mouseMoved(pos); }); });
+    connect(v, &SlotView::selectionCompleted, this, [this](QPoint press, QPoint release) {
+        run([=, this] { selectionCompleted(press, release); });
+    });
+}
+
+// ---- loading and clearing ----
+
+void SlotController::loadIntoSlot(Slot slot) {
+    const QString name = host_.selectedOriginalFile();
+    if (name.isEmpty()) {
+        // The same notice for all three items: stopping silently on the
+        // middle and right ones would look like a dead menu entry.
+        ctx_.messages.information(QStringLiteral("Kein Bild markiert."));
+        return;
+    }
+    QString& source = ctx_.state.slotSource(slot);
+    source = ctx_.state.InDir + name;
+    SlotView& v = view(slot);
+    {
+        BusyCursor busy(ctx_.frame);
+        v.loadFile(source);
+        v.fitToView();
+    }
+    v.setControlMode(ControlMode::cmNone);
+    ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
+    ctx_.state.CropArmed = false;
+    ctx_.frame.activatePage(pageOf(slot));
+    ctx_.frame.showSlotState(slot, SlotState::Loaded);
+}
+
+void SlotController::reload(Slot slot) {
+    SlotView& v = view(slot);
+    {
+        BusyCursor busy(ctx_.frame);
+        v.loadFile(ctx_.state.slotSource(slot)); // empty or missing: the picture stays
+        v.fitToView();
+    }
+    v.setControlMode(ControlMode::cmNone);
+    ctx_.state.CropArmed = false;
+    ctx_.state.Dragging = false;
+    ctx_.status.clearSelection();
+}
+
+void SlotController::clear(Slot slot) {
+    removeIfExists(ctx_.state.slotFile(slot));
+    ctx_.status.setPanelText(Panel::Size, noValueText(Panel::Size));
+    ctx_.status.clearSelection();
+    ctx_.state.slotSource(slot).clear();
+    view(slot).clearPicture();
+    ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
+}
+
+void SlotController::newCombination() {
+    removeIfExists(ctx_.state.slotFile(Slot::Right));
+    removeIfExists(ctx_.state.slotFile(Slot::Left));
+    removeIfExists(ctx_.state.slotFile(Slot::Middle));
+    removeIfExists(ctx_.state.combinedFile());
+    for (Slot slot : {Slot::Middle, Slot::Left, Slot::Right})
+        view(slot).clearPicture();
+    host_.clearCombinedView();
+    for (Slot slot : {Slot::Left, Slot::Right, Slot::Middle})
+        ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
+}
+
+void SlotController::restoreSlot(Slot slot) {
+    const QString file = ctx_.state.slotFile(slot);
+    if (!fileExists(file)) {
+        ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
+        return;
+    }
+    const imaging::ProbeInfo info = must(imaging::probe(file));
+    ctx_.status.showPictureSize(info.width, info.height);
+    ctx_.state.slotSource(slot) = file;
+    SlotView& v = view(slot);
+    {
+        BusyCursor busy(ctx_.frame);
+        // Unlike a load from the original directory, a slot file that cannot
+        // be decoded ends the restore with the library's message (a slot
+        // marked ready without its picture would hide the damage).
+        v.replacePicture(must(imaging::decode(file)));
+        v.fitToView();
+    }
+    v.setControlMode(ControlMode::cmNone);
+    ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
+    ctx_.state.CropArmed = false;
+    ctx_.frame.showSlotState(slot, SlotState::Ready);
+}
+
+// ---- scaling and turning ----
+
+void SlotController::menuOpening(Slot slot) {
+    // Exact comparison on the single-precision scale.
+    menuItem(slot, kToggle)->setText(view(slot).scalePercent() == 100.0f ? kFitCaption
+                                                                         : kFullSizeCaption);
+}
+
+void SlotController::toggleSize(Slot slot) {
+    SlotView& v = view(slot);
+    QAction* item = menuItem(slot, kToggle);
+    if (item->text() == kFitCaption) {
+        v.fitToView();
+        // The middle slot ends in cmNone as well, so that a fitted view never
+        // keeps the grab hand of the full-size view on any slot.
+        v.setControlMode(ControlMode::cmNone);
+        item->setText(kFullSizeCaption);
+    } else {
+        v.setControlMode(ControlMode::cmPanning);
+        v.setScale(100.0f);
+        item->setText(kFitCaption);
+    }
+    v.viewport()->update();
+}
+
+void SlotController::rotateLeft(Slot slot) {
+    BusyCursor busy(ctx_.frame);
+    must(view(slot).rotate(90.0));
+}
+
+void SlotController::rotateRight(Slot slot) {
+    BusyCursor busy(ctx_.frame);
+    must(view(slot).rotate(-90.0));
+}
+
+void SlotController::rotateByAngle(Slot slot) {
+    const auto text = ctx_.messages.askText(
+        QStringLiteral("Bild drehen"),
+        QStringLiteral("Gradangabe (Drehrichtung links = positiv / negativ = rechts) :"),
+        QStringLiteral("0,00"));
+    if (!text)
+        return;
+    const auto degrees = parseAngle(*text);
+    if (!degrees) {
+        ctx_.messages.error(QStringLiteral("Ungütige Zahlenangabe"));
+        return;
+    }
+    BusyCursor busy(ctx_.frame);
+    must(view(slot).rotate(*degrees));
+}
+
+// ---- cropping ----
+
+void SlotController::armCrop(Slot slot) {
+    SlotView& v = view(slot);
+    v.fitToView();
+    ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
+    v.setControlMode(ControlMode::cmRubberBand);
+    ctx_.state.CropArmed = true;
+    ctx_.state.Dragging = false;
+}
+
+void SlotController::mousePressed(Qt::MouseButton, QPoint viewPos) {
+    ctx_.state.Dragging = true;
+    ctx_.state.DragStart = viewPos;
+}
+
+void SlotController::mouseMoved(QPoint viewPos) {
+    SharedState& s = ctx_.state;
+    if (!(s.Dragging && s.CropArmed))
+        return;
+    s.DragEnd = viewPos;
+    const int dx = s.DragEnd.x() - s.DragStart.x();
+    const int dy = s.DragEnd.y() - s.DragStart.y();
+    // Panel 3 first, then panel 2; no picture work here.
+    ctx_.status.setPanelText(Panel::SelectionRelative,
+                             sizeText(Panel::SelectionRelative, toPicturePixels(dx, s.ViewFactor),
+                                      toPicturePixels(dy, s.ViewFactor)));
+    ctx_.status.setPanelText(Panel::Selection, sizeText(Panel::Selection, dx, dy));
+}
+
+void SlotController::selectionCompleted(QPoint press, QPoint release) {
+    SharedState& s = ctx_.state;
+    s.Dragging = false;
+    if (s.settings.Format) {
+        const long long hr = toPicturePixels(s.DragEnd.y() - s.DragStart.y(), s.ViewFactor);
+        if (hr < kMinRowHeight &&
+            !ctx_.messages.confirm(
+                QStringLiteral("relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"))) {
+            ctx_.status.clearSelection();
+            return; // still armed: the user can draw again at once
+        }
+    }
+    s.CropArmed = false;
+
+    std::optional<Slot> slot;
+    switch (ctx_.frame.activePage()) {
+    case Page::Middle: slot = Slot::Middle; break;
+    case Page::Left: slot = Slot::Left; break;
+    case Page::Right: slot = Slot::Right; break;
+    default: break;
+    }
+    if (!slot)
+        return;
+    SlotView& v = view(*slot);
+    if (!v.hasPicture())
+        return;
+
+    // A rectangle dragged to the left or upwards is turned round, one reaching
+    // beyond the picture is clipped to it; a click without movement (or a
+    // rectangle beside the picture) leaves the picture as it is.
+    const CropRect rect = selectionRect(press, release, v.scalePercent());
+    {
+        BusyCursor busy(ctx_.frame);
+        auto part = cropPicture(v.picture(), rect);
+        if (part && part->ok())
+            v.replacePicture(std::move(*part).value());
+    }
+    v.fitToView();
+    v.setControlMode(ControlMode::cmNone);
+}
+
+void SlotController::saveCrop(Slot slot) {
+    const Settings& settings = ctx_.state.settings;
+    SlotView& v = view(slot);
+    QString target = ctx_.state.slotFile(slot);
+    if (slot == Slot::Middle) {
+        if (settings.einBild)
+            target = ctx_.state.combinedFile();
+    } else if (!settings.einBild && !settings.Format && v.hasPicture()) {
+        // Stacked arrangement: the left and right pictures share one column.
+        const Slot other = slot == Slot::Left ? Slot::Right : Slot::Left;
+        const QString otherFile = ctx_.state.slotFile(other);
+        if (fileExists(otherFile)) {
+            const int a = must(imaging::probe(otherFile)).width;
+            const int b = v.pictureWidth();
+            if (std::abs(a - b) > kMaxWidthDifference &&
+                !ctx_.messages.confirm(QStringLiteral("Bildbreite der beiden Teilbilder (") +
+                                       QString::number(a) + QStringLiteral(" und ") +
+                                       QString::number(b) +
+                                       QStringLiteral(" Pixel)\nstark unterschiedlich. "
+                                                      "Trotzdem verarbeiten ?")))
+                return;
+        }
+    }
+    {
+        BusyCursor busy(ctx_.frame);
+        must(v.writeJpeg(target));
+    }
+    v.setControlMode(ControlMode::cmPanning);
+    ctx_.frame.showSlotState(slot, SlotState::Ready);
+}
+
+} // namespace triptona::subimages

@@ -1,0 +1,96 @@
+#pragma once
+// The handlers of the three sub-image slots: loading a photo into a slot,
+// reloading, clearing, a new combination, the size toggle and the turns, the
+// crop selection and saving a slot into its workspace file. One controller
+// serves all three slots; it works on the shared state through AppContext
+// and on the main window through SlotHost.
+
+#include "core/frame.h"
+#include "slot_view.h"
+
+#include <QObject>
+
+#include <array>
+
+class QAction;
+class QMenu;
+
+namespace triptona::subimages {
+
+// What the slots need of the main window besides AppContext.
+class SlotHost {
+public:
+    virtual ~SlotHost() = default;
+    // The slot view of a slot (alive as long as the controller).
+    virtual SlotView& slotView(Slot slot) = 0;
+    // Name (inside the original directory, with extension) of the first
+    // selected picture of the original-directory view; empty when none.
+    virtual QString selectedOriginalFile() = 0;
+    // Removes the picture of the combined view.
+    virtual void clearCombinedView() = 0;
+};
+
+// Captions of the slot menus' items, in menu order.
+inline const QString kFitCaption = QStringLiteral("&Größe anpassen");
+inline const QString kFullSizeCaption = QStringLiteral("&Originalgröße");
+const QStringList& slotMenuCaptions(); // the 11 captions, first one kFitCaption
+
+class SlotController : public QObject {
+    Q_OBJECT
+
+public:
+    // Builds the three slot menus (objectNames AdvPopupMenu4 / 1 / 3, parented
+    // to their views), hands each to its view and connects the views' mouse
+    // reports and the menu items to the handlers below, each run through
+    // runHandler.
+    SlotController(AppContext context, SlotHost& host, QObject* parent = nullptr);
+
+    // The slot's popup menu.
+    QMenu* menu(Slot slot) const;
+    // Item of the slot's menu at a position 1..11.
+    QAction* menuItem(Slot slot, int position) const;
+
+    // Original-directory menu: "in linkes / mittleres / rechtes Teilbild laden".
+    void loadIntoLeft() { loadIntoSlot(Slot::Left); }
+    void loadIntoMiddle() { loadIntoSlot(Slot::Middle); }
+    void loadIntoRight() { loadIntoSlot(Slot::Right); }
+    void loadIntoSlot(Slot slot);
+    // Original-directory menu: "neues Kombibild anlegen".
+    void newCombination();
+
+    // Slot menus.
+    void menuOpening(Slot slot);   // decides the first item's caption
+    void toggleSize(Slot slot);    // first item: fit / full size
+    void rotateLeft(Slot slot);    // "90 Grad links drehen"
+    void rotateRight(Slot slot);   // "90 Grad rechts drehen"
+    void rotateByAngle(Slot slot); // "x Grad drehen"
+    void armCrop(Slot slot);       // "Ausschnitt bestimmen"
+    void saveCrop(Slot slot);      // "Ausschnitt speichern"
+    void reload(Slot slot);        // "Bild neu laden"
+    void clear(Slot slot);         // "Bild löschen"
+
+    // Mouse reports of the three views (whichever view sent them).
+    void mousePressed(Qt::MouseButton button, QPoint viewPos);
+    void mouseMoved(QPoint viewPos);
+    void selectionCompleted(QPoint press, QPoint release);
+
+    // Initial display: brings a slot back from its slot file (ready), or
+    // marks it not loaded when the file is missing.
+    void restoreSlot(Slot slot);
+
+private:
+    SlotView& view(Slot slot) { return host_.slotView(slot); }
+    void buildMenu(Slot slot);
+    void connectView(Slot slot);
+    void run(const std::function<void()>& handler);
+
+    AppContext ctx_;
+    SlotHost& host_;
+    std::array<QMenu*, 3> menus_{};
+};
+
+// Reads an angle typed in the user's number format (QLocale(), a comma in
+// German); thousands separators are not accepted. Nothing when not a number.
+std::optional<double> parseAngle(const QString& text);
+
+} // namespace triptona::subimages

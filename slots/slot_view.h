@@ -1,0 +1,134 @@
+#pragma once
+// The slot view: one sub-image slot's picture at full resolution, shown at an
+// adjustable scale, with the three control modes of a left-button drag
+// (nothing, scrolling, rubber band) and every mouse event reported.
+//
+// View coordinates are screen pixels measured from the top-left corner of the
+// scaled picture, whatever the scroll position; picture pixel = view * 100 /
+// ScalePercent. The picture is drawn at the top-left corner on white.
+//
+// Display: a copy of the picture at the current scale is made once after a
+// change of picture or scale (on the next paint or by ensureDisplayCopy());
+// painting only blits it. At 100 percent the picture itself is drawn.
+
+#include "core/result.h"
+#include "core/workspace.h"
+#include "imaging/imaging.h"
+#include "slot_geometry.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPoint>
+#include <QMenu>
+#include <QPointer>
+
+namespace triptona::subimages {
+
+enum class ControlMode { cmNone, cmPanning, cmRubberBand };
+
+class SlotView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit SlotView(QWidget* parent = nullptr);
+    ~SlotView() override;
+
+    // Loads a picture file, decoded by its content. When no file of that name
+    // exists, nothing changes; when decoding fails, the picture stays. The
+    // view is repainted in every case; no message. True when the picture was replaced.
+    bool loadFile(const QString& path);
+    // ScalePercent := the fit rule on the view's outer size (4-pixel margin,
+    // small pictures enlarged). Nothing without a picture.
+    void fitToView();
+    // ScalePercent := percent (below 1: 1).
+    void setScale(float percent);
+    float scalePercent() const { return scalePercent_; }
+    // Cursor and drag behaviour; setting the mode it already has changes nothing.
+    void setControlMode(ControlMode mode);
+    ControlMode controlMode() const { return mode_; }
+
+    // Releases the picture and repaints.
+    void clearPicture();
+    const imaging::Picture& picture() const { return picture_; }
+    bool hasPicture() const { return !picture_.isEmpty(); }
+    int pictureWidth() const { return picture_.width(); }
+    // The new picture replaces the old one; scale and mode stay.
+    void replacePicture(imaging::Picture picture);
+
+    // Turns the picture by degrees (positive counter-clockwise) onto white at
+    // full resolution; the scale stays. "Input image is empty" without a picture.
+    Status rotate(double degrees);
+    // A new picture of width x height holding the rectangle of the slot
+    // picture (see imaging::copyRect); the slot picture stays unchanged.
+    Result<imaging::Picture> copyRect(int width, int height, int left, int top, int right,
+                                      int bottom) const;
+    // Writes the picture at its own size as JPEG, quality 100, smoothing 0,
+    // replacing the file. "Input image is empty" without a picture.
+    Status writeJpeg(const QString& path) const;
+
+    // The menu the right mouse button opens (not owned).
+    void setPopupMenu(QMenu* menu) { menu_ = menu; }
+    QMenu* popupMenu() const { return menu_; }
+
+    // Size of the picture as drawn at the current scale (empty without picture).
+    QSize scaledSize() const;
+    // Builds the display copy now when it is out of date (normally done by
+    // the next paint). The copy itself, for tests and measurements.
+    const QImage& ensureDisplayCopy();
+    // View coordinates of a position inside the viewport.
+    QPoint toViewPosition(QPoint viewportPos) const;
+    // The rubber band being drawn, in view coordinates (nothing when none).
+    std::optional<QRect> rubberBand() const;
+
+signals:
+    // Every button press, pointer move and release over the view, in view coordinates.
+    void mousePressed(Qt::MouseButton button, QPoint viewPos);
+    void mouseMoved(QPoint viewPos);
+    void mouseReleased(Qt::MouseButton button, QPoint viewPos);
+    // cmRubberBand: the left button was released after a press; press and
+    // release points in view coordinates, reported once per drag.
+    void selectionCompleted(QPoint press, QPoint release);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void pictureChanged();
+    void scaleChanged();
+    void updateScrollBars();
+    void updateCursor();
+    QPoint scrollOffset() const;
+
+    imaging::Picture picture_;
+    float scalePercent_ = 100.0f;
+    ControlMode mode_ = ControlMode::cmNone;
+
+    QImage display_;           // the picture at the current scale
+    bool displayValid_ = false;
+    bool paintDirect_ = false; // the scaled picture is too large to keep a copy of
+
+    // Left-button drag state.
+    bool bandActive_ = false;
+    QPoint bandStart_;
+    QPoint bandEnd_;
+    bool panning_ = false;
+    QPoint panLast_;
+
+    QPointer<QMenu> menu_;
+};
+
+// Scales a picture for display to exactly size with a smooth filter that
+// averages whole areas when reducing.
+QImage scaledForDisplay(const QImage& source, QSize size);
+
+// A slot view with the slot's design name as objectName ("ILDocumentImage2"
+// for the left slot, ...), its hint and the size 1010 x 683 of the design.
+SlotView* createSlotView(Slot slot, QWidget* parent = nullptr);
+
+} // namespace triptona::subimages

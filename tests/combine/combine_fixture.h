@@ -1,0 +1,110 @@
+#pragma once
+// A workspace in a temporary folder with fakes for the main window's parts, so
+// that the combination runs as on the combined-image page with scripted answers.
+
+#include "combine/combiner.h"
+#include "imaging/imaging.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace triptona::test {
+
+class FakeFrame : public Frame {
+public:
+    void showSlotState(Slot slot, SlotState state) override { states.push_back({slot, state}); }
+    void activatePage(Page page) override { page_ = page; }
+    Page activePage() const override { return page_; }
+    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    void processEvents() override {}
+
+    std::vector<std::pair<Slot, SlotState>> states;
+    int busyDepth = 0;
+
+private:
+    Page page_ = Page::Combined;
+};
+
+class FakePanels : public StatusPanels {
+public:
+    void setPanelText(Panel panel, const QString& text) override {
+        texts[static_cast<std::size_t>(panel)] = text;
+    }
+    QString panelText(Panel panel) const override {
+        return texts[static_cast<std::size_t>(panel)];
+    }
+    std::array<QString, 3> texts;
+};
+
+class FakeViews : public combine::CombineViews {
+public:
+    void setCombinedPicture(const imaging::Picture& p) override { picture = p; }
+    Status loadCombinedFile(const QString& path) override {
+        Result<imaging::Picture> decoded = imaging::decode(path);
+        if (!decoded)
+            return decoded.error();
+        picture = *decoded;
+        return {};
+    }
+    void setCombinedFitMode(bool fit) override { fitModes.push_back(fit); }
+    void repaintCombined() override { ++repaints; }
+    void clearSlotView(Slot slot) override { cleared.push_back(slot); }
+
+    imaging::Picture picture;
+    std::vector<bool> fitModes;
+    int repaints = 0;
+    std::vector<Slot> cleared;
+};
+
+class CombineTest : public ::testing::Test {
+protected:
+    CombineTest() {
+        state.AppDir = tmp.dirText();
+        state.Starting = false;
+        state.MaxEdge = 640;
+        state.settings.adapt = false;
+        state.settings.Format = true;
+        state.settings.einBild = false;
+        QDir().mkpath(workspacePath(state.AppDir, QString()));
+    }
+
+    // Writes a slot file of one colour.
+    void writeSlot(Slot slot, int w, int h, QRgb colour = qRgb(128, 128, 128)) {
+        writeJpeg(state.slotFile(slot), w, h, colour);
+    }
+    static void writeJpeg(const QString& path, int w, int h, QRgb colour) {
+        ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(w, h, colour), path).ok());
+    }
+    imaging::ProbeInfo combinedSize() const {
+        Result<imaging::ProbeInfo> info = imaging::probe(state.combinedFile());
+        EXPECT_TRUE(info.ok()) << info.message().toStdString();
+        return info.ok() ? *info : imaging::ProbeInfo{};
+    }
+    // Runs what opening the combined-image page runs, as one handler.
+    void openCombinedPage() {
+        runHandler(messages, [&] { combiner.combineOnPageOpen(); });
+    }
+
+    TempDir tmp;
+    SharedState state;
+    ScriptedMessages messages;
+    FakePanels panels;
+    FakeFrame frame;
+    AppContext context{state, messages, panels, frame};
+    FakeViews views;
+    combine::CombineState result;
+    combine::Combiner combiner{context, views, result};
+};
+
+// True when the colours differ by at most tolerance in every channel (JPEG).
+inline bool near(QRgb a, QRgb b, int tolerance = 12) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+} // namespace triptona::test

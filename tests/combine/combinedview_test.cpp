@@ -1,0 +1,115 @@
+// The combined view PMultiImage4: fit and own-size display, cached display copy.
+#include "output/combinedview.h"
+#include "tests/support/temp_dir.h"
+
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace triptona::output {
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+
+// A picture red on the left half and blue on the right half.
+imaging::Picture halves(int w, int h) {
+    imaging::Picture p = imaging::Picture::filled(w, h, kRed);
+    QImage& img = p.mutableImage();
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x)
+            img.setPixel(x, y, qRgb(0, 0, 255));
+    return p;
+}
+
+class CombinedViewTest : public ::testing::Test {
+protected:
+    CombinedViewTest() {
+        view.resize(402, 302); // 1 pixel frame on each side: viewport 400 x 300
+        view.show();
+    }
+    QImage shot() { return view.viewport()->grab().toImage(); }
+    CombinedView view;
+};
+
+TEST_F(CombinedViewTest, DesignNameHintAndStartInFitMode) {
+    EXPECT_EQ(view.objectName(), "PMultiImage4");
+    EXPECT_EQ(view.toolTip(), QStringLiteral("rechte Maustaste für Optionen"));
+    EXPECT_TRUE(view.fitMode());
+    EXPECT_TRUE(view.picture().isEmpty());
+    ASSERT_EQ(view.viewport()->size(), QSize(400, 300));
+}
+
+TEST_F(CombinedViewTest, FitKeepsProportionsAndMayEnlarge) {
+    struct Case {
+        QSize picture;
+        QRect drawn;
+    };
+    const Case cases[] = {
+        {{800, 300}, {0, 75, 400, 150}},   // width decides: scale 0.5, centred
+        {{300, 600}, {125, 0, 150, 300}},   // height decides
+        {{100, 50}, {0, 50, 400, 200}},    // enlarged 4 times
+        {{400, 300}, {0, 0, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        view.setPicture(halves(c.picture.width(), c.picture.height()));
+        EXPECT_EQ(view.pictureRect(), c.drawn) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    }
+    view.setPicture(halves(800, 300));
+    const QImage img = shot();
+    EXPECT_EQ(img.pixel(50, 150), kRed);
+    EXPECT_EQ(img.pixel(350, 150), qRgb(0, 0, 255));
+    // Above the picture: the button-face background.
+    EXPECT_EQ(img.pixelColor(200, 20), view.palette().color(QPalette::Button));
+}
+
+TEST_F(CombinedViewTest, DisplayCopyIsMadeOnceNotOnEveryPaint) {
+    view.setPicture(halves(1600, 600));
+    shot();
+    const qint64 key = view.displayCopyKey();
+    EXPECT_NE(key, 0);
+    shot();
+    view.viewport()->repaint();
+    EXPECT_EQ(view.displayCopyKey(), key);
+    // A new size makes a new copy.
+    view.resize(302, 302);
+    shot();
+    EXPECT_NE(view.displayCopyKey(), key);
+}
+
+TEST_F(CombinedViewTest, OwnSizeScrollsAndDrawsOneToOne) {
+    view.setPicture(halves(1000, 500));
+    view.setFitMode(false);
+    EXPECT_FALSE(view.fitMode());
+    EXPECT_DOUBLE_EQ(view.displayScale(), 1.0);
+    const int vw = view.viewport()->width();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 1000 - vw);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.pictureRect().size(), QSize(1000, 500));
+
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    EXPECT_EQ(shot().pixel(vw - 1, 10), qRgb(0, 0, 255)); // the right end is in view
+
+    view.setFitMode(true);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_DOUBLE_EQ(view.displayScale(), 0.4);
+}
+
+TEST_F(CombinedViewTest, LoadFileAndClear) {
+    test::TempDir tmp;
+    const QString file = tmp.file("komplett.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(64, 48, kRed), file).ok());
+    ASSERT_TRUE(view.loadFile(file).ok());
+    EXPECT_EQ(view.picture().width(), 64);
+
+    // An unreadable file is an error and leaves the picture.
+    EXPECT_FALSE(view.loadFile(tmp.file("missing.jpg")).ok());
+    EXPECT_EQ(view.picture().width(), 64);
+
+    view.clear();
+    EXPECT_TRUE(view.picture().isEmpty());
+    EXPECT_TRUE(view.pictureRect().isNull());
+}
+
+} // namespace
+} // namespace triptona::output

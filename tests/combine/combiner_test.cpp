@@ -1,0 +1,268 @@
+// The checks and compositions of the combined-image page on real slot files in
+// a temporary workspace, with scripted answers.
+#include "combine_fixture.h"
+
+#include <QFile>
+
+namespace triptona::test {
+namespace {
+
+using combine::deletionQuestionText;
+using combine::equaliseQuestionText;
+using combine::heightQuestionText;
+using combine::noSubImagesText;
+using combine::widthRefusalText;
+
+const QRgb kRed = qRgb(220, 30, 30);
+const QRgb kGreen = qRgb(30, 200, 30);
+const QRgb kBlue = qRgb(30, 30, 220);
+const QRgb kWhite = qRgb(255, 255, 255);
+
+TEST_F(CombineTest, NoSlotFileShowsTheMessageAndNothingElse) {
+    openCombinedPage();
+    EXPECT_EQ(messages.all(), QStringList{"information: " + noSubImagesText()});
+    EXPECT_FALSE(result.SubImagesFound);
+    EXPECT_EQ(result.SlotCount, 0);
+    EXPECT_FALSE(QFile::exists(state.combinedFile()));
+}
+
+TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
+    state.settings.einBild = true;
+    // Slot files alone are not enough: the single picture is the combined file.
+    writeSlot(Slot::Left, 900, 600);
+    combiner.FindSubImages();
+    EXPECT_EQ(result.SlotCount, 1);
+    EXPECT_FALSE(result.SubImagesFound);
+    EXPECT_EQ(messages.texts_of("information"), QStringList{noSubImagesText()});
+
+    // The saved middle crop alone is: shown, no check, the deletion offered.
+    QFile::remove(state.slotFile(Slot::Left));
+    messages.clear();
+    writeJpeg(state.combinedFile(), 300, 200, kRed);
+    result.LeftPartWidth = 77;
+    messages.answers = {true};
+    openCombinedPage();
+    EXPECT_TRUE(result.SubImagesFound);
+    EXPECT_TRUE(result.CombineOk);
+    EXPECT_EQ(result.TotalWidth, 300); // no width check although 300 < 740
+    EXPECT_EQ(result.TargetHeight, 200);
+    EXPECT_EQ(result.LeftPartWidth, 77);
+    EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
+    EXPECT_EQ(views.picture.width(), 300);
+    EXPECT_EQ(views.fitModes.back(), true);
+    EXPECT_EQ(panels.texts[0], sizeText(Panel::Size, 300, 200));
+    EXPECT_TRUE(QFile::exists(state.combinedFile()));
+    EXPECT_EQ(views.cleared.size(), 3u); // Yes empties the slot views all the same
+}
+
+TEST_F(CombineTest, WidthCheckAndHeightQuestion) {
+    struct Case {
+        const char* name;
+        int middleWidth, middleHeight;
+        std::deque<bool> answers;
+        QStringList expectedMessages;
+        bool combineOk;
+    };
+    const QString narrow = "information: " + widthRefusalText(730, 640);
+    const QString height = "confirm: " + heightQuestionText(331);
+    const std::vector<Case> cases = {
+        {"passes", 440, 1000, {}, {}, true},
+        {"too narrow", 430, 1000, {}, {narrow}, false},
+        {"height Yes", 440, 669, {true}, {height}, true},
+        {"height No", 440, 669, {false}, {height}, false},
+        // The question follows a refusal and its Yes does not undo it.
+        {"too narrow, height Yes", 430, 669, {true}, {narrow, height}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSlot(Slot::Left, 300, 1000);
+        writeSlot(Slot::Middle, c.middleWidth, c.middleHeight);
+        messages.clear();
+        messages.answers = c.answers;
+        combiner.FindSubImages();
+        combiner.CheckSubImages();
+        EXPECT_EQ(messages.all(), c.expectedMessages);
+        EXPECT_EQ(result.CombineOk, c.combineOk);
+        EXPECT_EQ(result.SlotCount, 2);
+        EXPECT_EQ(result.LeftPartWidth, 300);
+        EXPECT_EQ(result.SlotWidth[2], 0);
+    }
+    EXPECT_FALSE(QFile::exists(state.combinedFile())); // the checks write nothing
+}
+
+TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
+    writeSlot(Slot::Left, 800, 1000);
+    writeSlot(Slot::Middle, 1200, 900);
+    writeSlot(Slot::Right, 600, 800);
+
+    messages.answers = {true, false}; // equalise: Yes; delete: No
+    openCombinedPage();
+    EXPECT_EQ(messages.all(), (QStringList{"confirm: " + equaliseQuestionText(),
+                                           "confirm: " + deletionQuestionText()}));
+    EXPECT_EQ(combinedSize().width, 2595);
+    EXPECT_EQ(combinedSize().height, 900);
+    EXPECT_EQ(result.LeftPartWidth, 720);
+    EXPECT_EQ(panels.texts[0], sizeText(Panel::Size, 2595, 900));
+    EXPECT_EQ(views.picture.width(), 2595);
+    EXPECT_EQ(views.fitModes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(frame.busyDepth, 0);
+
+    messages.clear();
+    messages.answers = {false, false};
+    openCombinedPage();
+    EXPECT_EQ(combinedSize().width, 2600);
+    EXPECT_EQ(result.LeftPartWidth, 800);
+    EXPECT_FALSE(result.EqualiseHeights);
+
+    // Heights 10 apart: no question, the last answer holds (here No, then Yes).
+    writeSlot(Slot::Left, 800, 1000);
+    writeSlot(Slot::Middle, 1200, 990);
+    QFile::remove(state.slotFile(Slot::Right));
+    messages.clear();
+    openCombinedPage();
+    EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
+    EXPECT_EQ(combinedSize().width, 2000); // own sizes
+    result.EqualiseHeights = true;
+    messages.clear();
+    openCombinedPage();
+    EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
+    EXPECT_EQ(combinedSize().width, 800 + 1212); // 1000 / 990 * 1200 = 1212.12
+}
+
+TEST_F(CombineTest, AdaptEqualisesWithoutAsking) {
+    state.settings.adapt = true;
+    writeSlot(Slot::Left, 800, 1000);
+    writeSlot(Slot::Middle, 1200, 900);
+    openCombinedPage();
+    EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
+    EXPECT_TRUE(result.EqualiseHeights);
+    // D is 100, so the common height is the larger one: 1000 / 900 * 1200 = 1333.3
+    EXPECT_EQ(combinedSize().width, 800 + 1333);
+}
+
+TEST_F(CombineTest, DeletionYesEmptiesTheSlotsAndKeepsTheCombinedPicture) {
+    writeSlot(Slot::Left, 400, 500);
+    writeSlot(Slot::Middle, 400, 500);
+    messages.answers = {true};
+    openCombinedPage();
+    for (Slot slot : kAllSlots)
+        EXPECT_FALSE(QFile::exists(state.slotFile(slot)));
+    EXPECT_EQ(views.cleared, (std::vector<Slot>{Slot::Left, Slot::Middle, Slot::Right}));
+    ASSERT_EQ(frame.states.size(), 3u);
+    for (const auto& s : frame.states)
+        EXPECT_EQ(s.second, SlotState::NotLoaded);
+    EXPECT_TRUE(QFile::exists(state.combinedFile()));
+
+    // Opening the page again finds nothing and keeps the last picture.
+    messages.clear();
+    openCombinedPage();
+    EXPECT_EQ(messages.all(), QStringList{"information: " + noSubImagesText()});
+    EXPECT_EQ(views.picture.width(), 800);
+}
+
+TEST_F(CombineTest, DeletionNoKeepsEverything) {
+    writeSlot(Slot::Left, 400, 500);
+    writeSlot(Slot::Middle, 400, 500);
+    messages.answers = {false};
+    openCombinedPage();
+    EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Left)));
+    EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Middle)));
+    EXPECT_TRUE(views.cleared.empty());
+    EXPECT_TRUE(frame.states.empty());
+}
+
+TEST_F(CombineTest, FailedWriteIsReportedAndNoDeletionIsOffered) {
+    writeSlot(Slot::Left, 400, 500);
+    writeSlot(Slot::Middle, 400, 500);
+    // A folder in the combined file's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath(state.combinedFile()));
+    messages.answers = {true};
+    openCombinedPage();
+    ASSERT_EQ(messages.texts_of("general").size(), 1);
+    EXPECT_TRUE(messages.texts_of("confirm").isEmpty());
+    EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Left)));
+    EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Middle)));
+    EXPECT_EQ(frame.busyDepth, 0);
+}
+
+TEST_F(CombineTest, UnreadableSlotFileEndsTheHandler) {
+    writeSlot(Slot::Left, 400, 500);
+    tmp.write("temp/mitte.jpg", QByteArray("not a picture"));
+    openCombinedPage();
+    EXPECT_EQ(messages.texts_of("general").size(), 1);
+    EXPECT_FALSE(QFile::exists(state.combinedFile()));
+}
+
+// The right part is on the canvas even when a slot before it is empty; one
+// part is reduced and one enlarged to the common height, edge to edge.
+TEST_F(CombineTest, RowWithRightSlotAndAGap) {
+    state.MaxEdge = 0;
+    state.settings.adapt = true;
+    writeSlot(Slot::Left, 400, 600, kRed);   // -> 300 x 450
+    writeSlot(Slot::Right, 150, 300, kBlue); // -> 225 x 450
+    messages.answers = {true};               // the height question (D 300)
+    openCombinedPage();
+    EXPECT_EQ(result.TargetHeight, 450);
+    EXPECT_EQ(combinedSize().width, 525);
+    EXPECT_EQ(combinedSize().height, 450);
+    EXPECT_EQ(result.LeftPartWidth, 300);
+    const QImage& img = views.picture.image();
+    EXPECT_TRUE(near(img.pixel(0, 0), kRed));
+    EXPECT_TRUE(near(img.pixel(299, 449), kRed));
+    EXPECT_TRUE(near(img.pixel(300, 0), kBlue));
+    EXPECT_TRUE(near(img.pixel(524, 449), kBlue));
+}
+
+// Left and right without a middle share the column: left above right, 600 each.
+TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
+    state.settings.Format = false;
+    writeSlot(Slot::Left, 1600, 1200, kRed);
+    writeSlot(Slot::Right, 1500, 1200, kBlue);
+    openCombinedPage();
+    EXPECT_EQ(combinedSize().width, 800);
+    EXPECT_EQ(combinedSize().height, 1200);
+    EXPECT_EQ(result.LeftPartWidth, 0);
+    const QImage& img = views.picture.image();
+    EXPECT_TRUE(near(img.pixel(400, 300), kRed));
+    EXPECT_TRUE(near(img.pixel(375, 900), kBlue));
+    EXPECT_TRUE(near(img.pixel(780, 900), kWhite)); // right of the narrower right part
+}
+
+// Every part lands at its place on a white canvas.
+TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
+    state.settings.Format = false;
+    state.MaxEdge = 0;
+    writeSlot(Slot::Left, 400, 300, kRed);     // -> 800 x 600 at (0, 0)
+    writeSlot(Slot::Middle, 300, 400, kGreen); // -> 900 x 1200 at (800, 0)
+    writeSlot(Slot::Right, 500, 400, kBlue);   // -> 750 x 600 at (0, 600)
+    openCombinedPage();
+    EXPECT_EQ(result.TotalWidth, 300 + 500); // unscaled sizes in the status bar first
+    EXPECT_EQ(combinedSize().width, 1700);
+    EXPECT_EQ(combinedSize().height, 1200);
+    EXPECT_EQ(result.LeftPartWidth, 800);
+
+    Result<imaging::Picture> written = imaging::decode(state.combinedFile());
+    ASSERT_TRUE(written.ok());
+    for (const QImage& img : {views.picture.image(), written->image()}) {
+        EXPECT_TRUE(near(img.pixel(10, 10), kRed));
+        EXPECT_TRUE(near(img.pixel(790, 590), kRed));
+        EXPECT_TRUE(near(img.pixel(10, 610), kBlue));
+        EXPECT_TRUE(near(img.pixel(740, 1190), kBlue));
+        EXPECT_TRUE(near(img.pixel(760, 900), kWhite)); // the 50 pixel strip
+        EXPECT_TRUE(near(img.pixel(810, 10), kGreen));
+        EXPECT_TRUE(near(img.pixel(1690, 1190), kGreen));
+    }
+    // Edge to edge, nothing spilled (in memory; the JPEG blurs edges a little).
+    {
+        const QImage& img = views.picture.image();
+        EXPECT_TRUE(near(img.pixel(799, 300), kRed));
+        EXPECT_TRUE(near(img.pixel(800, 300), kGreen));
+        EXPECT_TRUE(near(img.pixel(400, 599), kRed));
+        EXPECT_TRUE(near(img.pixel(400, 600), kBlue));
+        EXPECT_TRUE(near(img.pixel(749, 900), kBlue));
+        EXPECT_TRUE(near(img.pixel(750, 900), kWhite));
+    }
+}
+
+} // namespace
+} // namespace triptona::test

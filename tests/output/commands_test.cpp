@@ -1,0 +1,91 @@
+// triptona-cli export and save, through the functions the tool calls.
+
+#include "fakes.h"
+#include "tests/support/temp_dir.h"
+
+#include "output/commands.h"
+#include "output/export.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace triptona::output {
+namespace {
+
+using test::TempDir;
+
+struct CliRun {
+    int rc;
+    QString out, err;
+};
+
+template <class F> CliRun run(F command, const QStringList& args) {
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    const int rc = command(args, out, err);
+    out.flush();
+    err.flush();
+    return {rc, o, e};
+}
+
+TEST(Commands, ExportPrintsSizeQualityAndBytes) {
+    TempDir dir;
+    const QString in = dir.file("combined.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(3000, 1000), in, {.quality = 100}).ok());
+    const QString target = dir.file("out.jpg");
+    const CliRun r = run(runExportCommand, {in, "--edge", "640", "--limit", "120", "--copyright",
+                                         "(c) Mia", "--anchor", "1000", "--out", target});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const auto info = imaging::probe(target);
+    ASSERT_TRUE(info.ok());
+    const QStringList fields = r.out.trimmed().split(' ');
+    ASSERT_EQ(fields.size(), 3) << r.out.toStdString();
+    EXPECT_EQ(fields[0], "640x213");
+    EXPECT_EQ(fields[1], "90");
+    EXPECT_EQ(fields[2].toLongLong(), info->bytes);
+    EXPECT_LE(info->bytes, 120 * 1024);
+}
+
+TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {
+    TempDir dir;
+    const QString in = dir.file("noise.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::noisePicture(1400, 1400, 127), in, {.quality = 95}).ok());
+    EXPECT_EQ(run(runExportCommand, {in, "--edge", "640"}).rc, 1);
+    EXPECT_EQ(run(runExportCommand, {in, "--edge", "x", "--limit", "80", "--out", "o.jpg"}).rc, 1);
+    EXPECT_EQ(run(runExportCommand, {in, "--bogus", "1"}).rc, 1);
+    const CliRun r = run(runExportCommand, {in, "--edge", "1600", "--limit", "80", "--out",
+                                         dir.file("o.jpg")});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_TRUE(r.err.contains("80 kB"));
+    EXPECT_FALSE(QFile::exists(dir.file("o.jpg")));
+}
+
+TEST(Commands, SaveStoresUnderTheFirstFreeNameAndLeavesTheInputAlone) {
+    TempDir dir, out;
+    const QString in = dir.file("combined.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1000, 2000), in, {.quality = 100}).ok());
+    const QByteArray before = dir.read("combined.jpg");
+    const QStringList args{in, "--outdir", out.path(), "--alias", "Mia", "--genus", "Ammonit",
+                           "--species", "Harpoceras", "--locality", "Steinbruch", "--size", "12",
+                           "--edge", "640", "--limit", "200"};
+    for (int n = 0; n < 2; ++n) {
+        const CliRun r = run(runSaveCommand, args);
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        const QString expected =
+            out.dirText() + QStringLiteral("Mia_Ammonit_Harpoceras_Steinbruch_12_%1.jpg").arg(n);
+        EXPECT_EQ(r.out.trimmed(), expected);
+        const auto info = imaging::probe(expected);
+        ASSERT_TRUE(info.ok());
+        EXPECT_EQ(QSize(info->width, info->height), QSize(320, 640));
+    }
+    EXPECT_EQ(dir.read("combined.jpg"), before);
+
+    const CliRun unsafe = run(runSaveCommand, {in, "--outdir", out.path(), "--alias", "../x",
+                                            "--genus", "A", "--edge", "640", "--limit", "0"});
+    EXPECT_EQ(unsafe.rc, 2);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
+} // namespace
+} // namespace triptona::output

@@ -1,0 +1,341 @@
+// The combined view's commands and the save command, with a fake main window,
+// scripted messages and a scripted file information dialog.
+
+#include "fakes.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+
+#include "core/state.h"
+#include "output/combinedmenu.h"
+#include "output/outputcontroller.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace triptona::output {
+namespace {
+
+using test::FakeFrame;
+using test::FakeHost;
+using test::FakeStatus;
+using test::ScriptedMessages;
+using test::TempDir;
+
+class ControllerTest : public ::testing::Test {
+protected:
+    ControllerTest()
+        : context{state, messages, status, frame},
+          controller(context, host, [this] { return leftPartWidth; },
+                     [this](const QString& alias) {
+                         dialogAliases << alias;
+                         return answer;
+                     }) {}
+
+    void SetUp() override {
+        state.AppDir = app.dirText();
+        state.OutDir = out.dirText();
+        QDir(app.path()).mkdir("temp");
+        state.settings.User = "Mia";
+        state.settings.Name = "(c) Mia";
+        answer = {true, {"Ammonit", "", "Steinbruch", ""}};
+    }
+
+    // Writes CombinedFile from the picture and loads it into the view.
+    void compose(const imaging::Picture& picture) {
+        ASSERT_TRUE(imaging::encodeToFile(picture, state.combinedFile(), {.quality = 100}).ok());
+        host.picture = *imaging::decode(state.combinedFile());
+    }
+    QByteArray combinedBytes() const {
+        QFile f(state.combinedFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
+
+    TempDir app, out;
+    SharedState state;
+    ScriptedMessages messages;
+    FakeStatus status;
+    FakeFrame frame;
+    AppContext context;
+    FakeHost host;
+    int leftPartWidth = 1000;
+    FileInfoAnswer answer;
+    QStringList dialogAliases;
+    OutputController controller;
+};
+
+TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
+    compose(test::gradientPicture(3000, 1000));
+    host.fit = false;
+    host.limitEntry = "< 120 kb";
+    controller.Bildspeichern1Click();
+
+    EXPECT_EQ(dialogAliases, QStringList{"Mia"});
+    const QString stored = out.dirText() + "Mia_Ammonit_Steinbruch_0.jpg";
+    EXPECT_EQ(messages.all(), QStringList{"information: Bild gespeichert unter :\n" + stored});
+    const auto info = imaging::probe(stored);
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(QSize(info->width, info->height), QSize(640, 213));
+    EXPECT_LE(info->bytes, 120 * 1024);
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), combinedBytes());
+    // The view shows the exported file in fit mode; the panels tell its size.
+    EXPECT_EQ(host.picture.image().size(), QSize(640, 213));
+    EXPECT_TRUE(host.fit);
+    EXPECT_EQ(status.panelText(Panel::Size), "Bildgröße : 640x213 Pixel");
+    EXPECT_EQ(status.panelText(Panel::Selection), "Ausschnittgröße : ---");
+    EXPECT_EQ(status.panelText(Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
+    EXPECT_FALSE(frame.busy);
+    EXPECT_GE(frame.busyCount, 1);
+    EXPECT_EQ(frame.eventsProcessed, 1);
+
+    // The same save again: not reduced again, stored under the next number.
+    messages.clear();
+    controller.Bildspeichern1Click();
+    EXPECT_EQ(outFiles(), (QStringList{"Mia_Ammonit_Steinbruch_0.jpg", "Mia_Ammonit_Steinbruch_1.jpg"}));
+    const auto again = imaging::probe(out.dirText() + "Mia_Ammonit_Steinbruch_1.jpg");
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(QSize(again->width, again->height), QSize(640, 213));
+}
+
+TEST_F(ControllerTest, FirstRunWithoutSelectedEntries) {
+    compose(test::gradientPicture(3000, 1000));
+    host.widthEntry.clear();
+    host.limitEntry.clear();
+    controller.Bildspeichern1Click();
+    const auto info = imaging::probe(state.combinedFile());
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(QSize(info->width, info->height), QSize(1600, 533));
+    EXPECT_EQ(outFiles(), QStringList{"Mia_Ammonit_Steinbruch_0.jpg"});
+}
+
+TEST_F(ControllerTest, CancelChangesNothing) {
+    compose(test::gradientPicture(3000, 1000));
+    const QByteArray before = combinedBytes();
+    answer.confirmed = false;
+    controller.Bildspeichern1Click();
+    EXPECT_EQ(combinedBytes(), before);
+    EXPECT_TRUE(outFiles().isEmpty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(host.pictureSets, 0);
+}
+
+TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
+    compose(test::noisePicture(1400, 1400, 127));
+    const QByteArray before = combinedBytes();
+    host.widthEntry.clear(); // E = 1600: not reduced
+    host.limitEntry = "<   80 kb";
+    const imaging::Picture shown = host.picture;
+    controller.Bildspeichern1Click();
+    ASSERT_EQ(messages.texts_of("information").size(), 1);
+    EXPECT_TRUE(messages.texts_of("information").front().startsWith(
+        "Die Größenbeschränkung von 80 kB kann nicht eingehalten werden"));
+    EXPECT_EQ(combinedBytes(), before);
+    EXPECT_TRUE(outFiles().isEmpty());
+    EXPECT_EQ(host.pictureSets, 0);
+    EXPECT_FALSE(frame.busy);
+}
+
+TEST_F(ControllerTest, UnsafeAliasIsRefusedBeforeAnything) {
+    compose(test::gradientPicture(3000, 1000));
+    const QByteArray before = combinedBytes();
+    for (const QString alias : {"../Mia", "..\\Mia", "Mia..", "M:ia"}) {
+        messages.clear();
+        state.settings.User = alias;
+        controller.Bildspeichern1Click();
+        ASSERT_EQ(messages.texts_of("information").size(), 1) << alias.toStdString();
+        const QString text = messages.texts_of("information").front();
+        EXPECT_TRUE(text.startsWith("Der Petrovia-Alias \"" + alias + "\" enthält")) << text.toStdString();
+    }
+    EXPECT_TRUE(dialogAliases.isEmpty());
+    EXPECT_EQ(combinedBytes(), before);
+    EXPECT_TRUE(outFiles().isEmpty());
+    EXPECT_TRUE(QDir(app.path()).entryList({"*.jpg"}, QDir::Files).isEmpty());
+}
+
+TEST_F(ControllerTest, UnsafeFieldTextIsRefused) {
+    // Enter in a field skips the character rule, so a field may hold anything.
+    compose(test::gradientPicture(3000, 1000));
+    const QByteArray before = combinedBytes();
+    answer.data.locality = "../../etc";
+    controller.Bildspeichern1Click();
+    ASSERT_EQ(messages.texts_of("information").size(), 1);
+    EXPECT_TRUE(messages.texts_of("information").front().startsWith("Der Fundort \"../../etc\""));
+    EXPECT_EQ(combinedBytes(), before);
+    EXPECT_TRUE(outFiles().isEmpty());
+}
+
+TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
+    host.picture = test::gradientPicture(800, 600);
+    runHandler(messages, [&] { controller.Bildspeichern1Click(); });
+    ASSERT_EQ(messages.texts_of("general").size(), 1);
+    EXPECT_TRUE(messages.texts_of("information").isEmpty());
+    EXPECT_TRUE(outFiles().isEmpty());
+    EXPECT_FALSE(frame.busy);
+}
+
+TEST_F(ControllerTest, EmptyViewStoresNothing) {
+    compose(test::gradientPicture(3000, 1000));
+    const QByteArray before = combinedBytes();
+    host.picture = imaging::Picture();
+    controller.Bildspeichern1Click();
+    EXPECT_EQ(messages.texts_of("information"), QStringList{kNoPictureMessage});
+    EXPECT_EQ(combinedBytes(), before);
+    EXPECT_TRUE(outFiles().isEmpty());
+}
+
+TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
+    // The workspace sits so deep that CombinedFile itself can be made, but the
+    // temporary file beside it exceeds the longest path the system allows.
+    TempDir deep;
+    QString dir = deep.path();
+    const QString component(200, QLatin1Char('d'));
+    const int pathMax = 4096;
+    const int needed = pathMax - 1 - int(QStringLiteral("/temp/komplett.jpg").size());
+    while (dir.size() + 1 + component.size() <= needed)
+        dir += "/" + component;
+    dir += "/" + QString(needed - dir.size() - 1, QLatin1Char('e'));
+    ASSERT_TRUE(QDir().mkpath(dir + "/temp"));
+    state.AppDir = dir + "/";
+    ASSERT_EQ(state.combinedFile().size(), pathMax - 1);
+    compose(test::gradientPicture(3000, 1000));
+    const QByteArray before = combinedBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    runHandler(messages, [&] { controller.Bildspeichern1Click(); });
+    ASSERT_EQ(messages.texts_of("general").size(), 1) << messages.all().join("|").toStdString();
+    EXPECT_TRUE(messages.texts_of("general").front().contains("komplett.jpg"));
+    EXPECT_TRUE(messages.texts_of("information").isEmpty());
+    EXPECT_EQ(combinedBytes(), before);
+    EXPECT_TRUE(outFiles().isEmpty());
+    EXPECT_FALSE(frame.busy);
+}
+
+TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
+    compose(test::gradientPicture(3000, 1000));
+    state.OutDir = out.dirText() + "missing/";
+    controller.Bildspeichern1Click();
+    EXPECT_TRUE(messages.texts_of("information").isEmpty());
+    ASSERT_EQ(messages.texts_of("error").size(), 1);
+    EXPECT_TRUE(messages.texts_of("error").front().startsWith(
+        "Das Bild konnte nicht im Ausgabeverzeichnis gespeichert werden:\n"));
+}
+
+TEST_F(ControllerTest, ReloadAndSharpen) {
+    runHandler(messages, [&] { controller.Bildneuladen1Click(); });
+    EXPECT_EQ(messages.all(), QStringList{"information: Kein Bild vorhanden."});
+    EXPECT_EQ(host.pictureSets, 0);
+
+    compose(test::gradientPicture(300, 200));
+    const QImage original = host.picture.image();
+    host.fit = false;
+    controller.Bildschaerfen1Click();
+    const QImage once = host.picture.image();
+    EXPECT_NE(once, original);
+    controller.Bildschaerfen1Click(); // again, on top
+    EXPECT_NE(host.picture.image(), once);
+    EXPECT_FALSE(frame.busy);
+    EXPECT_EQ(frame.busyCount, 2);
+
+    controller.Bildneuladen1Click(); // undoes the sharpening, keeps the mode
+    EXPECT_EQ(host.picture.image(), original);
+    EXPECT_FALSE(host.fit);
+
+    // Sharpen without a picture: the imaging layer's message, nothing changes.
+    messages.clear();
+    host.picture = imaging::Picture();
+    runHandler(messages, [&] { controller.Bildschaerfen1Click(); });
+    EXPECT_EQ(messages.texts_of("general"), QStringList{"Input image is empty."});
+    EXPECT_TRUE(host.picture.isEmpty());
+}
+
+TEST_F(ControllerTest, SharpenedPictureIsWhatGetsStored) {
+    compose(test::gradientPicture(600, 400));
+    host.limitEntry = "keine Beschränkung";
+    controller.Bildschaerfen1Click();
+    const imaging::Picture sharpened = host.picture;
+    controller.Bildspeichern1Click();
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"),
+              *imaging::encode(sharpened, {.quality = 90, .smoothing = kExportSmoothing}));
+}
+
+TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
+    CombinedViewMenu menu(controller, messages);
+    EXPECT_EQ(menu.objectName(), "AdvPopupMenu5");
+    QStringList captions;
+    for (QAction* a : menu.actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"&Originalgröße", "Bild schärfen", "Bild neu laden",
+                                     "-----------------------", "Bild speichern"}));
+    EXPECT_FALSE(menu.divider()->isSeparator());
+
+    host.fit = true;
+    emit menu.aboutToShow();
+    EXPECT_EQ(menu.sizeToggle()->text(), "&Originalgröße");
+    menu.sizeToggle()->trigger();
+    EXPECT_FALSE(host.fit);
+    EXPECT_EQ(menu.sizeToggle()->text(), "Größe anpassen");
+    emit menu.aboutToShow();
+    EXPECT_EQ(menu.sizeToggle()->text(), "&Größe anpassen");
+    menu.sizeToggle()->trigger();
+    EXPECT_TRUE(host.fit);
+    EXPECT_EQ(menu.sizeToggle()->text(), "Originalgröße");
+
+    // The divider does nothing; reload without a file shows its message via the menu.
+    menu.divider()->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    menu.reload()->trigger();
+    EXPECT_EQ(messages.all(), QStringList{"information: Kein Bild vorhanden."});
+
+    // After an export the view is in fit mode again.
+    compose(test::gradientPicture(3000, 1000));
+    host.fit = false;
+    menu.save()->trigger();
+    emit menu.aboutToShow();
+    EXPECT_EQ(menu.sizeToggle()->text(), "&Originalgröße");
+}
+
+} // namespace
+} // namespace triptona::output
+
+#include "output/viewhost.h"
+
+namespace triptona::output {
+namespace {
+
+TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
+    TempDir app, out;
+    SharedState state;
+    state.AppDir = app.dirText();
+    state.OutDir = out.dirText();
+    state.settings.User = "Mia";
+    QDir(app.path()).mkdir("temp");
+    ScriptedMessages messages;
+    FakeStatus status;
+    FakeFrame frame;
+    CombinedView view;
+    view.setObjectName("PMultiImage4");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1280, 1001), state.combinedFile(),
+                                      {.quality = 100}).ok());
+    ASSERT_TRUE(view.loadFile(state.combinedFile()).ok());
+    view.setFitMode(false);
+    CombinedViewHost host(view, [] { return QStringLiteral("640 Pixel (Posting)"); },
+                          [] { return QStringLiteral("<   80 kb"); });
+    OutputController controller({state, messages, status, frame}, host, [] { return 0; },
+                                [](const QString&) {
+                                    return FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
+                                });
+    CombinedViewMenu menu(controller, messages);
+    menu.attachTo(&view);
+    menu.save()->trigger();
+    EXPECT_EQ(view.picture().width(), 640);
+    EXPECT_EQ(view.picture().height(), 500);
+    EXPECT_TRUE(view.fitMode());
+    const auto info = imaging::probe(out.dirText() + "Mia_Ammonit_Steinbruch_0.jpg");
+    ASSERT_TRUE(info.ok());
+    EXPECT_LE(info->bytes, 80 * 1024);
+    EXPECT_EQ(view.contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+} // namespace
+} // namespace triptona::output

@@ -1,0 +1,214 @@
+// The file information dialog on the offscreen platform: layout, character
+// rule on leaving a field, the checks of "speichern", "Abbruch", Escape.
+
+#include "tests/support/scripted_messages.h"
+
+#include "output/fileinfodialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace triptona::output {
+namespace {
+
+using test::ScriptedMessages;
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialog = std::make_unique<TForm3>(messages);
+        dialog->setAlias("Mia");
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    // Types text into a field that has the focus, then presses Tab.
+    void typeAndLeave(SpecimenField* field, const QString& text) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->clear();
+        field->insert(text); // keyClicks cannot type umlauts
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    ScriptedMessages messages;
+    std::unique_ptr<TForm3> dialog;
+};
+
+TEST_F(DialogTest, WindowAndControls) {
+    EXPECT_EQ(dialog->objectName(), "TForm3");
+    EXPECT_EQ(dialog->windowTitle(), "Dateiinformationen");
+    EXPECT_EQ(dialog->frameGeometry().size(), QSize(419, 263));
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(dialog->isModal());
+
+    EXPECT_EQ(dialog->genusField()->geometry(), QRect(146, 38, 217, 21));
+    EXPECT_EQ(dialog->speciesField()->geometry(), QRect(148, 71, 217, 21));
+    EXPECT_EQ(dialog->localityField()->geometry(), QRect(148, 104, 217, 21));
+    EXPECT_EQ(dialog->sizeField()->geometry(), QRect(148, 138, 217, 21));
+    EXPECT_EQ(dialog->saveButton()->geometry(), QRect(58, 186, 91, 25));
+    EXPECT_EQ(dialog->cancelButton()->geometry(), QRect(266, 186, 91, 25));
+    EXPECT_EQ(dialog->saveButton()->text(), "speichern");
+    EXPECT_EQ(dialog->cancelButton()->text(), "Abbruch");
+    EXPECT_TRUE(dialog->saveButton()->isDefault());
+    EXPECT_EQ(dialog->saveButton()->iconSize(), QSize(18, 18));
+    EXPECT_FALSE(dialog->saveButton()->icon().pixmap(18, 18, QIcon::Disabled).isNull());
+
+    const auto captions = dialog->findChildren<QLabel*>();
+    QStringList texts;
+    for (auto* l : captions)
+        texts << l->text();
+    for (const char* t : {"Petrovia-Alias : ", "Gattung : ", "Art (optional) : ", "Fundort : ",
+                          "Größe in cm (optional) : "})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+    // Each caption stands left of its field.
+    auto* genusLabel = dialog->findChild<QLabel*>("AdvLUEdit1Label");
+    ASSERT_TRUE(genusLabel);
+    EXPECT_LT(genusLabel->geometry().right(), 146);
+    EXPECT_EQ(genusLabel->geometry().center().y(), dialog->genusField()->geometry().center().y());
+
+    EXPECT_EQ(dialog->aliasLine()->text(), "Mia");
+    EXPECT_EQ(dialog->aliasLine()->pos(), QPoint(150, 14));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->genusField());
+
+    // Tab order: genus, species, locality, size, speichern, Abbruch.
+    QWidget* expected[] = {dialog->speciesField(), dialog->localityField(), dialog->sizeField(),
+                           dialog->saveButton(), dialog->cancelButton(), dialog->genusField()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(DialogAlias, LineReadsDotsUntilSetAndMayBeEmpty) {
+    ScriptedMessages messages;
+    TForm3 dialog(messages);
+    EXPECT_EQ(dialog.aliasLine()->text(), "...");
+    dialog.setAlias("");
+    EXPECT_EQ(dialog.aliasLine()->text(), "");
+}
+
+TEST(CharacterRule, Table) {
+    const struct {
+        const char* text;
+        bool passes;
+    } cases[] = {
+        {"Ammonites", true}, {"Harpoceras-falciferum", true}, {"35", true}, {"", true},
+        {"Ammonites sp.", false}, {"Göttingen", false}, {"3,5", false}, {"Stein_bruch", false},
+        {"Straße", false}, {"a/b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(passesCharacterRule(QString::fromUtf8(c.text)), c.passes) << c.text;
+}
+
+TEST_F(DialogTest, LeavingAFieldWithARefusedCharacterReturnsTheFocus) {
+    const struct {
+        SpecimenField* field;
+        const char* text;
+    } refused[] = {{dialog->genusField(), "Ammonites sp."},
+                   {dialog->localityField(), "Göttingen"},
+                   {dialog->sizeField(), "3,5"}};
+    for (const auto& r : refused) {
+        messages.clear();
+        typeAndLeave(r.field, QString::fromUtf8(r.text));
+        EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage}) << r.text;
+        EXPECT_EQ(QApplication::focusWidget(), r.field) << r.text;
+        EXPECT_EQ(r.field->text(), QString::fromUtf8(r.text)); // kept as typed
+        r.field->clear();
+    }
+    EXPECT_EQ(kInvalidCharacterMessage,
+              QString::fromUtf8("Ungültiges Zeichen, nur \"a -> z\", \"A -> Z\", \"0 -> 9\" erlaubt.)"));
+
+    messages.clear();
+    typeAndLeave(dialog->speciesField(), "Harpoceras-falciferum");
+    typeAndLeave(dialog->sizeField(), "35");
+    typeAndLeave(dialog->genusField(), ""); // empty passes
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DialogTest, ClickOnAButtonAfterARefusalDoesNothing) {
+    dialog->genusField()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(dialog->genusField(), "Ammonites sp.");
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->genusField());
+
+    // Corrected, the same click cancels.
+    dialog->genusField()->setText("Ammonites");
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->confirmed());
+}
+
+TEST_F(DialogTest, SaveChecksGenusThenLocality) {
+    dialog->saveButton()->click();
+    EXPECT_EQ(messages.texts_of("information"), QStringList{kNoGenusMessage});
+    EXPECT_EQ(QApplication::focusWidget(), dialog->genusField());
+    EXPECT_TRUE(dialog->isVisible());
+
+    messages.clear();
+    dialog->genusField()->setText("Ammonit");
+    dialog->saveButton()->click();
+    EXPECT_EQ(messages.texts_of("information"), QStringList{kNoLocalityMessage});
+    EXPECT_EQ(QApplication::focusWidget(), dialog->localityField());
+    EXPECT_TRUE(dialog->isVisible());
+
+    messages.clear();
+    dialog->localityField()->setText("Steinbruch");
+    dialog->saveButton()->click();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->confirmed());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const SpecimenData d = dialog->data();
+    EXPECT_EQ(d.genus, "Ammonit");
+    EXPECT_EQ(d.locality, "Steinbruch");
+    EXPECT_EQ(d.species, "");
+}
+
+TEST_F(DialogTest, EnterSavesWithoutTheRuleOnTheFieldBeingEdited) {
+    dialog->localityField()->setText("Steinbruch");
+    dialog->genusField()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(dialog->genusField(), "Ammonites sp.");
+    QTest::keyClick(dialog->genusField(), Qt::Key_Return);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(dialog->confirmed());
+    EXPECT_EQ(dialog->data().genus, "Ammonites sp.");
+}
+
+TEST_F(DialogTest, CancelWhateverIsMissing) {
+    dialog->genusField()->setText("Ammonit");
+    dialog->cancelButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->confirmed());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DialogTest, EscapeDoesNotCloseButTheWindowSystemCancels) {
+    dialog->genusField()->setText("Ammonit");
+    dialog->localityField()->setText("Steinbruch");
+    QTest::keyClick(dialog->genusField(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close(); // as a window manager would
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->confirmed());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogTest, EnteringAFieldByTabDoesNotSelectItsText) {
+    dialog->speciesField()->setText("Harpoceras");
+    dialog->genusField()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(dialog->genusField(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->speciesField());
+    EXPECT_FALSE(dialog->speciesField()->hasSelectedText());
+}
+
+} // namespace
+} // namespace triptona::output

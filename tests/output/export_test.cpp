@@ -1,0 +1,308 @@
+// The export's numbers (edge and size limit from the list entries, reduction,
+// stamp position) and the export itself on pictures made here.
+
+#include "fakes.h"
+#include "tests/support/temp_dir.h"
+
+#include "core/settings.h"
+#include "output/export.h"
+
+#include <gtest/gtest.h>
+
+namespace triptona::output {
+namespace {
+
+using test::TempDir;
+
+TEST(ExportNumbers, EdgeLimitFromEntry) {
+    const struct {
+        QString entry;
+        int edge;
+    } cases[] = {
+        {outputWidthEntries().at(0), 640},
+        {outputWidthEntries().at(1), 525},
+        {QString(), kFallbackEdge},               // no entry selected (first run)
+        {QStringLiteral("Pixel 640"), kFallbackEdge},
+        {QStringLiteral("abc Pixel"), kFallbackEdge},
+        {QStringLiteral("0 Pixel"), kFallbackEdge},
+        {QStringLiteral("800"), 800},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(edgeLimitFromEntry(c.entry), c.edge) << c.entry.toStdString();
+}
+
+TEST(ExportNumbers, SizeLimitFromEntry) {
+    const auto& entries = sizeLimitEntries();
+    ASSERT_EQ(entries.size(), 4);
+    const struct {
+        QString entry;
+        int limit;
+    } cases[] = {
+        {entries.at(0), 80},   // "<   80 kb"
+        {entries.at(1), 120},
+        {entries.at(2), 200},
+        {entries.at(3), 0},    // "keine Beschränkung"
+        {QString(), 0},        // no entry selected
+        {QStringLiteral("<abc"), kFallbackLimitKb},
+        {QStringLiteral("<"), kFallbackLimitKb},
+        {QStringLiteral("<  12x kb"), kFallbackLimitKb},
+        {QStringLiteral(" < 80 kb"), 0}, // must begin with "<"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sizeLimitFromEntry(c.entry), c.limit) << c.entry.toStdString();
+}
+
+TEST(ExportNumbers, RoundsHalfToEven) {
+    EXPECT_EQ(roundHalfEven(500.5L), 500);
+    EXPECT_EQ(roundHalfEven(501.5L), 502);
+    EXPECT_EQ(roundHalfEven(2.5L), 2);
+    EXPECT_EQ(roundHalfEven(213.3333L), 213);
+    EXPECT_EQ(roundHalfEven(212.6L), 213);
+    EXPECT_EQ(roundHalfEven(0.5L), 0);
+}
+
+TEST(ExportNumbers, ReductionTable) {
+    const struct {
+        int w, h, edge;
+        bool reduce;
+        int newW, newH;
+    } cases[] = {
+        {3000, 1000, 640, true, 640, 213},
+        {1280, 1001, 640, true, 640, 500},  // 500.5 -> even 500
+        {1280, 1003, 640, true, 640, 502},  // 501.5 -> even 502
+        {1000, 2000, 640, true, 320, 640},  // higher than wide
+        {700, 700, 640, true, 640, 640},    // square
+        {640, 480, 640, false, 640, 480},   // within the limit
+        {640, 640, 640, false, 640, 640},
+        {641, 100, 640, true, 640, 100},    // strictly greater than E
+        {100, 641, 640, true, 100, 640},
+        {3000, 1000, 1600, true, 1600, 533}, // first-run fallback edge
+        {0, 480, 640, false, 640, 480},     // a width of 0 counts as E
+        {1000, 0, 640, true, 640, 410},     // a height of 0 counts as E (640)
+        {20000, 3, 640, true, 640, 1},      // never less than one pixel
+    };
+    for (const auto& c : cases) {
+        const Reduction r = reductionFor(c.w, c.h, c.edge);
+        EXPECT_EQ(r.reduce, c.reduce) << c.w << "x" << c.h;
+        EXPECT_EQ(r.width, c.newW) << c.w << "x" << c.h;
+        EXPECT_EQ(r.height, c.newH) << c.w << "x" << c.h;
+    }
+}
+
+TEST(ExportNumbers, StampPosition) {
+    EXPECT_EQ(stampPosition(reductionFor(3000, 1000, 640).factor, 1000, 213), QPoint(223, 198));
+    // Higher than wide: the anchor scales by E / H = 640 / 2000.
+    EXPECT_EQ(stampPosition(reductionFor(1000, 2000, 640).factor, 500, 640), QPoint(170, 625));
+    // No left column.
+    EXPECT_EQ(stampPosition(reductionFor(3000, 1000, 640).factor, 0, 213), QPoint(10, 198));
+}
+
+struct Written {
+    imaging::ProbeInfo info;
+    QByteArray bytes;
+};
+
+Written readBack(const QString& path) {
+    Written w;
+    auto info = imaging::probe(path);
+    EXPECT_TRUE(info.ok()) << info.message().toStdString();
+    if (info.ok())
+        w.info = *info;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    w.bytes = f.readAll();
+    return w;
+}
+
+TEST(Export, SizesOfTheWrittenFile) {
+    const struct {
+        int w, h;
+        int edge;
+        int newW, newH;
+    } cases[] = {
+        {3000, 1000, 640, 640, 213},
+        {1280, 1001, 640, 640, 500},
+        {1000, 2000, 640, 320, 640},
+        {641, 100, 640, 640, 100},
+        {3000, 1000, kFallbackEdge, 1600, 533},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const QString target = dir.file(QStringLiteral("komplett.jpg"));
+        const auto picture = test::gradientPicture(c.w, c.h);
+        ExportParams params;
+        params.edge = c.edge;
+        params.copyright = QStringLiteral("(c) Mia");
+        params.anchorX = c.w / 3;
+        const auto outcome = exportPicture(picture, c.w, c.h, params, target);
+        ASSERT_TRUE(outcome.ok()) << outcome.message().toStdString();
+        EXPECT_EQ(outcome->kind, ExportOutcome::Kind::Written);
+        EXPECT_TRUE(outcome->reduced);
+        EXPECT_EQ(outcome->quality, 90); // no limit: one write at 90
+        const Written w = readBack(target);
+        EXPECT_EQ(w.info.width, c.newW) << c.w << "x" << c.h;
+        EXPECT_EQ(w.info.height, c.newH) << c.w << "x" << c.h;
+        EXPECT_EQ(outcome->bytes, w.bytes.size());
+
+        // The file is exactly the reduced, stamped picture encoded at 90.
+        const auto resampled = imaging::resample(picture, c.newW, c.newH);
+        ASSERT_TRUE(resampled.ok());
+        const QPoint at = stampPosition(reductionFor(c.w, c.h, c.edge).factor, params.anchorX, c.newH);
+        const auto stamped = imaging::drawText(*resampled, at.x(), at.y(), params.copyright);
+        ASSERT_TRUE(stamped.ok());
+        const auto expected = imaging::encode(*stamped, {.quality = 90, .smoothing = kExportSmoothing});
+        ASSERT_TRUE(expected.ok());
+        EXPECT_EQ(w.bytes, *expected) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Export, SmallPictureIsWrittenOnceUntouched) {
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("komplett.jpg"));
+    const auto picture = test::gradientPicture(640, 480);
+    ExportParams params;
+    params.edge = 640;
+    params.copyright = QStringLiteral("must not appear");
+    params.anchorX = 200;
+    const auto outcome = exportPicture(picture, 640, 480, params, target);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome->reduced);
+    EXPECT_EQ(outcome->quality, 90);
+    const auto expected = imaging::encode(picture, {.quality = 90, .smoothing = kExportSmoothing});
+    ASSERT_TRUE(expected.ok());
+    EXPECT_EQ(readBack(target).bytes, *expected); // not stamped, not resampled
+}
+
+int luminance(QRgb c) { return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100; }
+
+TEST(Export, StampSitsAtTheScaledAnchorOnAWhiteBox) {
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("komplett.jpg"));
+    const auto grey = imaging::Picture::filled(3000, 1000, qRgb(128, 128, 128));
+    ExportParams params;
+    params.edge = 640;
+    params.copyright = QStringLiteral("(c) Mia Petrovia");
+    params.anchorX = 1000;
+    ASSERT_TRUE(exportPicture(grey, 3000, 1000, params, target).ok());
+    const auto back = imaging::decode(target);
+    ASSERT_TRUE(back.ok());
+    const QImage& img = back->image();
+    ASSERT_EQ(img.size(), QSize(640, 213));
+
+    int dark = 0, white = 0;
+    for (int y = 199; y < 209; ++y)
+        for (int x = 224; x < 260; ++x) {
+            const int l = luminance(img.pixel(x, y));
+            dark += l < 70;
+            white += l > 235;
+        }
+    EXPECT_GT(dark, 10);  // letters
+    EXPECT_GT(white, 60); // the opaque box around them
+    // Left of the anchor and above the box the picture stays grey.
+    for (const QPoint p : {QPoint(215, 203), QPoint(100, 203), QPoint(240, 190)})
+        EXPECT_NEAR(luminance(img.pixel(p)), 128, 12) << p.x() << "," << p.y();
+}
+
+TEST(Export, EmptyCopyrightDrawsNothing) {
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("komplett.jpg"));
+    const auto grey = imaging::Picture::filled(3000, 1000, qRgb(128, 128, 128));
+    ExportParams params;
+    params.edge = 640;
+    params.anchorX = 1000;
+    ASSERT_TRUE(exportPicture(grey, 3000, 1000, params, target).ok());
+    const auto back = imaging::decode(target);
+    ASSERT_TRUE(back.ok());
+    for (int x = 200; x < 300; x += 3)
+        EXPECT_NEAR(luminance(back->image().pixel(x, 203)), 128, 6);
+}
+
+TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
+    const auto picture = test::noisePicture(640, 300, 30);
+    std::map<int, qint64> sizes;
+    for (int q = 90; q >= 5; q -= 5)
+        sizes[q] = imaging::encode(picture, {.quality = q, .smoothing = kExportSmoothing})->size();
+    ASSERT_GT(sizes[90], sizes[60]);
+    // A limit just above the size at 60: 90 .. 65 are too large.
+    const int limitKb = int(sizes[60] / 1024) + 1;
+    int expected = 0;
+    for (int q = 90; q >= 5 && !expected; q -= 5)
+        if (sizes[q] <= qint64(limitKb) * 1024)
+            expected = q;
+    ASSERT_LT(expected, 90);
+
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("komplett.jpg"));
+    ExportParams params;
+    params.edge = 640;
+    params.limitKb = limitKb;
+    const auto outcome = exportPicture(picture, 640, 300, params, target);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome->kind, ExportOutcome::Kind::Written);
+    EXPECT_EQ(outcome->quality, expected);
+    const QByteArray written = readBack(target).bytes;
+    EXPECT_LE(written.size(), qint64(limitKb) * 1024);
+    // What the encoder gives for the same picture at that quality, not a
+    // re-encoding of an earlier JPEG.
+    EXPECT_EQ(written, *imaging::encode(picture, {.quality = expected, .smoothing = kExportSmoothing}));
+}
+
+TEST(QualitySearch, ExactLimitFitsAndNoLimitEncodesOnce) {
+    const auto picture = test::gradientPicture(400, 300);
+    const auto at90 = imaging::encode(picture, {.quality = 90, .smoothing = kExportSmoothing});
+    ASSERT_TRUE(at90.ok());
+    auto none = chooseQuality(picture, 0);
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->fits);
+    EXPECT_EQ(none->quality, 90);
+    EXPECT_EQ(none->jpeg, *at90);
+}
+
+TEST(QualitySearch, UnreachableLimitWritesNothing) {
+    const auto noise = test::noisePicture(1400, 1400, 127);
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("komplett.jpg"));
+    dir.write(QStringLiteral("komplett.jpg"), "previous content");
+    ExportParams params;
+    params.edge = 1600;
+    params.limitKb = 80;
+    const auto outcome = exportPicture(noise, 1400, 1400, params, target);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome->kind, ExportOutcome::Kind::LimitUnreachable);
+    EXPECT_EQ(outcome->quality, 5); // the search ran to its end
+    EXPECT_GT(outcome->bytes, 80 * 1024);
+    EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("previous content"));
+    const QString message = limitUnreachableMessage(80, outcome->bytes);
+    EXPECT_TRUE(message.contains(QStringLiteral("80 kB")));
+    EXPECT_TRUE(message.contains(QString::number((outcome->bytes + 1023) / 1024) + QStringLiteral(" kB")));
+}
+
+TEST(Export, FailedWriteLeavesTheTargetWhole) {
+    // A name of 255 characters exists, but the temporary file beside it needs
+    // a longer name than the file system allows: the write fails midway.
+    TempDir dir;
+    const QString name = QString(251, QLatin1Char('k')) + QStringLiteral(".jpg");
+    const QString target = dir.file(name);
+    const auto old = imaging::encode(test::gradientPicture(800, 600), {.quality = 100});
+    ASSERT_TRUE(old.ok());
+    dir.write(name, *old);
+    ExportParams params;
+    params.edge = 640;
+    const auto outcome = exportPicture(test::gradientPicture(800, 600), 800, 600, params, target);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.message().isEmpty());
+    EXPECT_EQ(dir.read(name), *old);
+}
+
+TEST(Export, NoPictureWritesNothing) {
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("komplett.jpg"));
+    dir.write(QStringLiteral("komplett.jpg"), "kept");
+    const auto outcome = exportPicture(imaging::Picture(), 3000, 1000, {}, target);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome->kind, ExportOutcome::Kind::NoPicture);
+    EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("kept"));
+}
+
+} // namespace
+} // namespace triptona::output

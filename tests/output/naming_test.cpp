@@ -1,0 +1,131 @@
+// Names of stored pictures, the first free counter, the exclusive copy and
+// the refusal of names that would leave the output directory.
+
+#include "tests/support/temp_dir.h"
+
+#include "output/naming.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace triptona::output {
+namespace {
+
+using test::TempDir;
+
+TEST(Naming, NameTable) {
+    const struct {
+        QString alias;
+        SpecimenData data;
+        QString name;
+    } cases[] = {
+        {"Mia", {"Ammonit", "", "Steinbruch", ""}, "Mia_Ammonit_Steinbruch_0.jpg"},
+        {"", {"Ammonit", "", "Steinbruch", ""}, "_Ammonit_Steinbruch_0.jpg"},
+        {"Mia", {"Ammonit", "Harpoceras", "Steinbruch", "12"},
+         "Mia_Ammonit_Harpoceras_Steinbruch_12_0.jpg"},
+        {"Mia", {"Ammonit", "", "", "12"}, "Mia_Ammonit_12_0.jpg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(storedFileName(c.alias, nameMiddle(c.data), 0), c.name);
+}
+
+TEST(Naming, FirstFreeNumberFillsGapsFirst) {
+    TempDir dir;
+    const QString middle = nameMiddle({"Ammonit", "", "Steinbruch", ""});
+    EXPECT_EQ(firstFreeNumber(dir.dirText(), "Mia", middle), 0);
+    dir.write("Mia_Ammonit_Steinbruch_1.jpg", "x");
+    dir.write("Mia_Ammonit_Steinbruch_2.jpg", "x");
+    EXPECT_EQ(firstFreeNumber(dir.dirText(), "Mia", middle), 0); // the gap
+    dir.write("Mia_Ammonit_Steinbruch_0.jpg", "x");
+    EXPECT_EQ(firstFreeNumber(dir.dirText(), "Mia", middle), 3);
+    // A folder under the name counts as taken too.
+    QDir(dir.path()).mkdir("Mia_Ammonit_Steinbruch_3.jpg");
+    EXPECT_EQ(firstFreeNumber(dir.dirText(), "Mia", middle), 4);
+}
+
+TEST(Naming, RepeatedCopiesCountUp) {
+    TempDir dir;
+    dir.write("work/komplett.jpg", "picture");
+    const QString source = dir.file("work/komplett.jpg");
+    TempDir out;
+    const QString middle = nameMiddle({"Ammonit", "", "Steinbruch", ""});
+    for (int n = 0; n < 3; ++n) {
+        const auto stored = copyToFreeName(source, out.dirText(), "Mia", middle);
+        ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
+        EXPECT_EQ(*stored, out.dirText() + QStringLiteral("Mia_Ammonit_Steinbruch_%1.jpg").arg(n));
+        EXPECT_EQ(out.read(QFileInfo(*stored).fileName()), QByteArray("picture"));
+    }
+}
+
+TEST(Naming, FileAppearingUnderTheChosenNameIsNeverOverwritten) {
+    TempDir dir;
+    dir.write("komplett.jpg", "ours");
+    TempDir out;
+    const QString middle = nameMiddle({"Ammonit", "", "Steinbruch", ""});
+    int attempts = 0;
+    // Another writer takes name 0 between the search and the copy.
+    const auto stored = copyToFreeName(dir.file("komplett.jpg"), out.dirText(), "Mia", middle,
+                                       [&](const QString& target) {
+                                           if (attempts++ == 0) {
+                                               QFile other(target);
+                                               ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                                               other.write("theirs");
+                                           }
+                                       });
+    ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(QFileInfo(*stored).fileName(), "Mia_Ammonit_Steinbruch_1.jpg");
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), QByteArray("theirs"));
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_1.jpg"), QByteArray("ours"));
+}
+
+TEST(Naming, FailedCopyNamesTheReason) {
+    TempDir dir;
+    dir.write("komplett.jpg", "ours");
+    // The output directory does not exist.
+    const auto stored = copyToFreeName(dir.file("komplett.jpg"), dir.dirText() + "missing/", "Mia",
+                                       "Ammonit_Steinbruch_");
+    ASSERT_FALSE(stored.ok());
+    EXPECT_TRUE(stored.message().contains("Mia_Ammonit_Steinbruch_0.jpg"));
+    EXPECT_GT(stored.message().size(), QStringLiteral("Mia_Ammonit_Steinbruch_0.jpg: ").size() +
+                                           dir.dirText().size() + 8);
+    // A missing source is a failure too, and nothing is created.
+    TempDir out;
+    EXPECT_FALSE(copyToFreeName(dir.file("nothing.jpg"), out.dirText(), "Mia", "A_").ok());
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST(Naming, UnsafePartsAreNamed) {
+    const struct {
+        QString part;
+        QString mentions; // empty: the part is safe
+    } cases[] = {
+        {"Mia", ""},
+        {"", ""},
+        {"Mia Müller", ""},       // blanks and umlauts are harmless in a name
+        {"../Mia", "\"/\""},
+        {"..\\Mia", "\"\\\""},
+        {"Mia..", "\"..\""},
+        {"a/b", "Verzeichnistrennzeichen"},
+        {"Mi:a", "\":\""},
+        {"Mi*a", "\"*\""},
+        {"Mi?a", "\"?\""},
+        {"Mi\"a", "\"\"\""},
+        {"Mi<a", "\"<\""},
+        {"Mi>a", "\">\""},
+        {"Mi|a", "\"|\""},
+        {QString("Mi") + QChar(0x09) + "a", "Steuerzeichen"},
+    };
+    for (const auto& c : cases) {
+        const QString problem = fileNamePartProblem(c.part);
+        if (c.mentions.isEmpty())
+            EXPECT_TRUE(problem.isEmpty()) << c.part.toStdString();
+        else
+            EXPECT_TRUE(problem.contains(c.mentions))
+                << c.part.toStdString() << " -> " << problem.toStdString();
+    }
+}
+
+} // namespace
+} // namespace triptona::output

@@ -1,0 +1,54 @@
+#include "slot_fixture.h"
+#include "slots/crop_command.h"
+
+#include <gtest/gtest.h>
+
+using namespace triptona;
+
+namespace {
+struct CliRun {
+    int code;
+    QString out, err;
+};
+CliRun crop(const QStringList& args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = subimages::runCropCommand(args, o, e);
+    o.flush();
+    e.flush();
+    return {code, out, err};
+}
+} // namespace
+
+TEST(CropCommand, CutsTheRectangleAtFullResolution) {
+    test::TempDir dir;
+    const QString in = dir.file("in.png");
+    ASSERT_TRUE(test::positionPicture(600, 500).image().save(in, "PNG"));
+    const QString out = dir.file("out.jpg");
+
+    const CliRun ok = crop({in, "--rect", "40,80,240,380", "--out", out});
+    EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
+    auto back = imaging::decode(out);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->image().size(), QSize(200, 300));
+    const QRgb centre = back->image().pixel(100, 150);
+    EXPECT_NEAR(qRed(centre), 140, 4);
+    EXPECT_NEAR(qGreen(centre), 230, 4);
+
+    // Dragged the other way round and beyond the edge: ordered and clipped.
+    const CliRun clipped = crop({in, "--rect", "700,600,500,400", "--out", out});
+    EXPECT_EQ(clipped.code, 0) << clipped.err.toStdString();
+    EXPECT_EQ(imaging::probe(out)->width, 100);
+    EXPECT_EQ(imaging::probe(out)->height, 100);
+}
+
+TEST(CropCommand, RefusesWhatItCannotDo) {
+    test::TempDir dir;
+    const QString in = dir.file("in.png");
+    ASSERT_TRUE(test::positionPicture(60, 50).image().save(in, "PNG"));
+    EXPECT_EQ(crop({in, "--rect", "1,2,3", "--out", dir.file("o.jpg")}).code, 2);
+    EXPECT_EQ(crop({in, "--out", dir.file("o.jpg")}).code, 2);
+    EXPECT_EQ(crop({in, "--rect", "100,100,200,200", "--out", dir.file("o.jpg")}).code, 1);
+    EXPECT_EQ(crop({dir.file("missing.jpg"), "--rect", "0,0,5,5", "--out", dir.file("o.jpg")}).code, 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("o.jpg")));
+}

@@ -1,0 +1,477 @@
+#include "slot_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace triptona;
+using namespace triptona::subimages;
+using triptona::test::positionColour;
+using triptona::test::positionPicture;
+
+namespace {
+QString panel(const test::SlotWorld& w, Panel p) { return w.status.panelText(p); }
+
+// A real left-button drag over the view's viewport (view coordinates equal
+// viewport coordinates while nothing is scrolled).
+void drag(SlotView& view, QPoint from, QPoint to) {
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), (from + to) / 2);
+    QTest::mouseMove(view.viewport(), to);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+}
+
+// The left slot shown, holding a 2000 x 2716 picture that the fit shows at
+// exactly 25 percent in a 1010 x 683 view (679 / 2716 = 0.25), and armed.
+struct ArmedAt25 : test::SlotWorld {
+    ArmedAt25() {
+        view(Slot::Left).show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view(Slot::Left)));
+        frame.active = Page::Left;
+        view(Slot::Left).replacePicture(positionPicture(2000, 2716));
+        controller.armCrop(Slot::Left);
+    }
+};
+} // namespace
+
+TEST(SlotController, MenusCarryTheirNamesAndElevenItems) {
+    test::SlotWorld w;
+    const std::pair<Slot, const char*> names[] = {
+        {Slot::Left, "AdvPopupMenu4"}, {Slot::Middle, "AdvPopupMenu1"}, {Slot::Right, "AdvPopupMenu3"}};
+    for (auto [slot, name] : names) {
+        QMenu* menu = w.controller.menu(slot);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->objectName(), name);
+        EXPECT_EQ(w.view(slot).popupMenu(), menu);
+        QStringList captions;
+        for (QAction* a : menu->actions())
+            captions << a->text();
+        EXPECT_EQ(captions, slotMenuCaptions());
+    }
+    EXPECT_EQ(slotMenuCaptions()[4], QString(27, QLatin1Char('-')));
+    // Choosing a divider does nothing.
+    w.controller.menuItem(Slot::Left, 5)->trigger();
+    EXPECT_TRUE(w.messages.shown.empty());
+}
+
+TEST(SlotController, LoadFitsTheSelectedPhotoAndMarksTheSlotLoaded) {
+    test::SlotWorld w;
+    test::writeJpeg(w.photo("big.jpg"), 4000, 3000);
+    w.host.selected = QStringLiteral("big.jpg");
+    w.state.CropArmed = true;
+    w.view(Slot::Right).setControlMode(ControlMode::cmPanning);
+    w.controller.loadIntoRight();
+
+    SlotView& v = w.view(Slot::Right);
+    EXPECT_EQ(v.picture().width(), 4000);
+    EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 3000);
+    EXPECT_NEAR(double(w.state.ViewFactor), 4.418, 0.001);
+    EXPECT_EQ(w.state.ViewFactor, 100.0L / (long double)v.scalePercent());
+    EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
+    EXPECT_FALSE(w.state.CropArmed);
+    EXPECT_EQ(w.state.slotSource(Slot::Right), w.photo("big.jpg"));
+    EXPECT_EQ(w.frame.switches, std::vector<Page>{Page::Right});
+    EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Loaded);
+    EXPECT_EQ(w.frame.busyDepth, 0);
+
+    // A small photo is enlarged.
+    test::writeJpeg(w.photo("small.jpg"), 300, 200);
+    w.host.selected = QStringLiteral("small.jpg");
+    w.controller.loadIntoLeft();
+    EXPECT_FLOAT_EQ(w.view(Slot::Left).scalePercent(), 100.0f * 1006 / 300);
+}
+
+TEST(SlotController, LoadWithNothingSelectedSaysSoForEverySlot) {
+    test::SlotWorld w;
+    for (Slot slot : kAllSlots)
+        w.controller.loadIntoSlot(slot);
+    EXPECT_EQ(w.messages.texts_of("information"),
+              QStringList({"Kein Bild markiert.", "Kein Bild markiert.", "Kein Bild markiert."}));
+    EXPECT_TRUE(w.frame.switches.empty());
+    EXPECT_TRUE(w.frame.stateCalls.empty());
+    for (Slot slot : kAllSlots)
+        EXPECT_TRUE(w.state.slotSource(slot).isEmpty());
+}
+
+TEST(SlotController, LoadOfAMissingFileKeepsThePictureButMarksLoaded) {
+    test::SlotWorld w;
+    w.view(Slot::Middle).replacePicture(positionPicture(50, 40));
+    w.host.selected = QStringLiteral("gone.jpg");
+    w.controller.loadIntoMiddle();
+    EXPECT_EQ(w.view(Slot::Middle).picture().width(), 50);
+    EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::Loaded);
+    EXPECT_EQ(w.state.slotSource(Slot::Middle), w.photo("gone.jpg"));
+    EXPECT_TRUE(w.messages.shown.empty());
+}
+
+TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
+    test::SlotWorld w;
+    test::writeJpeg(w.photo("l.jpg"), 640, 480);
+    test::writeJpeg(w.photo("m.jpg"), 600, 400);
+    test::writeJpeg(w.photo("r.jpg"), 500, 400);
+    for (auto [slot, name] : {std::pair{Slot::Left, "l.jpg"}, std::pair{Slot::Middle, "m.jpg"},
+                              std::pair{Slot::Right, "r.jpg"}}) {
+        w.host.selected = QString::fromLatin1(name);
+        w.controller.loadIntoSlot(slot);
+        w.controller.saveCrop(slot);
+        EXPECT_EQ(w.frame.state(slot), SlotState::Ready);
+    }
+    test::writeJpeg(w.state.combinedFile(), 100, 100);
+
+    // Reload undoes a turn and resets the selection panels and flags.
+    w.controller.rotateLeft(Slot::Left);
+    EXPECT_EQ(w.view(Slot::Left).picture().width(), 480);
+    w.status.setPanelText(Panel::Selection, "x");
+    w.status.setPanelText(Panel::Size, "size");
+    w.state.CropArmed = w.state.Dragging = true;
+    w.controller.reload(Slot::Left);
+    EXPECT_EQ(w.view(Slot::Left).picture().width(), 640);
+    EXPECT_FALSE(w.state.CropArmed);
+    EXPECT_FALSE(w.state.Dragging);
+    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
+    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
+    EXPECT_EQ(panel(w, Panel::Size), "size"); // untouched
+    EXPECT_EQ(w.frame.state(Slot::Left), SlotState::Ready);
+
+    // Clearing the right slot touches only the right slot.
+    w.controller.clear(Slot::Right);
+    EXPECT_FALSE(QFileInfo::exists(w.state.slotFile(Slot::Right)));
+    EXPECT_TRUE(QFileInfo::exists(w.state.slotFile(Slot::Left)));
+    EXPECT_TRUE(w.state.slotSource(Slot::Right).isEmpty());
+    EXPECT_FALSE(w.view(Slot::Right).hasPicture());
+    EXPECT_EQ(w.frame.state(Slot::Right), SlotState::NotLoaded);
+    EXPECT_EQ(panel(w, Panel::Size), "Bildgröße : ---");
+    // A cleared slot reloads nothing.
+    w.controller.reload(Slot::Right);
+    EXPECT_FALSE(w.view(Slot::Right).hasPicture());
+    // The middle slot still reloads its photo.
+    w.view(Slot::Middle).clearPicture();
+    w.controller.reload(Slot::Middle);
+    EXPECT_EQ(w.view(Slot::Middle).picture().width(), 600);
+
+    // New combination: every workspace file gone, views emptied, all NotLoaded.
+    w.frame.stateCalls.clear();
+    const Page before = w.frame.active;
+    w.controller.newCombination();
+    for (Slot slot : kAllSlots) {
+        EXPECT_FALSE(QFileInfo::exists(w.state.slotFile(slot)));
+        EXPECT_FALSE(w.view(slot).hasPicture());
+    }
+    EXPECT_FALSE(QFileInfo::exists(w.state.combinedFile()));
+    EXPECT_EQ(w.host.combinedCleared, 1);
+    const std::vector<std::pair<Slot, SlotState>> expected{{Slot::Left, SlotState::NotLoaded},
+                                                           {Slot::Right, SlotState::NotLoaded},
+                                                           {Slot::Middle, SlotState::NotLoaded}};
+    EXPECT_EQ(w.frame.stateCalls, expected);
+    EXPECT_EQ(w.frame.active, before);
+    EXPECT_EQ(w.state.slotSource(Slot::Left), w.photo("l.jpg"));
+    // The photo comes back on reload; the tab stays NotLoaded.
+    w.controller.reload(Slot::Left);
+    EXPECT_EQ(w.view(Slot::Left).picture().width(), 640);
+    EXPECT_EQ(w.frame.state(Slot::Left), SlotState::NotLoaded);
+    EXPECT_TRUE(w.messages.shown.empty()) << w.messages.all().join('\n').toStdString();
+}
+
+TEST(SlotController, CaptionOfTheFirstItemFollowsTheScale) {
+    test::SlotWorld w;
+    for (Slot slot : {Slot::Left, Slot::Middle}) {
+        SlotView& v = w.view(slot);
+        v.replacePicture(positionPicture(4000, 3000));
+        v.fitToView();
+        QAction* first = w.controller.menuItem(slot, 1);
+        w.controller.menuOpening(slot);
+        EXPECT_EQ(first->text(), "&Originalgröße");
+        w.controller.toggleSize(slot);
+        EXPECT_EQ(v.scalePercent(), 100.0f);
+        EXPECT_EQ(v.controlMode(), ControlMode::cmPanning);
+        w.controller.menuOpening(slot);
+        EXPECT_EQ(first->text(), "&Größe anpassen");
+        w.controller.toggleSize(slot);
+        EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 3000);
+        EXPECT_EQ(v.controlMode(), ControlMode::cmNone); // the middle slot as well
+    }
+    // A fit that gives exactly 100 percent offers the fit.
+    SlotView& r = w.view(Slot::Right);
+    r.replacePicture(positionPicture(1006, 679));
+    r.fitToView();
+    w.controller.menuOpening(Slot::Right);
+    EXPECT_EQ(w.controller.menuItem(Slot::Right, 1)->text(), "&Größe anpassen");
+    // Opening the real menu decides the caption as well.
+    r.setScale(50.0f);
+    w.controller.menu(Slot::Right)->popup(QPoint(0, 0));
+    EXPECT_EQ(w.controller.menuItem(Slot::Right, 1)->text(), "&Originalgröße");
+    w.controller.menu(Slot::Right)->hide();
+}
+
+TEST(SlotController, QuarterTurnsRoundTrip) {
+    test::SlotWorld w;
+    SlotView& v = w.view(Slot::Left);
+    const imaging::Picture original = positionPicture(60, 40);
+    v.replacePicture(original);
+    v.setScale(40.0f);
+    w.controller.rotateLeft(Slot::Left);
+    ASSERT_EQ(v.picture().width(), 40);
+    ASSERT_EQ(v.picture().height(), 60);
+    // Counter-clockwise: the top-right corner comes to the top-left.
+    EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(59, 0));
+    EXPECT_EQ(v.scalePercent(), 40.0f); // nothing fitted
+    w.controller.rotateRight(Slot::Left);
+    EXPECT_EQ(v.picture().image(), original.image());
+    w.controller.rotateRight(Slot::Left);
+    w.controller.rotateRight(Slot::Left);
+    w.controller.rotateRight(Slot::Left);
+    w.controller.rotateRight(Slot::Left);
+    EXPECT_EQ(v.picture().image(), original.image());
+}
+
+TEST(SlotController, TurnByATypedAngle) {
+    test::SlotWorld w;
+    SlotView& v = w.view(Slot::Middle);
+    v.replacePicture(imaging::Picture::filled(200, 100, qRgb(0, 0, 0)));
+    w.messages.texts = {QStringLiteral("12.5"), std::nullopt, QStringLiteral("-12,5")};
+
+    w.controller.rotateByAngle(Slot::Middle); // full stop: refused
+    EXPECT_EQ(w.messages.all(),
+              QStringList({"ask: Gradangabe (Drehrichtung links = positiv / negativ = rechts) :",
+                           "error: Ungütige Zahlenangabe"}));
+    EXPECT_EQ(v.picture().width(), 200);
+    w.controller.rotateByAngle(Slot::Middle); // cancel
+    EXPECT_EQ(v.picture().width(), 200);
+    w.controller.rotateByAngle(Slot::Middle); // 12.5 degrees to the right
+    EXPECT_GT(v.picture().width(), 200);
+    EXPECT_GT(v.picture().height(), 100);
+    EXPECT_EQ(QColor(v.picture().image().pixel(0, 0)), QColor(Qt::white)); // corners white
+    const QImage& img = v.picture().image();
+    // Turned clockwise, the bar's top-left corner becomes its highest point:
+    // the top row holds black in its left half (counter-clockwise: the right half).
+    int firstBlack = -1;
+    for (int x = 0; x < img.width() && firstBlack < 0; ++x)
+        if (qGray(img.pixel(x, 0)) < 64)
+            firstBlack = x;
+    EXPECT_GE(firstBlack, 0);
+    EXPECT_LT(firstBlack, img.width() / 2);
+
+    // An empty slot accepts the angle, then fails in the rotation.
+    w.messages.clear();
+    w.messages.texts = {QStringLiteral("45")};
+    runHandler(w.messages, [&] { w.controller.rotateByAngle(Slot::Right); });
+    EXPECT_EQ(w.messages.texts_of("general"), QStringList({"Input image is empty."}));
+}
+
+TEST(SlotController, DragAt25PercentCropsAtFullResolution) {
+    ArmedAt25 w;
+    SlotView& v = w.view(Slot::Left);
+    ASSERT_EQ(v.scalePercent(), 25.0f);
+    ASSERT_EQ(w.state.ViewFactor, 4.0L);
+    EXPECT_EQ(v.controlMode(), ControlMode::cmRubberBand);
+    EXPECT_TRUE(w.state.CropArmed);
+
+    w.status.writes.clear();
+    drag(v, QPoint(10, 20), QPoint(310, 320));
+    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : 300x300 Pixel");
+    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 1200x1200 Pixel");
+    ASSERT_GE(w.status.writes.size(), 2u);
+    EXPECT_EQ(w.status.writes[0], Panel::SelectionRelative); // panel 3 before panel 2
+    EXPECT_TRUE(w.messages.shown.empty()); // exactly 1200: no question
+
+    const QImage& img = v.picture().image();
+    ASSERT_EQ(img.size(), QSize(1200, 1200));
+    for (QPoint p : {QPoint(0, 0), QPoint(1199, 0), QPoint(0, 1199), QPoint(1199, 1199), QPoint(600, 333)})
+        EXPECT_EQ(img.pixel(p), positionColour(40 + p.x(), 80 + p.y())) << p.x() << "," << p.y();
+    EXPECT_FALSE(w.state.CropArmed);
+    EXPECT_FALSE(w.state.Dragging);
+    EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
+    EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 1200);
+    EXPECT_EQ(w.state.ViewFactor, 4.0L); // not updated by the fit after the crop
+}
+
+TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
+    ArmedAt25 w;
+    SlotView& v = w.view(Slot::Left);
+    // 299 view pixels = 1196 picture pixels: asked; No resets and stays armed.
+    drag(v, QPoint(10, 20), QPoint(310, 319));
+    EXPECT_EQ(w.messages.all(),
+              QStringList({"confirm: relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"}));
+    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
+    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
+    EXPECT_TRUE(w.state.CropArmed);
+    EXPECT_EQ(v.controlMode(), ControlMode::cmRubberBand);
+    EXPECT_EQ(v.picture().width(), 2000);
+
+    // Drawn again at once; Yes takes it.
+    w.messages.answers = {true};
+    drag(v, QPoint(10, 20), QPoint(310, 319));
+    EXPECT_EQ(v.picture().image().size(), QSize(1200, 1196));
+
+    // In the stacked arrangement nothing is asked.
+    ArmedAt25 s;
+    s.state.settings.Format = false;
+    drag(s.view(Slot::Left), QPoint(10, 20), QPoint(110, 40));
+    EXPECT_TRUE(s.messages.shown.empty());
+    EXPECT_EQ(s.view(Slot::Left).picture().image().size(), QSize(400, 80));
+}
+
+TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
+    ArmedAt25 w;
+    w.state.settings.Format = false; // no height question
+    SlotView& v = w.view(Slot::Left);
+
+    // 120 right and 80 up: negative live height, the rectangle turned round.
+    QTest::mousePress(v.viewport(), Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseMove(v.viewport(), QPoint(220, 120));
+    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : 120x-80 Pixel");
+    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 480x-320 Pixel");
+    QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, QPoint(220, 120));
+    ASSERT_EQ(v.picture().image().size(), QSize(480, 320));
+    EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(400, 480));
+
+    // A click without movement leaves the picture as it is.
+    w.controller.armCrop(Slot::Left);
+    const QImage before = v.picture().image();
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(v.picture().image(), before);
+    EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
+    EXPECT_FALSE(w.state.CropArmed);
+
+    // Beyond the picture: clipped to it.
+    w.controller.armCrop(Slot::Left);
+    const float s = v.scalePercent();
+    const QSize shown = v.scaledSize();
+    drag(v, QPoint(shown.width() - 20, shown.height() - 20), QPoint(shown.width() + 60, shown.height() + 60));
+    const int expected = 480 - int(std::trunc((shown.width() - 20) * (100.0 / double(s))));
+    EXPECT_EQ(v.picture().width(), expected);
+    EXPECT_LT(v.picture().width(), 60);
+}
+
+TEST(SlotController, SelectionActsOnTheActivePageOnly) {
+    ArmedAt25 w;
+    w.frame.active = Page::Combined;
+    drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
+    EXPECT_EQ(w.view(Slot::Left).picture().width(), 2000);
+    EXPECT_FALSE(w.state.CropArmed);
+    // Detached after a page switch: the panels stay quiet, a drag still crops.
+    w.controller.armCrop(Slot::Left);
+    w.frame.active = Page::Left;
+    w.state.CropArmed = w.state.Dragging = false; // what the page switch does
+    w.status.writes.clear();
+    drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
+    EXPECT_TRUE(w.status.writes.empty());
+    EXPECT_EQ(w.view(Slot::Left).picture().width(), 1200);
+}
+
+TEST(SlotController, WidthQuestionInTheStackedArrangement) {
+    test::SlotWorld w;
+    w.state.settings.Format = false;
+    test::writeJpeg(w.state.slotFile(Slot::Left), 800, 300);
+    SlotView& right = w.view(Slot::Right);
+
+    right.replacePicture(positionPicture(811, 200));
+    w.controller.saveCrop(Slot::Right); // No
+    EXPECT_EQ(w.messages.all(),
+              QStringList({"confirm: Bildbreite der beiden Teilbilder (800 und 811 Pixel)\n"
+                           "stark unterschiedlich. Trotzdem verarbeiten ?"}));
+    EXPECT_FALSE(QFileInfo::exists(w.state.slotFile(Slot::Right)));
+    EXPECT_FALSE(w.frame.state(Slot::Right));
+
+    w.messages.clear();
+    right.replacePicture(positionPicture(810, 200));
+    w.controller.saveCrop(Slot::Right);
+    EXPECT_TRUE(w.messages.shown.empty());
+    auto probed = imaging::probe(w.state.slotFile(Slot::Right));
+    ASSERT_TRUE(probed.ok());
+    EXPECT_EQ(probed->width, 810);
+    EXPECT_EQ(right.controlMode(), ControlMode::cmPanning);
+    EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Ready);
+
+    // Row arrangement: never asked.
+    w.state.settings.Format = true;
+    right.replacePicture(positionPicture(300, 200));
+    w.controller.saveCrop(Slot::Right);
+    EXPECT_TRUE(w.messages.shown.empty());
+
+    // An empty view skips the comparison and fails.
+    w.state.settings.Format = false;
+    w.controller.clear(Slot::Right);
+    w.frame.stateCalls.clear();
+    runHandler(w.messages, [&] { w.controller.saveCrop(Slot::Right); });
+    EXPECT_EQ(w.messages.all(), QStringList({"general: Input image is empty."}));
+    EXPECT_FALSE(QFileInfo::exists(w.state.slotFile(Slot::Right)));
+    EXPECT_TRUE(w.frame.stateCalls.empty());
+}
+
+TEST(SlotController, SaveTargets) {
+    test::SlotWorld w;
+    SlotView& middle = w.view(Slot::Middle);
+    middle.replacePicture(positionPicture(320, 240));
+
+    w.controller.saveCrop(Slot::Middle);
+    EXPECT_EQ(imaging::probe(w.state.slotFile(Slot::Middle))->width, 320);
+    EXPECT_FALSE(QFileInfo::exists(w.state.combinedFile()));
+
+    // Single-image mode: into komplett.jpg, mitte.jpg untouched.
+    w.state.settings.einBild = true;
+    QFile mitte(w.state.slotFile(Slot::Middle));
+    ASSERT_TRUE(mitte.open(QIODevice::ReadOnly));
+    const QByteArray before = mitte.readAll();
+    mitte.close();
+    middle.replacePicture(positionPicture(100, 80));
+    w.controller.saveCrop(Slot::Middle);
+    EXPECT_EQ(imaging::probe(w.state.combinedFile())->width, 100);
+    ASSERT_TRUE(mitte.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mitte.readAll(), before);
+    EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::Ready);
+
+    // Written at quality 100: the pixels come back nearly unchanged.
+    auto back = imaging::decode(w.state.combinedFile());
+    ASSERT_TRUE(back.ok());
+    const QRgb got = back->image().pixel(50, 40);
+    EXPECT_NEAR(qRed(got), 50, 4);
+    EXPECT_NEAR(qGreen(got), 40, 4);
+}
+
+TEST(SlotController, RestoreBringsBackOnlyTheSlotFilesThatExist) {
+    test::SlotWorld w;
+    test::writeJpeg(w.state.slotFile(Slot::Right), 900, 1200);
+    w.view(Slot::Right).setControlMode(ControlMode::cmPanning);
+    w.state.CropArmed = true;
+    for (Slot slot : kAllSlots)
+        w.controller.restoreSlot(slot);
+    EXPECT_EQ(w.frame.state(Slot::Left), SlotState::NotLoaded);
+    EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::NotLoaded);
+    EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Ready);
+    SlotView& v = w.view(Slot::Right);
+    EXPECT_EQ(v.picture().height(), 1200);
+    EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 1200);
+    EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
+    EXPECT_EQ(w.state.ViewFactor, 100.0L / (long double)v.scalePercent());
+    EXPECT_FALSE(w.state.CropArmed);
+    EXPECT_EQ(w.state.slotSource(Slot::Right), w.state.slotFile(Slot::Right));
+    EXPECT_TRUE(w.state.slotSource(Slot::Left).isEmpty());
+    EXPECT_EQ(panel(w, Panel::Size), "Bildgröße : 900x1200 Pixel");
+    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
+    EXPECT_FALSE(w.view(Slot::Left).hasPicture());
+    EXPECT_TRUE(w.frame.switches.empty());
+
+    // An unreadable slot file ends the restore with the library's message:
+    // not a picture at all, or a JPEG cut in half.
+    w.dir.write("temp/links.jpg", QByteArray("no picture"));
+    const QByteArray whole = w.dir.read("temp/rechts.jpg");
+    w.dir.write("temp/mitte.jpg", whole.left(whole.size() / 2));
+    w.frame.stateCalls.clear();
+    runHandler(w.messages, [&] { w.controller.restoreSlot(Slot::Left); });
+    runHandler(w.messages, [&] { w.controller.restoreSlot(Slot::Middle); });
+    EXPECT_EQ(w.messages.texts_of("general").size(), 2) << w.messages.all().join('\n').toStdString();
+    EXPECT_FALSE(w.view(Slot::Left).hasPicture());
+    EXPECT_FALSE(w.view(Slot::Middle).hasPicture());
+    EXPECT_TRUE(w.frame.stateCalls.empty());
+}
+
+TEST(SlotController, MenuItemsRunThroughTheGeneralErrorDisplay) {
+    test::SlotWorld w;
+    w.controller.menuItem(Slot::Left, 2)->trigger(); // turn an empty slot
+    w.controller.menuItem(Slot::Left, 7)->trigger(); // save an empty slot
+    EXPECT_EQ(w.messages.texts_of("general"),
+              QStringList({"Input image is empty.", "Input image is empty."}));
+}
