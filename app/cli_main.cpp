@@ -6,8 +6,10 @@
 // link its library to triptona-cli in app/CMakeLists.txt.
 
 #include "browse/thumbscommand.h"
+#include "combine/compose_command.h"
 #include "imaging/commands.h"
 #include "output/commands.h"
+#include "slots/crop_command.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -32,6 +34,10 @@ constexpr Command kCommands[] = {
     {"decode", "decode DATEI --out ZIEL.jpg [--quality Q]", triptona::imaging::runDecodeCommand,
      false},
     {"thumbs", "thumbs VERZEICHNIS --size N [--out ZIEL]", triptona::browse::runThumbsCommand,
+     false},
+    {"compose", "compose [--left F] [--middle F] [--right F] [--arrangement row|stacked|single] ...",
+     triptona::combine::runComposeCommand, false},
+    {"crop", "crop DATEI --rect L,T,R,B --out ZIEL.jpg", triptona::subimages::runCropCommand,
      false},
     {"export",
      "export DATEI --edge 640|525 --limit 80|120|200|0 [--copyright TEXT] [--anchor X0] "

@@ -1,7 +1,5 @@
 #include "mainwindow.h"
 
-#include "core/startup.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -48,11 +46,13 @@ TForm1::TForm1(WindowOptions options)
       context_{state_, *messages_, *statusBar_, *this} {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(windowCaption());
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
-        QFont tahoma(QStringLiteral("Tahoma"));
-        tahoma.setPointSize(8);
-        setFont(tahoma);
-    }
+    // Tahoma 8 pt where the system has it, else the system's own face at 8 pt:
+    // the pages are laid out for that size.
+    QFont windowFont = font();
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        windowFont.setFamily(QStringLiteral("Tahoma"));
+    windowFont.setPointSize(8);
+    setFont(windowFont);
     resize(1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), QSize(1024, 768));
@@ -62,6 +62,7 @@ TForm1::TForm1(WindowOptions options)
 
     setStatusBar(statusBar_);
     buildPages();
+    buildSubsystems(options);
     building_ = false;
 }
 
@@ -125,24 +126,6 @@ void TForm1::showEvent(QShowEvent* event) {
         // After the window is visible, so the start-up's messages appear over it.
         QTimer::singleShot(0, this, [this] { runHandler(*messages_, [this] { FormActivate(); }); });
     }
-}
-
-void TForm1::FormActivate() {
-    const QString appDir = appDirOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                     : appDirOverride_;
-    const StartupOutcome outcome = runStartup(state_, *messages_, appDir);
-    (void)outcome;
-    // Initial display (filled in by the views' bindings).
-    statusBar_->setPanelText(Panel::Size, noValueText(Panel::Size));
-    statusBar_->clearSelection();
-    for (Slot s : {Slot::Right, Slot::Left, Slot::Middle})
-        showSlotState(s, SlotState::NotLoaded);
-    state_.Starting = false;
-}
-
-void TForm1::advofficepager1Change() {
-    state_.CropArmed = false;
-    state_.Dragging = false;
 }
 
 } // namespace triptona::app

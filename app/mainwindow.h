@@ -2,9 +2,19 @@
 // The main window: the pager with its seven pages, the status bar, and the
 // binding of every subsystem's views and handlers.
 
+#include "browse/directoryviews.h"
+#include "combine/combiner.h"
 #include "core/frame.h"
 #include "core/state.h"
+#include "output/combinedmenu.h"
+#include "output/combinedview.h"
+#include "output/outputcontroller.h"
+#include "output/viewhost.h"
+#include "slots/slot_controller.h"
+#include "slots/slot_view.h"
 #include "ui/messageboxes.h"
+#include "ui/settingscontroller.h"
+#include "ui/settingspage.h"
 #include "ui/statusbar.h"
 
 #include <QMainWindow>
@@ -12,15 +22,24 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace triptona::app {
 
 struct WindowOptions {
-    QString appDir;                 // directory of the executable (default: the running one)
-    Messages* messages = nullptr;   // default: real message boxes over the window
+    QString appDir;               // directory of the executable (default: the running one)
+    Messages* messages = nullptr; // default: real message boxes over the window
+    // Folder of the shared thumbnail cache; unset: the user's standard one,
+    // empty: no cache.
+    std::optional<QString> thumbnailCacheDir;
+    // Answers the file information dialog (default: the real dialog).
+    output::OutputController::DialogFn fileInfoDialog;
 };
 
-class TForm1 : public QMainWindow, public Frame {
+class TForm1 : public QMainWindow,
+               public Frame,
+               public subimages::SlotHost,
+               public combine::CombineViews {
     Q_OBJECT
 public:
     explicit TForm1(WindowOptions options = {});
@@ -33,12 +52,32 @@ public:
     void setBusy(bool busy) override;
     void processEvents() override;
 
+    // SlotHost
+    subimages::SlotView& slotView(Slot slot) override;
+    QString selectedOriginalFile() override;
+    void clearCombinedView() override;
+
+    // CombineViews
+    void setCombinedPicture(const imaging::Picture& picture) override;
+    Status loadCombinedFile(const QString& path) override;
+    void setCombinedFitMode(bool fit) override;
+    void repaintCombined() override;
+    void clearSlotView(Slot slot) override;
+
     SharedState& state() { return state_; }
     Messages& messages() { return *messages_; }
     ui::StatusBar* statusPanels() const { return statusBar_; }
     QTabWidget* pager() const { return pager_; }
     QWidget* page(Page page) const;
     AppContext& context() { return context_; }
+
+    browse::DirectoryViews& directoryViews() { return *directoryViews_; }
+    subimages::SlotController& slotController() { return *slotController_; }
+    combine::CombineState& combineState() { return combineState_; }
+    output::CombinedView& combinedView() { return *combinedView_; }
+    output::OutputController& outputController() { return *outputController_; }
+    output::CombinedViewMenu& combinedMenu() { return *combinedMenu_; }
+    ui::SettingsPage& settingsPage() { return *settingsPage_; }
 
     // The start-up and initial display; runs once, after the window is shown.
     void FormActivate();
@@ -52,6 +91,11 @@ protected:
 
 private:
     void buildPages();
+    void buildSubsystems(const WindowOptions& options);
+    void initialDisplay(bool settingsFileExisted);
+    void fillSettingsPage();
+    void showSlotPageStatus(Slot slot);
+    void showOriginalPageStatus();
 
     // Order matters: the context refers to the members above it.
     QString appDirOverride_;
@@ -62,6 +106,19 @@ private:
     AppContext context_;
     QTabWidget* pager_ = nullptr;
     std::array<QWidget*, 7> pages_{};
+
+    combine::CombineState combineState_;
+    std::unique_ptr<browse::DirectoryViews> directoryViews_;
+    std::array<subimages::SlotView*, 3> slotViews_{};
+    std::unique_ptr<subimages::SlotController> slotController_;
+    output::CombinedView* combinedView_ = nullptr;
+    std::unique_ptr<combine::Combiner> combiner_;
+    std::unique_ptr<output::CombinedViewHost> outputHost_;
+    std::unique_ptr<output::OutputController> outputController_;
+    output::CombinedViewMenu* combinedMenu_ = nullptr;
+    ui::SettingsPage* settingsPage_ = nullptr;
+    std::unique_ptr<ui::SettingsController> settingsController_;
+
     bool building_ = true;
     bool activated_ = false;
     int busyDepth_ = 0;

@@ -1,9 +1,10 @@
 // Times what the user waits for in a slot: a photo loaded into a slot view of
 // 1010 x 683 until it is shown fitted (decode, fit, display copy), and a crop
-// of it at full resolution. Offscreen; prints one "name=milliseconds" line per
-// measurement (the median of the runs) for bench/rows/40-slots.sh.
+// of its middle 60 percent at full resolution. Offscreen; prints one
+// "name=value" line per measurement (milliseconds, the median of the runs)
+// for bench/rows/40-slots.sh.
 //
-//   slotload_bench PHOTO [RUNS]
+//   slotload_bench PHOTO [RUNS]      (RUNS 1: one load and crop, for timing from outside)
 #include "slots/crop.h"
 #include "slots/slot_geometry.h"
 #include "slots/slot_view.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
 
     std::unique_ptr<subimages::SlotView> view(subimages::createSlotView(Slot::Middle));
-    std::vector<double> load, decode, display, crop;
+    std::vector<double> load, decode, display, crop, cropShown;
     QSize pictureSize, shown;
     for (int i = 0; i < runs; ++i) {
         view->clearPicture();
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "crop failed\n");
             return 1;
         }
+        // The rest of a completed selection: the part shown fitted.
+        view->replacePicture(std::move(*part).value());
+        view->fitToView();
+        view->ensureDisplayCopy();
+        cropShown.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::printf("picture=%dx%d\n", pictureSize.width(), pictureSize.height());
     std::printf("shown=%dx%d\n", shown.width(), shown.height());
@@ -73,5 +79,6 @@ int main(int argc, char** argv) {
     std::printf("decode_ms=%.2f\n", median(decode));
     std::printf("display_ms=%.2f\n", median(display));
     std::printf("crop_ms=%.2f\n", median(crop));
+    std::printf("crop_shown_ms=%.2f\n", median(cropShown));
     return 0;
 }

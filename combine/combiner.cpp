@@ -24,7 +24,8 @@ void placeInto(imaging::Picture& canvas, const imaging::Picture& part, int x, in
         return;
     const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
     for (int row = top; row < bottom; ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (left - x);
+        const auto* from =
+            reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (left - x);
         auto* to = reinterpret_cast<QRgb*>(target.scanLine(row)) + left;
         std::memcpy(to, from, bytes);
     }
@@ -40,31 +41,6 @@ void drawEnlargedInto(imaging::Picture& canvas, const imaging::Picture& part,
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(placement.x, placement.y, placement.width, placement.height),
                       part.image());
-}
-
-// Paints white what no part will cover (below a lower part, beside the
-// narrower column part); the parts write the rest.
-void fillUncovered(imaging::Picture& canvas, const Layout& layout) {
-    QImage& image = canvas.mutableImage();
-    const int width = image.width();
-    const QRgb white = qRgb(255, 255, 255);
-    for (int y = 0; y < image.height(); ++y) {
-        std::array<std::pair<int, int>, 3> spans{};
-        std::size_t count = 0;
-        for (const PartPlacement& p : layout.parts)
-            if (p.present && y >= p.y && y < p.y + p.height)
-                spans[count++] = {std::clamp(p.x, 0, width), std::clamp(p.x + p.width, 0, width)};
-        std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(count));
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        int x = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (spans[i].first > x)
-                std::fill(row + x, row + spans[i].first, white);
-            x = std::max(x, spans[i].second);
-        }
-        if (x < width)
-            std::fill(row + x, row + width, white);
-    }
 }
 
 } // namespace
@@ -146,19 +122,24 @@ void Combiner::ShowSingleImage() {
 void Combiner::ComposeRow() {
     const int difference = state_.MaxHeight - state_.MinHeight;
     switch (equaliseStep(difference, context_.state.settings.adapt)) {
-    case EqualiseStep::Keep: break;
-    case EqualiseStep::Equalise: state_.EqualiseHeights = true; break;
+    case EqualiseStep::Keep:
+        break;
+    case EqualiseStep::Equalise:
+        state_.EqualiseHeights = true;
+        break;
     case EqualiseStep::Ask:
         state_.EqualiseHeights = context_.messages.confirm(equaliseQuestionText());
         break;
     }
     context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
-    composeLayout(rowLayout(probeSlotFiles(), state_.EqualiseHeights, state_.TargetHeight));
+    const SlotSizes sizes = probeSlotFiles();
+    composeLayout(sizes, rowLayout(sizes, state_.EqualiseHeights, state_.TargetHeight));
 }
 
 void Combiner::ComposeStacked() {
     context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
-    composeLayout(stackedLayout(probeSlotFiles()));
+    const SlotSizes sizes = probeSlotFiles();
+    composeLayout(sizes, stackedLayout(sizes));
 }
 
 void Combiner::combineOnPageOpen() {
@@ -177,16 +158,16 @@ void Combiner::combineOnPageOpen() {
         ComposeStacked();
 }
 
-imaging::Picture Combiner::decodePart(Slot slot, const PartPlacement& placement) {
+imaging::Picture Combiner::decodePart(Slot slot, const SlotSize& source,
+                                      const PartPlacement& placement) {
     const QString file = context_.state.slotFile(slot);
     // A part that will be reduced is decoded with libjpeg's DCT scaling to the
-    // smallest size that still covers its final size on both sides; the
-    // resampling then hits the exact size. The smaller side decides, since the
-    // part keeps its proportions.
+    // smallest size that still covers its final size; the resampling then hits
+    // the exact size. Every other part is decoded once at full size.
     imaging::DecodeOptions options;
-    if (placement.resample)
-        options.minEdge = std::min(placement.width, placement.height);
+    options.minEdge = decodeMinEdge(source, placement);
     imaging::Picture picture = must(imaging::decode(file, options));
+    // Only rounding could make the scaled picture fall short; then full size.
     if (options.minEdge > 0 &&
         (picture.width() < placement.width || picture.height() < placement.height))
         picture = must(imaging::decode(file));
@@ -211,23 +192,21 @@ void Combiner::placePart(imaging::Picture& canvas, imaging::Picture part,
     placeInto(canvas, part, placement.x, placement.y);
 }
 
-void Combiner::composeLayout(const Layout& layout) {
+void Combiner::composeLayout(const SlotSizes& sizes, const Layout& layout) {
     // Only when every slot file vanished after the checks.
     if (layout.canvasWidth <= 0 || layout.canvasHeight <= 0)
         throw Failure(imaging::kEmptyImageMessage);
     imaging::Picture canvas;
     {
         BusyCursor busy(context_.frame);
-        canvas = imaging::Picture::fromImage(
-            QImage(layout.canvasWidth, layout.canvasHeight, QImage::Format_RGB32));
+        canvas = imaging::Picture::filled(layout.canvasWidth, layout.canvasHeight);
         if (canvas.isEmpty())
             throw Failure(QStringLiteral("Nicht genügend Arbeitsspeicher"));
-        fillUncovered(canvas, layout);
         // One decoded part at a time: placed and dropped before the next is read.
         for (Slot slot : kAllSlots) {
-            const PartPlacement& placement = layout.parts[static_cast<std::size_t>(index(slot))];
-            if (placement.present)
-                placePart(canvas, decodePart(slot, placement), placement);
+            const auto i = static_cast<std::size_t>(index(slot));
+            if (layout.parts[i].present)
+                placePart(canvas, decodePart(slot, sizes[i], layout.parts[i]), layout.parts[i]);
         }
     }
     state_.LeftPartWidth = layout.LeftPartWidth;

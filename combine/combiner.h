@@ -16,7 +16,7 @@ namespace triptona::combine {
 
 // What the combination needs of the main window's views.
 class CombineViews {
-public:
+  public:
     virtual ~CombineViews() = default;
     // The combined view PMultiImage4 takes the picture as its own (shared pixels,
     // no copy).
@@ -33,7 +33,7 @@ public:
 
 // Views that show nothing (the command-line tool).
 class NullCombineViews : public CombineViews {
-public:
+  public:
     void setCombinedPicture(const imaging::Picture&) override {}
     Status loadCombinedFile(const QString&) override { return {}; }
     void setCombinedFitMode(bool) override {}
@@ -44,21 +44,21 @@ public:
 // The results of the checks and of the last composition. One instance lives
 // from program start to exit; the export reads LeftPartWidth.
 struct CombineState {
-    int SlotCount = 0;           // slot files present at the presence check
-    bool SubImagesFound = false; // there is something to show or combine
-    bool CombineOk = false;      // the preflight passed
-    std::array<int, 3> SlotWidth{};  // probed sizes; 0 for a missing slot file
+    int SlotCount = 0;              // slot files present at the presence check
+    bool SubImagesFound = false;    // there is something to show or combine
+    bool CombineOk = false;         // the preflight passed
+    std::array<int, 3> SlotWidth{}; // probed sizes; 0 for a missing slot file
     std::array<int, 3> SlotHeight{};
     int TotalWidth = 0;
     int MaxHeight = 0;
     int MinHeight = 0;
     int TargetHeight = 0;
-    int LeftPartWidth = 0;       // x of the middle part in the last composed picture
+    int LeftPartWidth = 0;        // x of the middle part in the last composed picture
     bool EqualiseHeights = false; // last answer of the row arrangement, never saved
 };
 
 class Combiner {
-public:
+  public:
     Combiner(AppContext& context, CombineViews& views, CombineState& state)
         : context_(context), views_(views), state_(state) {}
 
@@ -82,12 +82,11 @@ public:
     // the settings choose.
     void combineOnPageOpen();
 
-private:
+  private:
     SlotSizes probeSlotFiles() const;
-    void composeLayout(const Layout& layout);
-    imaging::Picture decodePart(Slot slot, const PartPlacement& placement);
-    void placePart(imaging::Picture& canvas, imaging::Picture part,
-                   const PartPlacement& placement);
+    void composeLayout(const SlotSizes& sizes, const Layout& layout);
+    imaging::Picture decodePart(Slot slot, const SlotSize& source, const PartPlacement& placement);
+    void placePart(imaging::Picture& canvas, imaging::Picture part, const PartPlacement& placement);
     void publish(imaging::Picture canvas);
     void showCombinedFileSize();
     void offerDeletion();

@@ -16,7 +16,7 @@ namespace {
 
 // Answers every question the same way and prints what the program would show.
 class ConsoleMessages : public Messages {
-public:
+  public:
     ConsoleMessages(QTextStream& err, bool yes) : err_(err), yes_(yes) {}
     void information(const QString& text) override { print(text); }
     bool confirm(const QString& text) override {
@@ -34,7 +34,7 @@ public:
 
     bool failed = false; // the general error display was shown
 
-private:
+  private:
     void print(const QString& text) {
         err_ << text << '\n';
         err_.flush();
@@ -44,19 +44,19 @@ private:
 };
 
 class NullFrame : public Frame {
-public:
+  public:
     void showSlotState(Slot, SlotState) override {}
     void activatePage(Page page) override { page_ = page; }
     Page activePage() const override { return page_; }
     void setBusy(bool) override {}
     void processEvents() override {}
 
-private:
+  private:
     Page page_ = Page::Combined;
 };
 
 class MemoryPanels : public StatusPanels {
-public:
+  public:
     void setPanelText(Panel panel, const QString& text) override {
         texts_[static_cast<std::size_t>(panel)] = text;
     }
@@ -64,7 +64,7 @@ public:
         return texts_[static_cast<std::size_t>(panel)];
     }
 
-private:
+  private:
     std::array<QString, 3> texts_;
 };
 
@@ -78,15 +78,15 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: triptona-cli compose [--left F] [--middle F] [--right F]\n"
-    "         [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
-    "         [--yes] [--out FILE]\n";
+    "Aufruf: triptona-cli compose [--left DATEI] [--middle DATEI] [--right DATEI]\n"
+    "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
+    "          [--yes] [--out ZIEL.jpg]\n";
 
 std::optional<Options> parse(const QStringList& args, QTextStream& err) {
     Options o;
     auto value = [&](int& i) -> std::optional<QString> {
         if (i + 1 >= args.size()) {
-            err << args[i] << " needs a value\n";
+            err << args[i] << " braucht einen Wert\n";
             return std::nullopt;
         }
         return args[++i];
@@ -109,13 +109,13 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
         } else if (a == QLatin1String("--arrangement")) {
             if (*v != QLatin1String("row") && *v != QLatin1String("stacked") &&
                 *v != QLatin1String("single")) {
-                err << "unknown arrangement " << *v << '\n';
+                err << "Unbekannte Anordnung: " << *v << '\n';
                 return std::nullopt;
             }
             o.arrangement = *v;
         } else if (a == QLatin1String("--adapt")) {
             if (*v != QLatin1String("yes") && *v != QLatin1String("no")) {
-                err << "--adapt takes yes or no\n";
+                err << "--adapt erwartet yes oder no\n";
                 return std::nullopt;
             }
             o.adapt = *v == QLatin1String("yes");
@@ -123,13 +123,13 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
             bool ok = false;
             o.maxEdge = v->toInt(&ok);
             if (!ok || o.maxEdge < 0) {
-                err << "--max-edge takes a number of pixels\n";
+                err << "--max-edge erwartet eine Pixelzahl\n";
                 return std::nullopt;
             }
         } else if (a == QLatin1String("--out")) {
             o.out = *v;
         } else {
-            err << "unknown option " << a << '\n';
+            err << "Unbekannte Option: " << a << '\n';
             return std::nullopt;
         }
     }
@@ -140,6 +140,13 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
 void copyFile(const QString& source, const QString& target) {
     QFile::remove(target);
     if (!QFile::copy(source, target))
+        throw Failure(QStringLiteral("%1 kann nicht nach %2 kopiert werden").arg(source, target));
+}
+
+// Moves source to target, replacing it (a copy where a rename cannot be done).
+void moveFile(const QString& source, const QString& target) {
+    QFile::remove(target);
+    if (!QFile::rename(source, target))
         throw Failure(QStringLiteral("%1 kann nicht nach %2 kopiert werden").arg(source, target));
 }
 
@@ -156,7 +163,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        err << "no scratch folder: " << scratch.errorString() << '\n';
+        err << "Kein Arbeitsordner: " << scratch.errorString() << '\n';
         return 1;
     }
     SharedState state;
@@ -193,7 +200,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
         const imaging::ProbeInfo info = must(imaging::probe(state.combinedFile()));
         if (!options->out.isEmpty())
-            copyFile(state.combinedFile(), options->out);
+            moveFile(state.combinedFile(), options->out); // the scratch goes anyway
         out << info.width << 'x' << info.height << ' ' << combineState.LeftPartWidth << '\n';
         out.flush();
         composed = true;

@@ -66,10 +66,13 @@ QString equaliseQuestionText() {
 }
 
 QString deletionQuestionText() {
-    return QStringLiteral("Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?");
+    return QStringLiteral(
+        "Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?");
 }
 
-QString noSubImagesText() { return QStringLiteral("Keine Teilbilder gefunden."); }
+QString noSubImagesText() {
+    return QStringLiteral("Keine Teilbilder gefunden.");
+}
 
 EqualiseStep equaliseStep(int heightDifference, bool adapt) {
     if (heightDifference <= kEqualiseThreshold)
@@ -118,6 +121,13 @@ Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight) {
     layout.canvasWidth = x;
     layout.LeftPartWidth = layout.parts[kLeft].width;
     return layout;
+}
+
+int decodeMinEdge(const SlotSize& source, const PartPlacement& part) {
+    // The part keeps its proportions, so its smaller side decides.
+    if (part.width < source.width && part.height < source.height)
+        return std::min(part.width, part.height);
+    return 0;
 }
 
 Layout stackedLayout(const SlotSizes& sizes) {

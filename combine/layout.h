@@ -45,10 +45,10 @@ enum class Arrangement { Row, Stacked };
 struct Preflight {
     int TotalWidth = 0;
     int MaxHeight = 0;
-    int MinHeight = 0; // smallest height among the present slots; 0 without any
+    int MinHeight = 0;        // smallest height among the present slots; 0 without any
     int heightDifference = 0; // MaxHeight - MinHeight
     int TargetHeight = 0;
-    int LeftPartWidth = 0; // the left slot's probed width
+    int LeftPartWidth = 0;     // the left slot's probed width
     bool widthRefused = false; // TotalWidth < MaxEdge + 100
     bool asksHeight = false;   // row only: D > 0.33 * MaxHeight (extended precision)
 };
@@ -105,6 +105,11 @@ struct Layout {
 // it each part keeps its size and is cut at the canvas's bottom edge.
 // LeftPartWidth is the left part's width (0 without one).
 Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight);
+
+// The smallest edge a DCT-scaled decode of the slot file must keep so that the
+// decoded picture still covers the part's final size on both sides; 0 (decode
+// at full size) unless the part is reduced on both sides.
+int decodeMinEdge(const SlotSize& source, const PartPlacement& part);
 
 // Stacked arrangement, 1200 high. When both the left and the right part are
 // present they share the left column, each scaled to 600 high, the right one

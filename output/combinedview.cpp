@@ -120,6 +120,8 @@ void CombinedView::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
 }
 
-void CombinedView::scrollContentsBy(int, int) { viewport()->update(); }
+void CombinedView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
 } // namespace triptona::output

@@ -16,7 +16,7 @@ namespace triptona::output {
 
 class CombinedView : public QAbstractScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit CombinedView(QWidget* parent = nullptr);
 
     // Takes the picture (shared pixels, no copy) and repaints.
@@ -40,12 +40,12 @@ public:
 
     QSize sizeHint() const override { return {640, 480}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-private:
+  private:
     QSize fittedSize() const;
     void updateScrollBars();
     void pictureChanged();

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace triptona::output {
@@ -21,12 +22,13 @@ struct Parsed {
 };
 
 // FILE followed by "--name value" pairs from the allowed set.
-std::optional<Parsed> parse(const QStringList& args, const QStringList& allowed,
-                            QTextStream& err) {
+std::optional<Parsed> parse(const QStringList& args, const QStringList& allowed, QTextStream& err) {
     Parsed parsed;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a.startsWith(QLatin1String("--"))) {
+        if (a == QLatin1String("--full-decode")) {
+            parsed.options.insert(QStringLiteral("full-decode"), QString());
+        } else if (a.startsWith(QLatin1String("--"))) {
             const QString name = a.mid(2);
             if (!allowed.contains(name)) {
                 err << "unknown option " << a << Qt::endl;
@@ -88,7 +90,15 @@ int exportFile(const Parsed& p, const QString& target, ExportOutcome& outcome, Q
         err << p.file << ": " << info.message() << Qt::endl;
         return 2;
     }
-    const auto picture = imaging::decode(p.file);
+    // The program reduces the picture it already holds in memory; here it has
+    // to be read first, and most of that time goes into decoding pixels that
+    // the reduction throws away. libjpeg's DCT scaling decodes straight to the
+    // smallest size that still covers the reduced size (--full-decode: no).
+    imaging::DecodeOptions decodeOptions;
+    const Reduction reduction = reductionFor(info->width, info->height, params.edge);
+    if (reduction.reduce && !p.options.contains(QStringLiteral("full-decode")))
+        decodeOptions.minEdge = std::min(reduction.width, reduction.height);
+    const auto picture = imaging::decode(p.file, decodeOptions);
     if (!picture.ok()) {
         err << p.file << ": " << picture.message() << Qt::endl;
         return 2;
@@ -120,14 +130,14 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
     ExportOutcome outcome;
     if (const int rc = exportFile(*parsed, target, outcome, err); rc != 0)
         return rc;
-    out << outcome.width << 'x' << outcome.height << ' ' << outcome.quality << ' '
-        << outcome.bytes << Qt::endl;
+    out << outcome.width << 'x' << outcome.height << ' ' << outcome.quality << ' ' << outcome.bytes
+        << Qt::endl;
     return 0;
 }
 
 int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const QStringList names{QStringLiteral("outdir"), QStringLiteral("alias"),
-                            QStringLiteral("genus"),  QStringLiteral("species"),
+    const QStringList names{QStringLiteral("outdir"),   QStringLiteral("alias"),
+                            QStringLiteral("genus"),    QStringLiteral("species"),
                             QStringLiteral("locality"), QStringLiteral("size")};
     const auto parsed = parse(args, kExportOptions + names, err);
     if (!parsed)
@@ -158,8 +168,9 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     if (const int rc = exportFile(*parsed, exported, outcome, err); rc != 0)
         return rc;
 
-    const auto stored = copyToFreeName(exported, withTrailingDelimiter(o.value(QStringLiteral("outdir"))),
-                                       alias, nameMiddle(data));
+    const auto stored =
+        copyToFreeName(exported, withTrailingDelimiter(o.value(QStringLiteral("outdir"))), alias,
+                       nameMiddle(data));
     if (!stored.ok()) {
         err << stored.message() << Qt::endl;
         return 2;

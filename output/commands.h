@@ -8,13 +8,17 @@
 
 namespace triptona::output {
 
-// export FILE --edge E --limit L [--copyright TEXT] [--anchor X0] --out OUT.jpg
+// export FILE --edge E --limit L [--copyright TEXT] [--anchor X0] [--full-decode] --out OUT.jpg
 // The export of the program applied to FILE (read as the combined picture):
 // prints "WIDTHxHEIGHT QUALITY BYTES" of the file written to OUT.jpg.
+// A picture that is to be reduced is decoded with libjpeg's DCT scaling to the
+// smallest size that covers the reduced size (the program starts from the full
+// picture in memory instead); --full-decode decodes it at full size, giving
+// exactly the program's result.
 int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // save FILE --outdir DIR --alias A --genus G [--species S] [--locality L]
-//      [--size Z] --edge E --limit L [--copyright TEXT] [--anchor X0]
+//      [--size Z] --edge E --limit L [--copyright TEXT] [--anchor X0] [--full-decode]
 // Exports FILE (FILE itself stays untouched) and stores the result in DIR under
 // the first free name; prints the stored path.
 int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err);

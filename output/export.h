@@ -42,8 +42,8 @@ long long roundHalfEven(long double value);
 
 // The reduction of a W x H picture to the edge limit E.
 struct Reduction {
-    bool reduce = false;  // false: the picture stays as it is (both sides <= E)
-    int width = 0;        // new size when reduce
+    bool reduce = false; // false: the picture stays as it is (both sides <= E)
+    int width = 0;       // new size when reduce
     int height = 0;
     long double factor = 1; // E / W or E / H
 };
@@ -59,9 +59,9 @@ QPoint stampPosition(long double factor, int anchorX, int newHeight);
 
 // The outcome of the quality search.
 struct QualityChoice {
-    bool fits = false;  // a quality within the limit was found
-    int quality = 0;    // the winning quality, or the last one tried (5)
-    QByteArray jpeg;    // the winning file's bytes (empty when !fits)
+    bool fits = false;        // a quality within the limit was found
+    int quality = 0;          // the winning quality, or the last one tried (5)
+    QByteArray jpeg;          // the winning file's bytes (empty when !fits)
     qint64 smallestBytes = 0; // size at the last quality tried
 };
 
@@ -72,17 +72,17 @@ Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb
 
 // What the export needs to know besides the picture.
 struct ExportParams {
-    int edge = kFallbackEdge;  // E
-    int limitKb = 0;           // L, 0 = no limit
-    QString copyright;         // stamped when not empty
-    int anchorX = 0;           // LeftPartWidth of the unreduced picture
+    int edge = kFallbackEdge; // E
+    int limitKb = 0;          // L, 0 = no limit
+    QString copyright;        // stamped when not empty
+    int anchorX = 0;          // LeftPartWidth of the unreduced picture
 };
 
 struct ExportOutcome {
     enum class Kind { Written, LimitUnreachable, NoPicture };
     Kind kind = Kind::Written;
     bool reduced = false;
-    int width = 0;   // size of the picture written (or that would have been)
+    int width = 0; // size of the picture written (or that would have been)
     int height = 0;
     int quality = 0;
     qint64 bytes = 0; // file size written, or the smallest size reached

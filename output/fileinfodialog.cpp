@@ -22,8 +22,8 @@ namespace triptona::output {
 bool passesCharacterRule(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                        (u >= '0' && u <= '9') || u == '-';
+        const bool ok =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-';
         if (!ok)
             return false;
     }
@@ -122,12 +122,13 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
     genus_ = addField(QStringLiteral("AdvLUEdit1"), QStringLiteral("Gattung : "), 146, 38);
     species_ = addField(QStringLiteral("AdvLUEdit2"), QStringLiteral("Art (optional) : "), 148, 71);
     locality_ = addField(QStringLiteral("AdvLUEdit3"), QStringLiteral("Fundort : "), 148, 104);
-    size_ = addField(QStringLiteral("AdvLUEdit4"), QStringLiteral("Größe in cm (optional) : "),
-                     148, 138);
+    size_ = addField(QStringLiteral("AdvLUEdit4"), QStringLiteral("Größe in cm (optional) : "), 148,
+                     138);
     genus_->setKeepSelection(true);
 
     save_ = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("speichern"), true, 58, 186);
-    cancel_ = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Abbruch"), false, 266, 186);
+    cancel_ =
+        makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Abbruch"), false, 266, 186);
     save_->setDefault(true);
     save_->setAutoDefault(true);
     cancel_->setAutoDefault(false);
@@ -226,7 +227,8 @@ void TForm3::showEvent(QShowEvent* event) {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame.width() >= 0 && frame.height() >= 0)
         setFixedSize(kOuterWidth - frame.width(), kOuterHeight - frame.height());
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
     }
@@ -237,7 +239,8 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     // The press that moved the focus out of a field arrives here after the
     // field's rule ran; when the rule refused, the button's action must not happen.
     if ((watched == save_ || watched == cancel_) &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick) &&
         refused_) {
         refused_ = false;
         return true;

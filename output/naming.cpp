@@ -46,8 +46,8 @@ int firstFreeNumber(const QString& outDir, const QString& alias, const QString& 
     return n;
 }
 
-Result<QString> copyToFreeName(const QString& source, const QString& outDir,
-                               const QString& alias, const QString& middle,
+Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
+                               const QString& middle,
                                const std::function<void(const QString&)>& beforeCreate) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))

@@ -43,8 +43,8 @@ int firstFreeNumber(const QString& outDir, const QString& alias, const QString& 
 // followed by the name). On failure nothing is left behind and the message
 // names the reason. beforeCreate, when set, runs just before each attempt to
 // create the target (lets tests stage a competing writer).
-Result<QString> copyToFreeName(const QString& source, const QString& outDir,
-                               const QString& alias, const QString& middle,
+Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
+                               const QString& middle,
                                const std::function<void(const QString&)>& beforeCreate = {});
 
 } // namespace triptona::output

@@ -71,7 +71,8 @@ bool OutputController::exportCombined() {
         ctx_.messages.information(kNoPictureMessage);
         return false;
     }
-    const ExportOutcome outcome = must(exportPicture(picture, info.width, info.height, params, file));
+    const ExportOutcome outcome =
+        must(exportPicture(picture, info.width, info.height, params, file));
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture:
         ctx_.messages.information(kNoPictureMessage);
@@ -124,7 +125,8 @@ void OutputController::Bildspeichern1Click() {
 
     const QString outDir = ctx_.state.OutDir;
     if (outDir.isEmpty()) {
-        ctx_.messages.error(copyFailedMessage(QStringLiteral("Kein Ausgabeverzeichnis eingestellt.")));
+        ctx_.messages.error(
+            copyFailedMessage(QStringLiteral("Kein Ausgabeverzeichnis eingestellt.")));
         return;
     }
     const Result<QString> stored =

@@ -17,7 +17,7 @@ namespace triptona::output {
 
 // What the main window provides to the output commands.
 class OutputHost {
-public:
+  public:
     virtual ~OutputHost() = default;
     // The combined view (PMultiImage4): its picture in memory (empty when none)
     // and its display mode.
@@ -32,7 +32,7 @@ public:
 };
 
 class OutputController {
-public:
+  public:
     // LeftPartWidth of the last composition.
     using LeftPartWidthFn = std::function<int()>;
     // Shows the file information dialog with the alias; returns its answer.
@@ -42,12 +42,12 @@ public:
                      DialogFn dialog);
 
     // Handlers of the combined view's menu AdvPopupMenu5.
-    void AdvPopupMenu5Popup();     // menu opens: sets the size toggle's caption
-    void Originalgroesse1Click();  // size toggle
-    void Bildschaerfen1Click();    // "Bild schärfen"
-    void Bildneuladen1Click();     // "Bild neu laden"
-    void Trennlinie1Click() {}     // the divider: an entry without action
-    void Bildspeichern1Click();    // "Bild speichern": the save command
+    void AdvPopupMenu5Popup();    // menu opens: sets the size toggle's caption
+    void Originalgroesse1Click(); // size toggle
+    void Bildschaerfen1Click();   // "Bild schärfen"
+    void Bildneuladen1Click();    // "Bild neu laden"
+    void Trennlinie1Click() {}    // the divider: an entry without action
+    void Bildspeichern1Click();   // "Bild speichern": the save command
 
     // The size toggle's caption as it should read now.
     const QString& sizeToggleCaption() const { return sizeToggleCaption_; }
@@ -59,9 +59,11 @@ public:
     bool exportCombined();
 
     // Runs just before each attempt to create the stored file (tests).
-    void setBeforeCopyHook(std::function<void(const QString&)> hook) { beforeCopy_ = std::move(hook); }
+    void setBeforeCopyHook(std::function<void(const QString&)> hook) {
+        beforeCopy_ = std::move(hook);
+    }
 
-private:
+  private:
     AppContext ctx_;
     OutputHost& host_;
     LeftPartWidthFn leftPartWidth_;

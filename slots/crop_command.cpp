@@ -6,9 +6,9 @@ namespace triptona::subimages {
 
 namespace {
 void usage(QTextStream& err) {
-    err << "usage: triptona-cli crop FILE --rect L,T,R,B --out OUT.jpg\n"
-           "  cuts the rectangle (picture pixels, right and bottom exclusive) out of FILE\n"
-           "  and writes it as JPEG quality 100 like a saved slot\n";
+    err << "Aufruf: triptona-cli crop DATEI --rect L,T,R,B --out ZIEL.jpg\n"
+           "  schneidet das Rechteck (Bildpunkte, rechts und unten ausschließlich) aus DATEI\n"
+           "  und schreibt es wie ein gespeichertes Teilbild (JPEG-Qualität 100)\n";
 }
 } // namespace
 
@@ -34,7 +34,7 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     }
     const auto rect = parseRectText(rectText);
     if (!rect) {
-        err << "crop: --rect needs four integers L,T,R,B\n";
+        err << "--rect braucht vier ganze Zahlen L,T,R,B\n";
         return 2;
     }
     auto picture = imaging::decode(file);
@@ -44,12 +44,12 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     }
     auto part = cropPicture(*picture, *rect);
     if (!part) {
-        err << "crop: the rectangle lies outside the picture (" << picture->width() << "x"
+        err << "Das Rechteck liegt außerhalb des Bildes (" << picture->width() << "x"
             << picture->height() << ")\n";
         return 1;
     }
     if (!part->ok()) {
-        err << "crop: " << part->message() << "\n";
+        err << part->message() << "\n";
         return 1;
     }
     const Status written = writeSlotJpeg(part->value(), outPath);

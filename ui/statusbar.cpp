@@ -16,8 +16,13 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
         // The third panel is the dark one; the others are light.
         label->setFrameStyle(QFrame::StyledPanel |
                              (i == 2 ? QFrame::Sunken : QFrame::Plain));
-        if (i == 2)
-            label->setStyleSheet(QStringLiteral("background:#5a6b7d; color:white;"));
+        if (i == 2) {
+            QPalette dark = label->palette();
+            dark.setColor(QPalette::Window, QColor(0x5a, 0x6b, 0x7d));
+            dark.setColor(QPalette::WindowText, Qt::white);
+            label->setPalette(dark);
+            label->setAutoFillBackground(true);
+        }
         addWidget(label);
         panels_[i] = label;
     }

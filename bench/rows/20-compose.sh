@@ -1,134 +1,83 @@
-#!/usr/bin/env bash
-# Row 20, composition: three slot files cut from a 20-megapixel photo (1800x2600,
-# 2600x2550, 1700x2500) put side by side at one common height (2600: the
-# heights differ by 100, so the tallest one sets it), written as JPEG quality
-# 100. The same job, each giving a 6219x2600 picture, with:
+# Composition (sourced by bench/bench.sh): three slot files cut from the photo
+# with the most pixels (about 20 megapixels): 1800x2600, 2600x2550 and
+# 1700x2500, written at quality 100 as the program saves crops. They are put
+# side by side at one common height (2600: the heights differ by 100, so the
+# tallest sets it) and written as JPEG quality 100; every tool gives a picture
+# of the same size (6219x2600).
 #   ours   triptona-cli compose --arrangement row --adapt yes
 #   im     ImageMagick: convert ... -resize x2600 +append -quality 100
-#   vips   libvips: vips resize (each) and vips join (twice), Q=100
-#   floor  libjpeg-turbo alone: djpeg of the three slot files and cjpeg of a
-#          picture of the result's size with our encoder's settings
-# Medians of BENCH_RUNS alternating runs (wall time, peak resident memory),
-# with the ratios ours/peer. Targets: wall <= 0.6 of vips, memory <= 0.5 of
-# ImageMagick, wall <= 1.5 of the floor.
-#
-# Environment: TRIPTONA_CLI (default build/release/bin/triptona-cli),
-# BENCH_PHOTOS (photo folder, made with make-photos.sh when it has no photo of
-# about 20 megapixels), BENCH_RUNS (default 5), BENCH_WORK (scratch folder).
-set -euo pipefail
+#   vips   libvips: vips resize of each, vips join twice, Q=100
+#   floor  libjpeg-turbo alone: djpeg of the three slot files, then cjpeg of a
+#          picture of the result's size with our encoder's settings (quality
+#          100, smoothing 5, our chroma sampling)
+# Targets: wall time <= 0.6 x libvips, peak memory <= 0.5 x ImageMagick, wall
+# time <= 1.5 x the floor.
 
-bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-root=$(cd "$bench_dir/.." && pwd)
-cli=${TRIPTONA_CLI:-$root/build/release/bin/triptona-cli}
-photos=${BENCH_PHOTOS:-$root/bench-photos}
-runs=${BENCH_RUNS:-5}
-work=${BENCH_WORK:-$root/bench/out/20-compose}
-make_photos=${MAKE_PHOTOS:-$root/../shared/bench/make-photos.sh}
-[ -f "$make_photos" ] || make_photos=/work/shared/bench/make-photos.sh
+compose_photo=$(photo_most_pixels "$photos")
+compose_dir=$bench_tmp/compose
+mkdir -p "$compose_dir"
+read -r compose_pw compose_ph < <(identify -format '%w %h\n' "$compose_photo" | head -n1)
+if [ "$compose_pw" -lt 2600 ] || [ "$compose_ph" -lt 2600 ]; then
+  echo "compose: no photo of at least 2600x2600 in $photos; row skipped"
+else
+  compose_l=$compose_dir/links.jpg
+  compose_m=$compose_dir/mitte.jpg
+  compose_r=$compose_dir/rechts.jpg
+  convert "$compose_photo" -crop "1800x2600+0+0" +repage -strip -quality 100 "$compose_l"
+  convert "$compose_photo" -crop "2600x2550+$((compose_pw > 4400 ? 1800 : compose_pw - 2600))+$((compose_ph - 2550))" \
+    +repage -strip -quality 100 "$compose_m"
+  convert "$compose_photo" -crop "1700x2500+$((compose_pw - 1700))+$((compose_ph - 2500))" \
+    +repage -strip -quality 100 "$compose_r"
 
-for tool in convert identify vips vipsheader djpeg cjpeg /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "20-compose: $tool is missing" >&2; exit 1; }
-done
-[ -x "$cli" ] || { echo "20-compose: no triptona-cli at $cli (build target triptona-cli)" >&2; exit 1; }
-mkdir -p "$work"
+  # The common height by the program's rule: the tallest when the heights
+  # differ by 100 or less, else the integer midpoint.
+  compose_hs=$(identify -format '%h\n' "$compose_l" "$compose_m" "$compose_r" | sort -n)
+  compose_hmin=$(echo "$compose_hs" | head -n1)
+  compose_hmax=$(echo "$compose_hs" | tail -n1)
+  if [ $((compose_hmax - compose_hmin)) -le 100 ]; then
+    compose_h=$compose_hmax
+  else
+    compose_h=$((compose_hmin + (compose_hmax - compose_hmin) / 2))
+  fi
+  compose_scale() { awk -v t="$compose_h" -v h="$(identify -format '%h' "$1")" 'BEGIN { printf "%.17g", t / h }'; }
 
-# --- set-up: a photo of about 20 megapixels and three slot files cut from it -------------
-pick_photo() {
-  local f w h
-  for f in "$photos"/*.jpg; do
-    [ -e "$f" ] || continue
-    read -r w h < <(identify -format '%w %h\n' "$f" 2>/dev/null | head -1)
-    if [ $((w * h)) -ge 19000000 ] && [ "$w" -ge 6000 ] && [ "$h" -ge 2600 ]; then
-      echo "$f"
-      return 0
-    fi
+  compose_ours="'$bench_bin/triptona-cli' compose --left '$compose_l' --middle '$compose_m' \
+--right '$compose_r' --arrangement row --adapt yes --max-edge 640 --out '$compose_dir/ours.jpg'"
+  compose_im="convert '$compose_l' '$compose_m' '$compose_r' -resize 'x$compose_h' +append \
+-quality 100 '$compose_dir/im.jpg'"
+  compose_vips="vips resize '$compose_l' '$compose_dir/l.v' $(compose_scale "$compose_l") && \
+vips resize '$compose_m' '$compose_dir/m.v' $(compose_scale "$compose_m") && \
+vips resize '$compose_r' '$compose_dir/r.v' $(compose_scale "$compose_r") && \
+vips join '$compose_dir/l.v' '$compose_dir/m.v' '$compose_dir/lm.v' horizontal && \
+vips join '$compose_dir/lm.v' '$compose_dir/r.v' '$compose_dir/vips.jpg[Q=100]' horizontal"
+
+  # Ours once: its size is what every peer must give, its sampling is what
+  # the floor's encoder uses, and its pixels are what the floor encodes.
+  sh -c "$compose_ours" >/dev/null 2>&1
+  compose_size=$(identify -format '%wx%h' "$compose_dir/ours.jpg")
+  compose_sampling=$(identify -format '%[jpeg:sampling-factor]' "$compose_dir/ours.jpg" | cut -d, -f1)
+  djpeg -outfile "$compose_dir/canvas.ppm" "$compose_dir/ours.jpg"
+  compose_floor="djpeg -outfile /dev/null '$compose_l' && djpeg -outfile /dev/null '$compose_m' && \
+djpeg -outfile /dev/null '$compose_r' && cjpeg -quality 100 -smooth 5 -sample $compose_sampling \
+-outfile '$compose_dir/floor.jpg' '$compose_dir/canvas.ppm'"
+
+  sh -c "$compose_im" && sh -c "$compose_vips" >/dev/null
+  for compose_out in im vips; do
+    compose_got=$(identify -format '%wx%h' "$compose_dir/$compose_out.jpg")
+    [ "$compose_got" = "$compose_size" ] ||
+      echo "compose: $compose_out made $compose_got, not $compose_size" >&2
   done
-  return 1
-}
-photo=$(pick_photo) || { sh "$make_photos" "$photos" 1 >/dev/null; photo=$(pick_photo); }
-read -r pw ph < <(identify -format '%w %h\n' "$photo" | head -1)
 
-left=$work/links.jpg middle=$work/mitte.jpg right=$work/rechts.jpg
-if [ ! -s "$right" ] || [ "$photo" -nt "$right" ]; then
-  # Crops as the program saves them: quality 100, no metadata.
-  convert "$photo" -crop "1800x2600+0+0" +repage -strip -quality 100 "$left"
-  convert "$photo" -crop "2600x2550+1800+$((ph - 2550))" +repage -strip -quality 100 "$middle"
-  convert "$photo" -crop "1700x2500+$((pw - 1700))+$((ph - 2500))" +repage -strip -quality 100 "$right"
+  compose_vs_im=$(compare "compose row 3 slots ($compose_size) vs convert" "$compose_ours" "$compose_im")
+  echo "$compose_vs_im"
+  compose_vs_vips=$(compare "compose row 3 slots vs vips resize+join" "$compose_ours" "$compose_vips")
+  echo "$compose_vs_vips"
+  compose_vs_floor=$(compare "compose row 3 slots vs djpeg+cjpeg floor" "$compose_ours" "$compose_floor")
+  echo "$compose_vs_floor"
+  # Columns: name | ours s | peer s | ratio | ours MB | peer MB | ratio
+  awk -F'|' -v im="$compose_vs_im" -v vips="$compose_vs_vips" -v floor="$compose_vs_floor" 'BEGIN {
+    split(im, a, "|"); split(vips, b, "|"); split(floor, c, "|")
+    printf "%-44s | wall/vips %.2f (<= 0.60) %s, mem/convert %.2f (<= 0.50) %s, wall/floor %.2f (<= 1.50) %s\n",
+      "compose targets", b[4], (b[4] <= 0.6 ? "kept" : "MISSED"), a[7], (a[7] <= 0.5 ? "kept" : "MISSED"),
+      c[4], (c[4] <= 1.5 ? "kept" : "MISSED") }'
 fi
-# The common height by the program's rule: the tallest when the heights differ
-# by 100 or less, else the integer midpoint.
-heights=$(identify -format '%h\n' "$left" "$middle" "$right")
-hmax=$(echo "$heights" | sort -n | tail -1)
-hmin=$(echo "$heights" | sort -n | head -1)
-if [ $((hmax - hmin)) -le 100 ]; then height=$hmax; else height=$((hmin + (hmax - hmin) / 2)); fi
-scale() { awk -v t="$height" -v h="$(identify -format '%h' "$1")" 'BEGIN { printf "%.17g", t / h }'; }
-
-# One composition of ours first: its size is what every peer must give, and
-# its sampling is what the floor's encoder uses.
-"$cli" compose --left "$left" --middle "$middle" --right "$right" --arrangement row \
-  --adapt yes --max-edge 640 --out "$work/ours.jpg" >"$work/ours.txt"
-expected=$(identify -format '%wx%h' "$work/ours.jpg")
-sampling=$(identify -format '%[jpeg:sampling-factor]' "$work/ours.jpg" 2>/dev/null | cut -d, -f1)
-[ -s "$work/canvas.ppm" ] && [ "$work/canvas.ppm" -nt "$right" ] || djpeg -outfile "$work/canvas.ppm" "$work/ours.jpg"
-
-run_ours() {
-  "$cli" compose --left "$left" --middle "$middle" --right "$right" --arrangement row \
-    --adapt yes --max-edge 640 --out "$work/ours.jpg"
-}
-run_im() {
-  convert "$left" "$middle" "$right" -resize "x$height" +append -quality 100 "$work/im.jpg"
-}
-run_vips() {
-  vips resize "$left" "$work/l.v" "$(scale "$left")" &&
-    vips resize "$middle" "$work/m.v" "$(scale "$middle")" &&
-    vips resize "$right" "$work/r.v" "$(scale "$right")" &&
-    vips join "$work/l.v" "$work/m.v" "$work/lm.v" horizontal &&
-    vips join "$work/lm.v" "$work/r.v" "$work/vips.jpg[Q=100]" horizontal
-}
-run_floor() {
-  djpeg -outfile /dev/null "$left" && djpeg -outfile /dev/null "$middle" &&
-    djpeg -outfile /dev/null "$right" &&
-    cjpeg -quality 100 -smooth 5 -sample "$sampling" -outfile "$work/floor.jpg" "$work/canvas.ppm"
-}
-export -f run_ours run_im run_vips run_floor scale
-export cli left middle right height work sampling
-
-# --- measurement: wall seconds and peak resident kB of the whole job ---------------------
-tools=(ours im vips floor)
-: >"$work/samples"
-measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" bash -c "run_$1" >/dev/null 2>"$work/err.txt" ||
-    { echo "20-compose: $1 failed:" >&2; cat "$work/err.txt" >&2; exit 1; }
-  echo "$1 $(cat "$work/time.txt")" >>"$work/samples"
-}
-for tool in "${tools[@]}"; do measure "$tool"; done # warm the page cache; not counted
-: >"$work/samples"
-for i in $(seq 1 "$runs"); do
-  for k in 0 1 2 3; do measure "${tools[$(((i + k) % 4))]}"; done
-done
-
-for out in ours im vips floor; do
-  got=$(identify -format '%wx%h' "$work/$out.jpg")
-  [ "$got" = "$expected" ] || { echo "20-compose: $out made $got, not $expected" >&2; exit 1; }
-done
-
-median() { # tool column
-  awk -v t="$1" -v c="$2" '$1 == t { print $c }' "$work/samples" | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-declare -A wall mem
-for tool in "${tools[@]}"; do
-  wall[$tool]=$(median "$tool" 2)
-  mem[$tool]=$(median "$tool" 3)
-done
-
-echo "row 20: compose 3 slot files -> $expected, row, equalised heights ($runs runs, medians; $(nproc) cores)"
-printf '%-6s %9s %9s %11s %11s\n' tool wall_s peak_MB ours/wall ours/mem
-for tool in "${tools[@]}"; do
-  awk -v t="$tool" -v w="${wall[$tool]}" -v m="${mem[$tool]}" -v ow="${wall[ours]}" -v om="${mem[ours]}" \
-    'BEGIN { printf "%-6s %9.3f %9.1f %11.2f %11.2f\n", t, w, m / 1024, ow / w, om / m }'
-done
-awk -v ow="${wall[ours]}" -v om="${mem[ours]}" -v vw="${wall[vips]}" -v im="${mem[im]}" -v fw="${wall[floor]}" 'BEGIN {
-  printf "targets: wall/vips %.2f (<= 0.60) %s, mem/im %.2f (<= 0.50) %s, wall/floor %.2f (<= 1.50) %s\n",
-    ow / vw, (ow <= 0.6 * vw ? "ok" : "MISSED"), om / im, (om <= 0.5 * im ? "ok" : "MISSED"),
-    ow / fw, (ow <= 1.5 * fw ? "ok" : "MISSED") }'

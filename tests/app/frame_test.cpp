@@ -1,4 +1,4 @@
-#include "app/mainwindow.h"
+#include "window_fixture.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,9 +22,11 @@ void copyBitmaps(const TempDir& app, QStringList names = {"notloaded.bmp", "load
 
 } // namespace
 
+using triptona::test::windowOptions;
+
 TEST(MainWindow, FrameAsDesigned) {
     ScriptedMessages messages;
-    TForm1 window({.appDir = {}, .messages = &messages});
+    TForm1 window(windowOptions({}, messages));
     EXPECT_EQ(window.size(), QSize(1024, 768));
     EXPECT_TRUE(window.windowTitle().startsWith("Triptona 1.0 (Petrovia-Edition)"));
 
@@ -60,7 +62,7 @@ TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
     TempDir app;
     copyBitmaps(app, {"notloaded.bmp", "loaded.bmp"}); // ready.bmp is missing
     ScriptedMessages messages;
-    TForm1 window({.appDir = app.path(), .messages = &messages});
+    TForm1 window(windowOptions(app.path(), messages));
     window.FormActivate(); // first run: one message, all tabs NotLoaded
     EXPECT_EQ(messages.texts_of("information"),
               QStringList{"Bitte die Standardeinstellungen festlegen."});
@@ -86,7 +88,7 @@ TEST(MainWindow, AppDirWithBlanksAndUmlauts) {
     ini.write("[THB]\r\nsize=3\r\n");
     ini.close();
     ScriptedMessages messages;
-    TForm1 window({.appDir = appDir, .messages = &messages});
+    TForm1 window(windowOptions(appDir, messages));
     window.FormActivate();
     EXPECT_EQ(window.state().settings.size, 3);
     EXPECT_TRUE(QFileInfo(appDir + "/temp").isDir());

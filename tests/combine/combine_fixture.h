@@ -16,7 +16,7 @@
 namespace triptona::test {
 
 class FakeFrame : public Frame {
-public:
+  public:
     void showSlotState(Slot slot, SlotState state) override { states.push_back({slot, state}); }
     void activatePage(Page page) override { page_ = page; }
     Page activePage() const override { return page_; }
@@ -26,23 +26,21 @@ public:
     std::vector<std::pair<Slot, SlotState>> states;
     int busyDepth = 0;
 
-private:
+  private:
     Page page_ = Page::Combined;
 };
 
 class FakePanels : public StatusPanels {
-public:
+  public:
     void setPanelText(Panel panel, const QString& text) override {
         texts[static_cast<std::size_t>(panel)] = text;
     }
-    QString panelText(Panel panel) const override {
-        return texts[static_cast<std::size_t>(panel)];
-    }
+    QString panelText(Panel panel) const override { return texts[static_cast<std::size_t>(panel)]; }
     std::array<QString, 3> texts;
 };
 
 class FakeViews : public combine::CombineViews {
-public:
+  public:
     void setCombinedPicture(const imaging::Picture& p) override { picture = p; }
     Status loadCombinedFile(const QString& path) override {
         Result<imaging::Picture> decoded = imaging::decode(path);
@@ -62,7 +60,7 @@ public:
 };
 
 class CombineTest : public ::testing::Test {
-protected:
+  protected:
     CombineTest() {
         state.AppDir = tmp.dirText();
         state.Starting = false;
@@ -103,7 +101,8 @@ protected:
 
 // True when the colours differ by at most tolerance in every channel (JPEG).
 inline bool near(QRgb a, QRgb b, int tolerance = 12) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 

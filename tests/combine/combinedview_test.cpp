@@ -22,7 +22,7 @@ imaging::Picture halves(int w, int h) {
 }
 
 class CombinedViewTest : public ::testing::Test {
-protected:
+  protected:
     CombinedViewTest() {
         view.resize(402, 302); // 1 pixel frame on each side: viewport 400 x 300
         view.show();
@@ -45,9 +45,9 @@ TEST_F(CombinedViewTest, FitKeepsProportionsAndMayEnlarge) {
         QRect drawn;
     };
     const Case cases[] = {
-        {{800, 300}, {0, 75, 400, 150}},   // width decides: scale 0.5, centred
-        {{300, 600}, {125, 0, 150, 300}},   // height decides
-        {{100, 50}, {0, 50, 400, 200}},    // enlarged 4 times
+        {{800, 300}, {0, 75, 400, 150}},  // width decides: scale 0.5, centred
+        {{300, 600}, {125, 0, 150, 300}}, // height decides
+        {{100, 50}, {0, 50, 400, 200}},   // enlarged 4 times
         {{400, 300}, {0, 0, 400, 300}},
     };
     for (const Case& c : cases) {

@@ -213,6 +213,24 @@ TEST_F(CombineTest, RowWithRightSlotAndAGap) {
     EXPECT_TRUE(near(img.pixel(524, 449), kBlue));
 }
 
+// A reduction that the DCT-scaled decode cannot hit exactly is resampled to
+// the exact size: 1000 x 700 to 500 high is 714.3 -> 714 wide.
+TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
+    state.MaxEdge = 0;
+    state.settings.adapt = true;
+    writeSlot(Slot::Left, 1000, 700, kRed);
+    writeSlot(Slot::Middle, 500, 300, kGreen); // -> 833 x 500
+    messages.answers = {true};                 // the height question (D 400)
+    openCombinedPage();
+    EXPECT_EQ(result.TargetHeight, 500);
+    EXPECT_EQ(combinedSize().width, 714 + 833);
+    EXPECT_EQ(combinedSize().height, 500);
+    const QImage& img = views.picture.image();
+    EXPECT_TRUE(near(img.pixel(713, 499), kRed));
+    EXPECT_TRUE(near(img.pixel(714, 0), kGreen));
+    EXPECT_TRUE(near(img.pixel(1546, 499), kGreen));
+}
+
 // Left and right without a middle share the column: left above right, 600 each.
 TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
     state.settings.Format = false;

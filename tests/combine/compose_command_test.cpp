@@ -8,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
-
 namespace triptona::combine {
 namespace {
 
@@ -30,10 +26,11 @@ CliRun compose(const QStringList& args) {
 }
 
 class ComposeCommand : public ::testing::Test {
-protected:
+  protected:
     QString photo(const QString& name, int w, int h) {
         const QString path = tmp.file(name);
-        EXPECT_TRUE(imaging::encodeToFile(imaging::Picture::filled(w, h, qRgb(90, 120, 60)), path).ok());
+        EXPECT_TRUE(
+            imaging::encodeToFile(imaging::Picture::filled(w, h, qRgb(90, 120, 60)), path).ok());
         return path;
     }
     test::TempDir tmp;
@@ -41,9 +38,9 @@ protected:
 
 TEST_F(ComposeCommand, RowWithEqualisedHeights) {
     const QString out = tmp.file("out/combined.jpg");
-    const CliRun run = compose({"--left", photo("l.jpg", 800, 1000), "--middle", photo("m.jpg", 1200, 900),
-                             "--right", photo("r.jpg", 600, 800), "--adapt", "no", "--yes",
-                             "--out", out});
+    const CliRun run =
+        compose({"--left", photo("l.jpg", 800, 1000), "--middle", photo("m.jpg", 1200, 900),
+                 "--right", photo("r.jpg", 600, 800), "--adapt", "no", "--yes", "--out", out});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "2595x900 720\n");
     // Both questions were answered Yes and printed.
@@ -57,15 +54,17 @@ TEST_F(ComposeCommand, RowWithEqualisedHeights) {
 }
 
 TEST_F(ComposeCommand, NoAnswersKeepOwnSizes) {
-    const CliRun run = compose({"--left", photo("l.jpg", 800, 1000), "--middle", photo("m.jpg", 1200, 900),
-                             "--right", photo("r.jpg", 600, 800), "--adapt", "no"});
+    const CliRun run =
+        compose({"--left", photo("l.jpg", 800, 1000), "--middle", photo("m.jpg", 1200, 900),
+                 "--right", photo("r.jpg", 600, 800), "--adapt", "no"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "2600x900 800\n");
 }
 
 TEST_F(ComposeCommand, StackedAndSingle) {
-    CliRun run = compose({"--left", photo("l.jpg", 1600, 1200), "--middle", photo("m.jpg", 900, 1200),
-                       "--right", photo("r.jpg", 1500, 1200), "--arrangement", "stacked"});
+    CliRun run =
+        compose({"--left", photo("l.jpg", 1600, 1200), "--middle", photo("m.jpg", 900, 1200),
+                 "--right", photo("r.jpg", 1500, 1200), "--arrangement", "stacked"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "1700x1200 800\n");
     run = compose({"--middle", photo("s.jpg", 500, 300), "--arrangement", "single"});
@@ -75,7 +74,7 @@ TEST_F(ComposeCommand, StackedAndSingle) {
 
 TEST_F(ComposeCommand, RefusalsExitWithThree) {
     CliRun run = compose({"--left", photo("l.jpg", 300, 500), "--middle", photo("m.jpg", 430, 500),
-                       "--max-edge", "640"});
+                          "--max-edge", "640"});
     EXPECT_EQ(run.code, 3);
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(run.err, widthRefusalText(730, 640) + "\n");

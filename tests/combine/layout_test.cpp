@@ -10,7 +10,9 @@ namespace triptona::combine {
 namespace {
 
 constexpr SlotSize none{};
-SlotSize sz(int w, int h) { return {true, w, h}; }
+SlotSize sz(int w, int h) {
+    return {true, w, h};
+}
 
 struct PreflightCase {
     const char* name;
@@ -24,6 +26,7 @@ struct PreflightCase {
 TEST(Preflight, TableOfSizes) {
     const auto R = Arrangement::Row;
     const auto S = Arrangement::Stacked;
+    // clang-format off
     const std::vector<PreflightCase> cases = {
         // Width check against MaxEdge + 100; the message names MaxEdge only.
         {"730 below 740", {sz(300, 500), sz(300, 500), sz(130, 500)}, R, 640, 730, 500, 500, 500, 300, true, false},
@@ -47,6 +50,7 @@ TEST(Preflight, TableOfSizes) {
         // A missing slot counts 0 by 0 whatever size it carries.
         {"missing slot ignored", {SlotSize{false, 5000, 5000}, sz(900, 700), sz(100, 700)}, R, 640, 1000, 700, 700, 700, 0, false, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Preflight p = preflight(c.sizes, c.arrangement, c.maxEdge);
@@ -76,16 +80,16 @@ TEST(Scaling, HeightRuleRoundsHalfToEven) {
         ScaledSize expected;
     };
     const std::vector<Case> cases = {
-        {1601, 1200, 600, 600, {800, 600, true}},  // 800.5 -> 800
-        {1603, 1200, 600, 600, {802, 600, true}},  // 801.5 -> 802
+        {1601, 1200, 600, 600, {800, 600, true}}, // 800.5 -> 800
+        {1603, 1200, 600, 600, {802, 600, true}}, // 801.5 -> 802
         {800, 1000, 900, 1200, {720, 900, true}},
         {600, 800, 900, 1200, {675, 900, true}},
-        {1000, 1000, 1200, 1200, {1200, 1200, true}}, // enlarging uses the same rule
+        {1000, 1000, 1200, 1200, {1200, 1200, true}},  // enlarging uses the same rule
         {1500, 1200, 1200, 1200, {1500, 1200, false}}, // already there: untouched
         {1500, 600, 600, 600, {1500, 600, false}},
-        {0, 1200, 600, 600, {800, 600, true}},         // width 0 counts as 1600
-        {0, 0, 600, 600, {0, 0, false}},               // height 0 counts as 600: no change
-        {800, 0, 900, 1200, {600, 900, true}},         // height 0 counts as 1200
+        {0, 1200, 600, 600, {800, 600, true}}, // width 0 counts as 1600
+        {0, 0, 600, 600, {0, 0, false}},       // height 0 counts as 600: no change
+        {800, 0, 900, 1200, {600, 900, true}}, // height 0 counts as 1200
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.target);
@@ -94,6 +98,15 @@ TEST(Scaling, HeightRuleRoundsHalfToEven) {
         EXPECT_EQ(s.height, c.expected.height);
         EXPECT_EQ(s.resample, c.expected.resample);
     }
+}
+
+TEST(Scaling, DctDecodeOnlyForReductions) {
+    auto part = [](int w, int h) { return PartPlacement{true, w, h, true, 0, 0}; };
+    EXPECT_EQ(decodeMinEdge(sz(2600, 2550), part(2651, 2600)), 0); // enlarged: full size, once
+    EXPECT_EQ(decodeMinEdge(sz(1800, 2600), part(1800, 2600)), 0);
+    EXPECT_EQ(decodeMinEdge(sz(1600, 1200), part(800, 600)), 600);
+    EXPECT_EQ(decodeMinEdge(sz(1200, 1600), part(600, 800)), 600);
+    EXPECT_EQ(decodeMinEdge(sz(1000, 700), part(1001, 500)), 0); // wider: no DCT scaling
 }
 
 TEST(Scaling, EqualiseStepAsksAboveTenPixels) {
@@ -160,6 +173,7 @@ void expectDisjointInside(const Layout& l) {
 TEST(RowLayout, PlacesEveryPresentPart) {
     const SlotSizes three{sz(800, 1000), sz(1200, 900), sz(600, 800)};
     const Part no{false, 0, 0, 0, 0, false};
+    // clang-format off
     expectLayouts({
         {"equalised to 900", rowLayout(three, true, 900),
          {Part{true, 720, 900, 0, 0, true}, Part{true, 1200, 900, 720, 0, false},
@@ -183,11 +197,13 @@ TEST(RowLayout, PlacesEveryPresentPart) {
          {no, no, Part{true, 600, 900, 0, 0, false}},
          600, 900, 0},
     });
+    // clang-format on
     expectDisjointInside(rowLayout(three, true, 900));
 }
 
 TEST(StackedLayout, ColumnBesideTheMiddle) {
     const Part no{false, 0, 0, 0, 0, false};
+    // clang-format off
     expectLayouts({
         {"all three", stackedLayout({sz(1600, 1200), sz(900, 1200), sz(1500, 1200)}),
          {Part{true, 800, 600, 0, 0, true}, Part{true, 900, 1200, 800, 0, false},
@@ -209,6 +225,7 @@ TEST(StackedLayout, ColumnBesideTheMiddle) {
          {no, Part{true, 900, 1200, 2000, 0, false}, Part{true, 2000, 1200, 0, 0, true}},
          2900, 1200, 2000},
     });
+    // clang-format on
     expectDisjointInside(stackedLayout({sz(1600, 1200), none, sz(1500, 1200)}));
     expectDisjointInside(stackedLayout({sz(1600, 1200), sz(900, 1200), sz(1500, 1200)}));
     expectDisjointInside(stackedLayout({sz(300, 1200), sz(900, 1200), sz(1500, 1200)}));

@@ -32,10 +32,11 @@ template <class F> CliRun run(F command, const QStringList& args) {
 TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     TempDir dir;
     const QString in = dir.file("combined.jpg");
-    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(3000, 1000), in, {.quality = 100}).ok());
+    ASSERT_TRUE(
+        imaging::encodeToFile(test::gradientPicture(3000, 1000), in, {.quality = 100}).ok());
     const QString target = dir.file("out.jpg");
     const CliRun r = run(runExportCommand, {in, "--edge", "640", "--limit", "120", "--copyright",
-                                         "(c) Mia", "--anchor", "1000", "--out", target});
+                                            "(c) Mia", "--anchor", "1000", "--out", target});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     const auto info = imaging::probe(target);
     ASSERT_TRUE(info.ok());
@@ -45,17 +46,33 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     EXPECT_EQ(fields[1], "90");
     EXPECT_EQ(fields[2].toLongLong(), info->bytes);
     EXPECT_LE(info->bytes, 120 * 1024);
+
+    // --full-decode: exactly the program's export from the full picture in memory.
+    const QString exact = dir.file("exact.jpg");
+    const CliRun f =
+        run(runExportCommand, {in, "--edge", "640", "--limit", "120", "--copyright", "(c) Mia",
+                               "--anchor", "1000", "--full-decode", "--out", exact});
+    ASSERT_EQ(f.rc, 0) << f.err.toStdString();
+    const QString program = dir.file("program.jpg");
+    ExportParams params;
+    params.edge = 640;
+    params.limitKb = 120;
+    params.copyright = "(c) Mia";
+    params.anchorX = 1000;
+    ASSERT_TRUE(exportPicture(*imaging::decode(in), 3000, 1000, params, program).ok());
+    EXPECT_EQ(dir.read("exact.jpg"), dir.read("program.jpg"));
 }
 
 TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {
     TempDir dir;
     const QString in = dir.file("noise.jpg");
-    ASSERT_TRUE(imaging::encodeToFile(test::noisePicture(1400, 1400, 127), in, {.quality = 95}).ok());
+    ASSERT_TRUE(
+        imaging::encodeToFile(test::noisePicture(1400, 1400, 127), in, {.quality = 95}).ok());
     EXPECT_EQ(run(runExportCommand, {in, "--edge", "640"}).rc, 1);
     EXPECT_EQ(run(runExportCommand, {in, "--edge", "x", "--limit", "80", "--out", "o.jpg"}).rc, 1);
     EXPECT_EQ(run(runExportCommand, {in, "--bogus", "1"}).rc, 1);
-    const CliRun r = run(runExportCommand, {in, "--edge", "1600", "--limit", "80", "--out",
-                                         dir.file("o.jpg")});
+    const CliRun r =
+        run(runExportCommand, {in, "--edge", "1600", "--limit", "80", "--out", dir.file("o.jpg")});
     EXPECT_EQ(r.rc, 2);
     EXPECT_TRUE(r.err.contains("80 kB"));
     EXPECT_FALSE(QFile::exists(dir.file("o.jpg")));
@@ -64,11 +81,13 @@ TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {
 TEST(Commands, SaveStoresUnderTheFirstFreeNameAndLeavesTheInputAlone) {
     TempDir dir, out;
     const QString in = dir.file("combined.jpg");
-    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1000, 2000), in, {.quality = 100}).ok());
+    ASSERT_TRUE(
+        imaging::encodeToFile(test::gradientPicture(1000, 2000), in, {.quality = 100}).ok());
     const QByteArray before = dir.read("combined.jpg");
-    const QStringList args{in, "--outdir", out.path(), "--alias", "Mia", "--genus", "Ammonit",
-                           "--species", "Harpoceras", "--locality", "Steinbruch", "--size", "12",
-                           "--edge", "640", "--limit", "200"};
+    const QStringList args{in,           "--outdir", out.path(),  "--alias",    "Mia",
+                           "--genus",    "Ammonit",  "--species", "Harpoceras", "--locality",
+                           "Steinbruch", "--size",   "12",        "--edge",     "640",
+                           "--limit",    "200"};
     for (int n = 0; n < 2; ++n) {
         const CliRun r = run(runSaveCommand, args);
         ASSERT_EQ(r.rc, 0) << r.err.toStdString();
@@ -82,7 +101,7 @@ TEST(Commands, SaveStoresUnderTheFirstFreeNameAndLeavesTheInputAlone) {
     EXPECT_EQ(dir.read("combined.jpg"), before);
 
     const CliRun unsafe = run(runSaveCommand, {in, "--outdir", out.path(), "--alias", "../x",
-                                            "--genus", "A", "--edge", "640", "--limit", "0"});
+                                               "--genus", "A", "--edge", "640", "--limit", "0"});
     EXPECT_EQ(unsafe.rc, 2);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }

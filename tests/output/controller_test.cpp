@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "output/combinedmenu.h"
 #include "output/outputcontroller.h"
+#include "output/viewhost.h"
 
 #include <QDir>
 
@@ -23,14 +24,15 @@ using test::ScriptedMessages;
 using test::TempDir;
 
 class ControllerTest : public ::testing::Test {
-protected:
+  protected:
     ControllerTest()
         : context{state, messages, status, frame},
-          controller(context, host, [this] { return leftPartWidth; },
-                     [this](const QString& alias) {
-                         dialogAliases << alias;
-                         return answer;
-                     }) {}
+          controller(
+              context, host, [this] { return leftPartWidth; },
+              [this](const QString& alias) {
+                  dialogAliases << alias;
+                  return answer;
+              }) {}
 
     void SetUp() override {
         state.AppDir = app.dirText();
@@ -92,7 +94,8 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     // The same save again: not reduced again, stored under the next number.
     messages.clear();
     controller.Bildspeichern1Click();
-    EXPECT_EQ(outFiles(), (QStringList{"Mia_Ammonit_Steinbruch_0.jpg", "Mia_Ammonit_Steinbruch_1.jpg"}));
+    EXPECT_EQ(outFiles(),
+              (QStringList{"Mia_Ammonit_Steinbruch_0.jpg", "Mia_Ammonit_Steinbruch_1.jpg"}));
     const auto again = imaging::probe(out.dirText() + "Mia_Ammonit_Steinbruch_1.jpg");
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(QSize(again->width, again->height), QSize(640, 213));
@@ -128,8 +131,9 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     const imaging::Picture shown = host.picture;
     controller.Bildspeichern1Click();
     ASSERT_EQ(messages.texts_of("information").size(), 1);
-    EXPECT_TRUE(messages.texts_of("information").front().startsWith(
-        "Die Größenbeschränkung von 80 kB kann nicht eingehalten werden"));
+    EXPECT_TRUE(messages.texts_of("information")
+                    .front()
+                    .startsWith("Die Größenbeschränkung von 80 kB kann nicht eingehalten werden"));
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_EQ(host.pictureSets, 0);
@@ -145,7 +149,8 @@ TEST_F(ControllerTest, UnsafeAliasIsRefusedBeforeAnything) {
         controller.Bildspeichern1Click();
         ASSERT_EQ(messages.texts_of("information").size(), 1) << alias.toStdString();
         const QString text = messages.texts_of("information").front();
-        EXPECT_TRUE(text.startsWith("Der Petrovia-Alias \"" + alias + "\" enthält")) << text.toStdString();
+        EXPECT_TRUE(text.startsWith("Der Petrovia-Alias \"" + alias + "\" enthält"))
+            << text.toStdString();
     }
     EXPECT_TRUE(dialogAliases.isEmpty());
     EXPECT_EQ(combinedBytes(), before);
@@ -295,14 +300,6 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
     EXPECT_EQ(menu.sizeToggle()->text(), "&Originalgröße");
 }
 
-} // namespace
-} // namespace triptona::output
-
-#include "output/viewhost.h"
-
-namespace triptona::output {
-namespace {
-
 TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     TempDir app, out;
     SharedState state;
@@ -316,15 +313,18 @@ TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     CombinedView view;
     view.setObjectName("PMultiImage4");
     ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1280, 1001), state.combinedFile(),
-                                      {.quality = 100}).ok());
+                                      {.quality = 100})
+                    .ok());
     ASSERT_TRUE(view.loadFile(state.combinedFile()).ok());
     view.setFitMode(false);
-    CombinedViewHost host(view, [] { return QStringLiteral("640 Pixel (Posting)"); },
-                          [] { return QStringLiteral("<   80 kb"); });
-    OutputController controller({state, messages, status, frame}, host, [] { return 0; },
-                                [](const QString&) {
-                                    return FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
-                                });
+    CombinedViewHost host(
+        view, [] { return QStringLiteral("640 Pixel (Posting)"); },
+        [] { return QStringLiteral("<   80 kb"); });
+    OutputController controller(
+        {state, messages, status, frame}, host, [] { return 0; },
+        [](const QString&) {
+            return FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
+        });
     CombinedViewMenu menu(controller, messages);
     menu.attachTo(&view);
     menu.save()->trigger();

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,7 @@ namespace {
 using test::ScriptedMessages;
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dialog = std::make_unique<TForm3>(messages);
         dialog->setAlias("Mia");
@@ -42,6 +45,9 @@ TEST_F(DialogTest, WindowAndControls) {
     EXPECT_EQ(dialog->objectName(), "TForm3");
     EXPECT_EQ(dialog->windowTitle(), "Dateiinformationen");
     EXPECT_EQ(dialog->frameGeometry().size(), QSize(419, 263));
+    const QPoint offCentre =
+        dialog->frameGeometry().center() - dialog->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_TRUE(dialog->windowFlags() & Qt::CustomizeWindowHint);
@@ -78,7 +84,7 @@ TEST_F(DialogTest, WindowAndControls) {
 
     // Tab order: genus, species, locality, size, speichern, Abbruch.
     QWidget* expected[] = {dialog->speciesField(), dialog->localityField(), dialog->sizeField(),
-                           dialog->saveButton(), dialog->cancelButton(), dialog->genusField()};
+                           dialog->saveButton(),   dialog->cancelButton(),  dialog->genusField()};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
@@ -99,9 +105,10 @@ TEST(CharacterRule, Table) {
         const char* text;
         bool passes;
     } cases[] = {
-        {"Ammonites", true}, {"Harpoceras-falciferum", true}, {"35", true}, {"", true},
-        {"Ammonites sp.", false}, {"Göttingen", false}, {"3,5", false}, {"Stein_bruch", false},
-        {"Straße", false}, {"a/b", false},
+        {"Ammonites", true}, {"Harpoceras-falciferum", true}, {"35", true},
+        {"", true},          {"Ammonites sp.", false},        {"Göttingen", false},
+        {"3,5", false},      {"Stein_bruch", false},          {"Straße", false},
+        {"a/b", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(passesCharacterRule(QString::fromUtf8(c.text)), c.passes) << c.text;
@@ -117,13 +124,15 @@ TEST_F(DialogTest, LeavingAFieldWithARefusedCharacterReturnsTheFocus) {
     for (const auto& r : refused) {
         messages.clear();
         typeAndLeave(r.field, QString::fromUtf8(r.text));
-        EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage}) << r.text;
+        EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage})
+            << r.text;
         EXPECT_EQ(QApplication::focusWidget(), r.field) << r.text;
         EXPECT_EQ(r.field->text(), QString::fromUtf8(r.text)); // kept as typed
         r.field->clear();
     }
-    EXPECT_EQ(kInvalidCharacterMessage,
-              QString::fromUtf8("Ungültiges Zeichen, nur \"a -> z\", \"A -> Z\", \"0 -> 9\" erlaubt.)"));
+    EXPECT_EQ(
+        kInvalidCharacterMessage,
+        QString::fromUtf8("Ungültiges Zeichen, nur \"a -> z\", \"A -> Z\", \"0 -> 9\" erlaubt.)"));
 
     messages.clear();
     typeAndLeave(dialog->speciesField(), "Harpoceras-falciferum");
@@ -145,6 +154,38 @@ TEST_F(DialogTest, ClickOnAButtonAfterARefusalDoesNothing) {
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->confirmed());
+}
+
+// Real modal message boxes, closed as soon as they are up.
+class BoxMessages : public ScriptedMessages {
+  public:
+    void information(const QString& text) override {
+        ScriptedMessages::information(text);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        closer.start(10);
+        QMessageBox::information(nullptr, "Triptona", text);
+    }
+};
+
+TEST(DialogWithRealBoxes, RefusalDuringAClickKeepsTheDialogOpen) {
+    BoxMessages messages;
+    TForm3 dialog(messages);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.genusField()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(dialog.genusField(), "Ammonites sp.");
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage});
+    EXPECT_TRUE(dialog.isVisible());
+    // The focus the dialog gets back when it is active again (the offscreen
+    // platform does not reactivate it after the box by itself).
+    EXPECT_EQ(dialog.focusWidget(), dialog.genusField());
+    EXPECT_FALSE(dialog.cancelButton()->isDown());
 }
 
 TEST_F(DialogTest, SaveChecksGenusThenLocality) {
@@ -200,6 +241,15 @@ TEST_F(DialogTest, EscapeDoesNotCloseButTheWindowSystemCancels) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->confirmed());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogTest, GenusKeepsItsSelectionWhenLeft) {
+    dialog->genusField()->setText("Ammonit");
+    dialog->genusField()->setFocus(Qt::OtherFocusReason);
+    dialog->genusField()->setSelection(0, 4);
+    QTest::keyClick(dialog->genusField(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->speciesField());
+    EXPECT_EQ(dialog->genusField()->selectedText(), "Ammo");
 }
 
 TEST_F(DialogTest, EnteringAFieldByTabDoesNotSelectItsText) {

@@ -21,7 +21,7 @@ TEST(ExportNumbers, EdgeLimitFromEntry) {
     } cases[] = {
         {outputWidthEntries().at(0), 640},
         {outputWidthEntries().at(1), 525},
-        {QString(), kFallbackEdge},               // no entry selected (first run)
+        {QString(), kFallbackEdge}, // no entry selected (first run)
         {QStringLiteral("Pixel 640"), kFallbackEdge},
         {QStringLiteral("abc Pixel"), kFallbackEdge},
         {QStringLiteral("0 Pixel"), kFallbackEdge},
@@ -38,11 +38,11 @@ TEST(ExportNumbers, SizeLimitFromEntry) {
         QString entry;
         int limit;
     } cases[] = {
-        {entries.at(0), 80},   // "<   80 kb"
+        {entries.at(0), 80}, // "<   80 kb"
         {entries.at(1), 120},
         {entries.at(2), 200},
-        {entries.at(3), 0},    // "keine Beschränkung"
-        {QString(), 0},        // no entry selected
+        {entries.at(3), 0}, // "keine Beschränkung"
+        {QString(), 0},     // no entry selected
         {QStringLiteral("<abc"), kFallbackLimitKb},
         {QStringLiteral("<"), kFallbackLimitKb},
         {QStringLiteral("<  12x kb"), kFallbackLimitKb},
@@ -68,18 +68,18 @@ TEST(ExportNumbers, ReductionTable) {
         int newW, newH;
     } cases[] = {
         {3000, 1000, 640, true, 640, 213},
-        {1280, 1001, 640, true, 640, 500},  // 500.5 -> even 500
-        {1280, 1003, 640, true, 640, 502},  // 501.5 -> even 502
-        {1000, 2000, 640, true, 320, 640},  // higher than wide
-        {700, 700, 640, true, 640, 640},    // square
-        {640, 480, 640, false, 640, 480},   // within the limit
+        {1280, 1001, 640, true, 640, 500}, // 500.5 -> even 500
+        {1280, 1003, 640, true, 640, 502}, // 501.5 -> even 502
+        {1000, 2000, 640, true, 320, 640}, // higher than wide
+        {700, 700, 640, true, 640, 640},   // square
+        {640, 480, 640, false, 640, 480},  // within the limit
         {640, 640, 640, false, 640, 640},
-        {641, 100, 640, true, 640, 100},    // strictly greater than E
+        {641, 100, 640, true, 640, 100}, // strictly greater than E
         {100, 641, 640, true, 100, 640},
         {3000, 1000, 1600, true, 1600, 533}, // first-run fallback edge
-        {0, 480, 640, false, 640, 480},     // a width of 0 counts as E
-        {1000, 0, 640, true, 640, 410},     // a height of 0 counts as E (640)
-        {20000, 3, 640, true, 640, 1},      // never less than one pixel
+        {0, 480, 640, false, 640, 480},      // a width of 0 counts as E
+        {1000, 0, 640, true, 640, 410},      // a height of 0 counts as E (640)
+        {20000, 3, 640, true, 640, 1},       // never less than one pixel
     };
     for (const auto& c : cases) {
         const Reduction r = reductionFor(c.w, c.h, c.edge);
@@ -147,10 +147,12 @@ TEST(Export, SizesOfTheWrittenFile) {
         // The file is exactly the reduced, stamped picture encoded at 90.
         const auto resampled = imaging::resample(picture, c.newW, c.newH);
         ASSERT_TRUE(resampled.ok());
-        const QPoint at = stampPosition(reductionFor(c.w, c.h, c.edge).factor, params.anchorX, c.newH);
+        const QPoint at =
+            stampPosition(reductionFor(c.w, c.h, c.edge).factor, params.anchorX, c.newH);
         const auto stamped = imaging::drawText(*resampled, at.x(), at.y(), params.copyright);
         ASSERT_TRUE(stamped.ok());
-        const auto expected = imaging::encode(*stamped, {.quality = 90, .smoothing = kExportSmoothing});
+        const auto expected =
+            imaging::encode(*stamped, {.quality = 90, .smoothing = kExportSmoothing});
         ASSERT_TRUE(expected.ok());
         EXPECT_EQ(w.bytes, *expected) << c.w << "x" << c.h;
     }
@@ -173,7 +175,9 @@ TEST(Export, SmallPictureIsWrittenOnceUntouched) {
     EXPECT_EQ(readBack(target).bytes, *expected); // not stamped, not resampled
 }
 
-int luminance(QRgb c) { return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100; }
+int luminance(QRgb c) {
+    return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100;
+}
 
 TEST(Export, StampSitsAtTheScaledAnchorOnAWhiteBox) {
     TempDir dir;
@@ -244,7 +248,8 @@ TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
     EXPECT_LE(written.size(), qint64(limitKb) * 1024);
     // What the encoder gives for the same picture at that quality, not a
     // re-encoding of an earlier JPEG.
-    EXPECT_EQ(written, *imaging::encode(picture, {.quality = expected, .smoothing = kExportSmoothing}));
+    EXPECT_EQ(written,
+              *imaging::encode(picture, {.quality = expected, .smoothing = kExportSmoothing}));
 }
 
 TEST(QualitySearch, ExactLimitFitsAndNoLimitEncodesOnce) {
@@ -274,7 +279,8 @@ TEST(QualitySearch, UnreachableLimitWritesNothing) {
     EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("previous content"));
     const QString message = limitUnreachableMessage(80, outcome->bytes);
     EXPECT_TRUE(message.contains(QStringLiteral("80 kB")));
-    EXPECT_TRUE(message.contains(QString::number((outcome->bytes + 1023) / 1024) + QStringLiteral(" kB")));
+    EXPECT_TRUE(
+        message.contains(QString::number((outcome->bytes + 1023) / 1024) + QStringLiteral(" kB")));
 }
 
 TEST(Export, FailedWriteLeavesTheTargetWhole) {

@@ -22,7 +22,8 @@ TEST(Naming, NameTable) {
     } cases[] = {
         {"Mia", {"Ammonit", "", "Steinbruch", ""}, "Mia_Ammonit_Steinbruch_0.jpg"},
         {"", {"Ammonit", "", "Steinbruch", ""}, "_Ammonit_Steinbruch_0.jpg"},
-        {"Mia", {"Ammonit", "Harpoceras", "Steinbruch", "12"},
+        {"Mia",
+         {"Ammonit", "Harpoceras", "Steinbruch", "12"},
          "Mia_Ammonit_Harpoceras_Steinbruch_12_0.jpg"},
         {"Mia", {"Ammonit", "", "", "12"}, "Mia_Ammonit_12_0.jpg"},
     };
@@ -88,8 +89,8 @@ TEST(Naming, FailedCopyNamesTheReason) {
                                        "Ammonit_Steinbruch_");
     ASSERT_FALSE(stored.ok());
     EXPECT_TRUE(stored.message().contains("Mia_Ammonit_Steinbruch_0.jpg"));
-    EXPECT_GT(stored.message().size(), QStringLiteral("Mia_Ammonit_Steinbruch_0.jpg: ").size() +
-                                           dir.dirText().size() + 8);
+    EXPECT_GT(stored.message().size(),
+              QStringLiteral("Mia_Ammonit_Steinbruch_0.jpg: ").size() + dir.dirText().size() + 8);
     // A missing source is a failure too, and nothing is created.
     TempDir out;
     EXPECT_FALSE(copyToFreeName(dir.file("nothing.jpg"), out.dirText(), "Mia", "A_").ok());
@@ -101,21 +102,14 @@ TEST(Naming, UnsafePartsAreNamed) {
         QString part;
         QString mentions; // empty: the part is safe
     } cases[] = {
-        {"Mia", ""},
-        {"", ""},
-        {"Mia Müller", ""},       // blanks and umlauts are harmless in a name
-        {"../Mia", "\"/\""},
-        {"..\\Mia", "\"\\\""},
-        {"Mia..", "\"..\""},
-        {"a/b", "Verzeichnistrennzeichen"},
-        {"Mi:a", "\":\""},
-        {"Mi*a", "\"*\""},
-        {"Mi?a", "\"?\""},
-        {"Mi\"a", "\"\"\""},
-        {"Mi<a", "\"<\""},
-        {"Mi>a", "\">\""},
-        {"Mi|a", "\"|\""},
-        {QString("Mi") + QChar(0x09) + "a", "Steuerzeichen"},
+        {"Mia", ""},         {"", ""},
+        {"Mia Müller", ""}, // blanks and umlauts are harmless in a name
+        {"../Mia", "\"/\""}, {"..\\Mia", "\"\\\""},
+        {"Mia..", "\"..\""}, {"a/b", "Verzeichnistrennzeichen"},
+        {"Mi:a", "\":\""},   {"Mi*a", "\"*\""},
+        {"Mi?a", "\"?\""},   {"Mi\"a", "\"\"\""},
+        {"Mi<a", "\"<\""},   {"Mi>a", "\">\""},
+        {"Mi|a", "\"|\""},   {QString("Mi") + QChar(0x09) + "a", "Steuerzeichen"},
     };
     for (const auto& c : cases) {
         const QString problem = fileNamePartProblem(c.part);

@@ -20,18 +20,22 @@ namespace {
 using namespace triptona;
 
 class BoxMessages : public Messages {
-public:
-    void information(const QString& text) override { QMessageBox::information(nullptr, "Triptona", text); }
+  public:
+    void information(const QString& text) override {
+        QMessageBox::information(nullptr, "Triptona", text);
+    }
     bool confirm(const QString& text) override {
         return QMessageBox::question(nullptr, "Triptona", text) == QMessageBox::Yes;
     }
     void error(const QString& text) override { QMessageBox::critical(nullptr, "Triptona", text); }
     void generalError(const QString& text) override { error(withFinalStop(text)); }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 
 class NoFrame : public Frame {
-public:
+  public:
     void showSlotState(Slot, SlotState) override {}
     void activatePage(Page) override {}
     Page activePage() const override { return Page::Combined; }
@@ -40,7 +44,7 @@ public:
 };
 
 class NoStatus : public StatusPanels {
-public:
+  public:
     void setPanelText(Panel, const QString&) override {}
     QString panelText(Panel) const override { return {}; }
 };
@@ -68,10 +72,12 @@ int main(int argc, char** argv) {
     view.resize(900, 600);
     if (argc > 2)
         (void)view.loadFile(QString::fromLocal8Bit(argv[2]));
-    output::CombinedViewHost host(view, [] { return QStringLiteral("640 Pixel (Posting)"); },
-                                  [] { return QStringLiteral("< 120 kb"); });
-    output::OutputController controller({state, messages, status, frame}, host, [] { return 0; },
-                                        [](const QString&) { return output::FileInfoAnswer{}; });
+    output::CombinedViewHost host(
+        view, [] { return QStringLiteral("640 Pixel (Posting)"); },
+        [] { return QStringLiteral("< 120 kb"); });
+    output::OutputController controller(
+        {state, messages, status, frame}, host, [] { return 0; },
+        [](const QString&) { return output::FileInfoAnswer{}; });
     output::CombinedViewMenu menu(controller, messages);
     menu.attachTo(&view);
     view.show();

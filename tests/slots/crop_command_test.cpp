@@ -1,4 +1,5 @@
 #include "slot_fixture.h"
+#include "slots/crop.h"
 #include "slots/crop_command.h"
 
 #include <gtest/gtest.h>
@@ -51,4 +52,28 @@ TEST(CropCommand, RefusesWhatItCannotDo) {
     EXPECT_EQ(crop({in, "--rect", "100,100,200,200", "--out", dir.file("o.jpg")}).code, 1);
     EXPECT_EQ(crop({dir.file("missing.jpg"), "--rect", "0,0,5,5", "--out", dir.file("o.jpg")}).code, 1);
     EXPECT_FALSE(QFileInfo::exists(dir.file("o.jpg")));
+}
+
+TEST(CropPicture, LargeAndSmallPartsHoldTheSamePixelsAsACopy) {
+    struct Case {
+        subimages::CropRect rect;
+    };
+    const Case cases[] = {
+        {{20, 10, 380, 290, 360, 280}}, // most of the picture: shares the pixels
+        {{26, 26, 60, 60, 33, 33}},     // small, size one less than right - left: copied
+        {{399, 299, 100, 50, -299, -249}}, // dragged upwards and to the left
+    };
+    for (const Case& c : cases) {
+        imaging::Picture source = test::positionPicture(400, 300);
+        auto part = subimages::cropPicture(source, c.rect);
+        ASSERT_TRUE(part && part->ok());
+        const auto r = subimages::normalisedToPicture(c.rect, QSize(400, 300));
+        auto copy = imaging::copyRect(source, r->width, r->height, r->left, r->top, r->right, r->bottom);
+        ASSERT_TRUE(copy.ok());
+        // Changing and then dropping the source leaves the part as it was.
+        source.mutableImage().fill(Qt::black);
+        source = imaging::Picture();
+        EXPECT_EQ(part->value().image(), copy->image()) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(part->value().image().pixel(0, 0), test::positionColour(r->left, r->top));
+    }
 }

@@ -3,6 +3,7 @@
 // questions from a queue (No when the queue is empty).
 
 #include "core/messages.h"
+#include "qt_printers.h"
 
 #include <QString>
 #include <QStringList>

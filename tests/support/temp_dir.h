@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "qt_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace triptona::test {

@@ -1,0 +1,93 @@
+// Creates the subsystems' views and controllers, puts the views onto their
+// pages and connects what one subsystem needs of another.
+
+#include "mainwindow.h"
+
+#include "browse/thumbnailcache.h"
+
+#include <QLayout>
+
+namespace triptona::app {
+
+void TForm1::buildSubsystems(const WindowOptions& options) {
+    // Directory views on pages 1 and 6.
+    const browse::ThumbnailCache cache =
+        !options.thumbnailCacheDir ? browse::ThumbnailCache::standard()
+                                   : browse::ThumbnailCache(*options.thumbnailCacheDir);
+    directoryViews_ = std::make_unique<browse::DirectoryViews>(context_, cache);
+    page(Page::Original)->layout()->addWidget(&directoryViews_->thblist1());
+    page(Page::Output)->layout()->addWidget(&directoryViews_->thblist2());
+
+    // Slot views on pages 2 to 4, one controller for all three.
+    for (Slot slot : kAllSlots) {
+        auto* view = subimages::createSlotView(slot, page(pageOf(slot)));
+        page(pageOf(slot))->layout()->addWidget(view);
+        slotViews_[static_cast<std::size_t>(index(slot))] = view;
+    }
+    slotController_ = std::make_unique<subimages::SlotController>(context_, *this);
+
+    // Combined view on page 5 with its commands.
+    combinedView_ = new output::CombinedView(page(Page::Combined));
+    page(Page::Combined)->layout()->addWidget(combinedView_);
+    combiner_ = std::make_unique<combine::Combiner>(context_, *this, combineState_);
+
+    // Settings page (7).
+    settingsPage_ = new ui::SettingsPage(page(Page::Settings));
+    page(Page::Settings)->layout()->addWidget(settingsPage_);
+
+    outputHost_ = std::make_unique<output::CombinedViewHost>(
+        *combinedView_, [this] { return settingsPage_->AdvComboBox2()->selectedText(); },
+        [this] { return settingsPage_->AdvComboBox3()->selectedText(); });
+    auto dialog = options.fileInfoDialog ? options.fileInfoDialog
+                                         : output::OutputController::DialogFn(
+                                               [this](const QString& alias) {
+                                                   return output::askFileInfo(*messages_, alias,
+                                                                              this);
+                                               });
+    outputController_ = std::make_unique<output::OutputController>(
+        context_, *outputHost_, [this] { return combineState_.LeftPartWidth; },
+        std::move(dialog));
+    combinedMenu_ = new output::CombinedViewMenu(*outputController_, *messages_, this);
+    combinedMenu_->attachTo(combinedView_);
+
+    ui::SettingsEffects effects;
+    effects.originalDirectoryChanged = [this] { directoryViews_->showOriginalDirectory(); };
+    effects.thumbnailEdgeChanged = [this](int edge) { directoryViews_->setThumbnailEdge(edge); };
+    effects.sideEntriesEnabled = [this](bool on) { directoryViews_->setSideEntriesEnabled(on); };
+    settingsController_ =
+        std::make_unique<ui::SettingsController>(context_, *settingsPage_, std::move(effects));
+
+    // The original-directory view's menu loads photos into the slots.
+    auto& menu = directoryViews_->AdvPopupMenu2();
+    const auto bind = [this](QAction* action, void (subimages::SlotController::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] {
+            runHandler(*messages_, [this, handler] { (slotController_.get()->*handler)(); });
+        });
+    };
+    bind(menu.inlinkesTeilbildladen1(), &subimages::SlotController::loadIntoLeft);
+    bind(menu.inmittleresTeilbildladen1(), &subimages::SlotController::loadIntoMiddle);
+    bind(menu.inrechtesTeilbildladen1(), &subimages::SlotController::loadIntoRight);
+    bind(menu.neuesKombibildanlegen1(), &subimages::SlotController::newCombination);
+}
+
+subimages::SlotView& TForm1::slotView(Slot slot) {
+    return *slotViews_[static_cast<std::size_t>(index(slot))];
+}
+
+QString TForm1::selectedOriginalFile() { return directoryViews_->thblist1().selectedFileName(); }
+
+void TForm1::clearCombinedView() { combinedView_->clear(); }
+
+void TForm1::setCombinedPicture(const imaging::Picture& picture) {
+    combinedView_->setPicture(picture);
+}
+
+Status TForm1::loadCombinedFile(const QString& path) { return combinedView_->loadFile(path); }
+
+void TForm1::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
+
+void TForm1::repaintCombined() { combinedView_->viewport()->update(); }
+
+void TForm1::clearSlotView(Slot slot) { slotView(slot).clearPicture(); }
+
+} // namespace triptona::app

@@ -1,0 +1,67 @@
+// The page switch: what opening each page of the pager does.
+
+#include "mainwindow.h"
+
+#include "imaging/imaging.h"
+
+namespace triptona::app {
+
+void TForm1::advofficepager1Change() {
+    // A crop selection begun on one slot page stops being shown live.
+    state_.CropArmed = false;
+    state_.Dragging = false;
+
+    switch (activePage()) {
+    case Page::Output:
+        // Every opening shows the folder's current content.
+        directoryViews_->fillOutputView();
+        break;
+    case Page::Original:
+        showOriginalPageStatus();
+        break;
+    case Page::Left:
+        showSlotPageStatus(Slot::Left);
+        break;
+    case Page::Middle:
+        showSlotPageStatus(Slot::Middle);
+        break;
+    case Page::Right:
+        showSlotPageStatus(Slot::Right);
+        break;
+    case Page::Combined:
+        if (!state_.Starting)
+            combiner_->combineOnPageOpen();
+        break;
+    case Page::Settings:
+        break;
+    }
+}
+
+void TForm1::showOriginalPageStatus() {
+    // Late fill after a start that ended on the settings page.
+    if (!state_.DirsValid && !state_.InDir.isEmpty()) {
+        state_.DirsValid = true;
+        if (directoryViews_->fillOriginalView() > 0)
+            directoryViews_->thblist1().selectFirstPicture();
+        else
+            messages_->information(QStringLiteral("Keine Bilder in diesem Verzeichnis gefunden."));
+    }
+    const browse::ThumbnailView& view = directoryViews_->thblist1();
+    const QString name = view.selectedFileName();
+    if (name.isEmpty())
+        return;
+    const auto info = must(imaging::probe(view.filePath(name)));
+    statusBar_->showPictureSize(info.width, info.height);
+}
+
+void TForm1::showSlotPageStatus(Slot slot) {
+    if (slotView(slot).hasPicture()) {
+        const auto info = must(imaging::probe(state_.slotSource(slot)));
+        statusBar_->showPictureSize(info.width, info.height);
+    } else {
+        statusBar_->setPanelText(Panel::Size, noValueText(Panel::Size));
+        statusBar_->clearSelection();
+    }
+}
+
+} // namespace triptona::app

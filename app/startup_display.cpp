@@ -1,0 +1,79 @@
+// The start-up and the initial display that follows it: settings page, the
+// original directory, the slots of the last run.
+
+#include "mainwindow.h"
+
+#include "core/startup.h"
+#include "imaging/imaging.h"
+
+#include <QCoreApplication>
+
+namespace triptona::app {
+
+void TForm1::FormActivate() {
+    const QString appDir = appDirOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : appDirOverride_;
+    // A workspace folder that cannot be created ends here with its message
+    // (through the caller's runHandler): the window stays on the settings page
+    // and Starting stays set, so nothing is ever composed in this run.
+    const StartupOutcome outcome = runStartup(state_, *messages_, appDir);
+    initialDisplay(outcome.settingsFileExisted);
+}
+
+void TForm1::fillSettingsPage() {
+    const Settings s = state_.settings; // the handlers below write back into state_
+    ui::SettingsPage& page = *settingsPage_;
+
+    // Changing a control here runs its change handling whenever its value
+    // really changes, as a user's change would; selecting a list entry does not.
+    page.CheckBox1()->setChecked(s.adapt);
+    // A stored output width outside the list falls back to its first entry.
+    const int breite = (s.Breite >= 0 && s.Breite < outputWidthEntries().size()) ? s.Breite : 0;
+    page.AdvComboBox2()->setCurrentIndex(breite);
+    state_.MaxEdge = edgeFromEntry(outputWidthEntries()[breite]);
+    if (s.Groesse >= 0 && s.Groesse < sizeLimitEntries().size())
+        page.AdvComboBox3()->setCurrentIndex(s.Groesse);
+    else
+        page.AdvComboBox3()->showNoSelection();
+    page.AdvLUEdit2()->setText(s.User);
+    page.AdvLUEdit1()->setText(s.Name);
+
+    if (s.einBild)
+        page.RadioButton3()->setChecked(true);
+    else if (s.Format)
+        page.RadioButton1()->setChecked(true);
+    else
+        page.RadioButton2()->setChecked(true);
+    directoryViews_->setSideEntriesEnabled(!s.einBild);
+    page.AdvLUEdit1()->setText(s.Name);
+}
+
+void TForm1::initialDisplay(bool settingsFileExisted) {
+    if (settingsFileExisted)
+        fillSettingsPage();
+
+    const int size = state_.settings.size;
+    directoryViews_->setThumbnailEdge(thumbnailEdge(size));
+    if (size >= 0 && size < thumbnailSizeEntries().size())
+        settingsPage_->AdvComboBox1()->setCurrentIndex(size);
+
+    if (state_.DirsValid) {
+        activatePage(Page::Original);
+        const QString inDir = state_.InDir;
+        const QString outDir = state_.OutDir;
+        settingsPage_->AdvDirectoryEdit1()->setText(inDir);
+        settingsPage_->AdvDirectoryEdit2()->setText(outDir);
+        for (Slot slot : kAllSlots)
+            slotController_->restoreSlot(slot);
+    } else {
+        // Nothing has been probed: panel 1 shows its no-value form.
+        statusBar_->setPanelText(Panel::Size, noValueText(Panel::Size));
+        statusBar_->clearSelection();
+        activatePage(Page::Settings);
+        for (Slot slot : {Slot::Right, Slot::Left, Slot::Middle})
+            showSlotState(slot, SlotState::NotLoaded);
+    }
+    state_.Starting = false;
+}
+
+} // namespace triptona::app

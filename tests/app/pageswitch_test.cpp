@@ -1,0 +1,182 @@
+// Opening each page of the main window, and the initial display after start-up.
+#include "window_fixture.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace triptona;
+using namespace triptona::test;
+
+namespace {
+
+const QString kNoPictures = QStringLiteral("Keine Bilder in diesem Verzeichnis gefunden.");
+const QString kNoSubImages = QStringLiteral("Keine Teilbilder gefunden.");
+
+} // namespace
+
+TEST(PageSwitch, EveryRealSwitchClearsTheCropFlags) {
+    ProgramDir dir;
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.FormActivate();
+    for (Page page : {Page::Left, Page::Middle, Page::Right, Page::Output, Page::Settings}) {
+        window.state().CropArmed = true;
+        window.state().Dragging = true;
+        window.activatePage(page);
+        EXPECT_FALSE(window.state().CropArmed);
+        EXPECT_FALSE(window.state().Dragging);
+    }
+    // Asking for the page already shown is no switch.
+    window.state().CropArmed = true;
+    window.activatePage(Page::Settings);
+    EXPECT_TRUE(window.state().CropArmed);
+}
+
+TEST(PageSwitch, LateFillOfTheOriginalViewHappensOnce) {
+    ProgramDir dir;
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
+    window.FormActivate();
+    EXPECT_EQ(window.activePage(), Page::Settings);
+    for (Slot slot : kAllSlots)
+        EXPECT_EQ(window.states[slot], SlotState::NotLoaded);
+    EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : ---");
+
+    // An empty original directory: the message once, then nothing more.
+    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
+    window.settingsPage().AdvDirectoryEdit2()->setText(dir.out());
+    messages.clear();
+    window.activatePage(Page::Original);
+    EXPECT_EQ(messages.all(), QStringList{"information: " + kNoPictures});
+    EXPECT_TRUE(window.state().DirsValid);
+    window.activatePage(Page::Settings);
+    window.activatePage(Page::Original);
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
+    ProgramDir dir;
+    writePhoto(dir.in() + "b.jpg", 320, 200);
+    writePhoto(dir.in() + "a.JPG", 300, 240);
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.FormActivate();
+    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
+    window.activatePage(Page::Original);
+    EXPECT_EQ(window.directoryViews().thblist1().selectedFileName(), "a.JPG");
+    EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 300x240 Pixel");
+    EXPECT_EQ(window.statusPanels()->panelText(Panel::Selection), "Ausschnittgröße : ---");
+}
+
+TEST(PageSwitch, OutputViewIsRefilledOnEveryOpening) {
+    ProgramDir dir;
+    dir.writeSettings();
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.FormActivate();
+    window.activatePage(Page::Output);
+    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 0);
+    writePhoto(dir.out() + "Mia_Ammonit_Steinbruch_0.jpg", 64, 48);
+    window.activatePage(Page::Settings);
+    window.activatePage(Page::Output);
+    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 1);
+    EXPECT_TRUE(messages.texts_of("information").filter(kNoPictures).size() <= 1);
+}
+
+TEST(PageSwitch, CombinedPageComposesOnEveryOpeningAndRepeatsTheMissingMessage) {
+    ProgramDir dir;
+    dir.writeSettings();
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.FormActivate();
+    messages.clear();
+
+    window.activatePage(Page::Combined);
+    window.activatePage(Page::Settings);
+    window.activatePage(Page::Combined);
+    EXPECT_EQ(messages.texts_of("information"), (QStringList{kNoSubImages, kNoSubImages}));
+
+    writePhoto(dir.workspace("links.jpg"), 800, 1000);
+    writePhoto(dir.workspace("mitte.jpg"), 1200, 900);
+    for (int opening = 0; opening < 2; ++opening) {
+        QFile::remove(dir.workspace("komplett.jpg"));
+        window.activatePage(Page::Settings);
+        messages.answers = {false}; // keep the sub-images
+        window.activatePage(Page::Combined);
+        const auto info = imaging::probe(dir.workspace("komplett.jpg"));
+        ASSERT_TRUE(info.ok()) << opening;
+        // adapt is on; the difference is 100, so the larger height is the target.
+        EXPECT_EQ(info->width, 800 + 1333) << opening; // 1200 x 900 raised to 1000
+        EXPECT_EQ(info->height, 1000) << opening;
+    }
+    EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 2133x1000 Pixel");
+}
+
+TEST(PageSwitch, NothingIsComposedWhileStarting) {
+    ProgramDir dir;
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    ASSERT_TRUE(window.state().Starting);
+    window.activatePage(Page::Combined);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(InitialDisplay, RestoresOnlyTheSlotFilesThatExist) {
+    ProgramDir dir;
+    dir.writeSettings();
+    QDir().mkpath(dir.app.path() + "/temp");
+    writePhoto(dir.workspace("rechts.jpg"), 640, 480);
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.FormActivate();
+    EXPECT_EQ(messages.all(), QStringList{"information: " + kNoPictures});
+    EXPECT_EQ(window.activePage(), Page::Original);
+    EXPECT_EQ(window.states[Slot::Left], SlotState::NotLoaded);
+    EXPECT_EQ(window.states[Slot::Middle], SlotState::NotLoaded);
+    EXPECT_EQ(window.states[Slot::Right], SlotState::Ready);
+    EXPECT_TRUE(window.slotView(Slot::Right).hasPicture());
+    EXPECT_FALSE(window.slotView(Slot::Left).hasPicture());
+    EXPECT_EQ(window.state().slotSource(Slot::Right), dir.workspace("rechts.jpg"));
+    EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 640x480 Pixel");
+    EXPECT_FALSE(window.state().Starting);
+    // The directory fields were written back with their delimiters.
+    EXPECT_TRUE(dir.app.read("kombi.ini").contains("in=" + dir.in().toUtf8()));
+}
+
+TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
+    ProgramDir dir;
+    dir.writeSettings("[Ausgabe]\r\neinBild=1\r\nBreite=1\r\nGr\xF6\xDF" "e=9\r\n"
+                      "[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n[THB]\r\nsize=4\r\n");
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.FormActivate();
+    auto& page = window.settingsPage();
+    EXPECT_TRUE(page.RadioButton3()->isChecked());
+    EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inlinkesTeilbildladen1()->isEnabled());
+    EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inrechtesTeilbildladen1()->isEnabled());
+    EXPECT_EQ(page.AdvComboBox2()->selectedText(), "525 Pixel (Galerie)");
+    EXPECT_EQ(window.state().MaxEdge, 525);
+    EXPECT_EQ(page.AdvComboBox1()->selectedText(), "300x300 Pixel");
+    EXPECT_EQ(window.directoryViews().thblist1().thumbnailEdge(), 300);
+    EXPECT_EQ(page.AdvLUEdit2()->text(), "Mia");
+    EXPECT_EQ(page.AdvLUEdit1()->text(), "(c) Mia");
+}
+
+TEST(InitialDisplay, MissingOutputDirectoryEndsOnTheSettingsPage) {
+    ProgramDir dir;
+    dir.writeSettings();
+    QDir(dir.out()).removeRecursively();
+    QDir().mkpath(dir.app.path() + "/temp");
+    writePhoto(dir.workspace("mitte.jpg"), 64, 48);
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.FormActivate();
+    EXPECT_EQ(messages.all(), QStringList{"information: Ausgabeverzeichnis nicht gefunden."});
+    EXPECT_EQ(window.activePage(), Page::Settings);
+    EXPECT_EQ(window.settingsPage().AdvDirectoryEdit1()->text(), "");
+    for (Slot slot : kAllSlots)
+        EXPECT_EQ(window.states[slot], SlotState::NotLoaded);
+    EXPECT_TRUE(QFileInfo::exists(dir.workspace("mitte.jpg")));
+    EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : ---");
+}

@@ -1,0 +1,111 @@
+// The road of one combined picture through the real main window: three photos
+// from the original directory into the slots, cropped and saved, composed on
+// the combined page, exported and stored in the output directory.
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace triptona;
+using namespace triptona::test;
+
+namespace {
+
+void selectPicture(browse::ThumbnailView& view, int row) {
+    view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect);
+}
+
+// Arms the crop on the slot's page and drags from a to b (view pixels).
+void crop(RecordingWindow& window, Slot slot, QPoint a, QPoint b) {
+    auto& controller = window.slotController();
+    ASSERT_EQ(window.activePage(), pageOf(slot));
+    controller.armCrop(slot);
+    controller.mousePressed(Qt::LeftButton, a);
+    controller.mouseMoved(b);
+    controller.selectionCompleted(a, b);
+}
+
+} // namespace
+
+TEST(Road, FromThreePhotosToAStoredPicture) {
+    ProgramDir dir;
+    dir.writeSettings("[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n");
+    writePhoto(dir.in() + "1-links.jpg", 2400, 1800, qRgb(200, 60, 60));
+    writePhoto(dir.in() + "2-mitte.jpg", 2400, 1800, qRgb(60, 200, 60));
+    writePhoto(dir.in() + "3-rechts.jpg", 2400, 1800, qRgb(60, 60, 200));
+
+    ScriptedMessages messages;
+    output::SpecimenData specimen{"Ammonit", "", "Steinbruch", ""};
+    auto options = windowOptions(dir.app.path(), messages);
+    int dialogs = 0;
+    options.fileInfoDialog = [&](const QString& alias) {
+        ++dialogs;
+        EXPECT_EQ(alias, "Mia");
+        return output::FileInfoAnswer{true, specimen};
+    };
+    RecordingWindow window(options);
+    window.FormActivate();
+    ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
+    ASSERT_EQ(window.activePage(), Page::Original);
+    auto& original = window.directoryViews().thblist1();
+    ASSERT_EQ(original.pictureCount(), 3);
+
+    auto& menu = window.directoryViews().AdvPopupMenu2();
+    QAction* loads[] = {menu.inlinkesTeilbildladen1(), menu.inmittleresTeilbildladen1(),
+                        menu.inrechtesTeilbildladen1()};
+    const Slot order[] = {Slot::Left, Slot::Middle, Slot::Right};
+    const int widthsInView[] = {600, 900, 500};
+    for (int i = 0; i < 3; ++i) {
+        window.activatePage(Page::Original);
+        selectPicture(original, i);
+        loads[i]->trigger();
+        ASSERT_EQ(window.activePage(), pageOf(order[i]));
+        EXPECT_EQ(window.states[order[i]], SlotState::Loaded);
+        EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 2400x1800 Pixel");
+        // The whole height of the fitted photo: no height question.
+        crop(window, order[i], QPoint(0, 0), QPoint(widthsInView[i], 679));
+        window.slotController().saveCrop(order[i]);
+        EXPECT_EQ(window.states[order[i]], SlotState::Ready);
+    }
+    ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
+
+    int total = 0;
+    for (const char* name : {"links.jpg", "mitte.jpg", "rechts.jpg"}) {
+        const auto info = imaging::probe(dir.workspace(name));
+        ASSERT_TRUE(info.ok()) << name;
+        EXPECT_EQ(info->height, 1800) << name;
+        total += info->width;
+    }
+
+    messages.answers = {false}; // keep the sub-images
+    window.activatePage(Page::Combined);
+    const auto combined = imaging::probe(dir.workspace("komplett.jpg"));
+    ASSERT_TRUE(combined.ok());
+    EXPECT_EQ(combined->width, total);
+    EXPECT_EQ(combined->height, 1800);
+    EXPECT_EQ(window.combinedView().picture().width(), total);
+    EXPECT_EQ(messages.texts_of("confirm"),
+              QStringList{"Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?"});
+
+    // Save: 640 pixels, below 120 kB.
+    window.settingsPage().AdvComboBox2()->setCurrentIndex(0);
+    window.settingsPage().AdvComboBox3()->setCurrentIndex(1);
+    messages.clear();
+    window.combinedMenu().save()->trigger();
+    EXPECT_EQ(dialogs, 1);
+    const QString stored = dir.out() + "Mia_Ammonit_Steinbruch_0.jpg";
+    ASSERT_TRUE(QFileInfo::exists(stored)) << messages.all().join('\n').toStdString();
+    EXPECT_EQ(messages.all(), QStringList{"information: Bild gespeichert unter :\n" + stored});
+    const auto info = imaging::probe(stored);
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(info->width, 640);
+    EXPECT_EQ(info->height, qRound(1800.0 * 640 / total));
+    EXPECT_LE(info->bytes, 120 * 1024);
+
+    // The output page shows it.
+    window.activatePage(Page::Output);
+    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 1);
+}

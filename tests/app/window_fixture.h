@@ -1,0 +1,80 @@
+#pragma once
+// A main window in a temporary program directory, with scripted messages, no
+// thumbnail cache, and the tab states it shows recorded.
+
+#include "app/mainwindow.h"
+#include "imaging/imaging.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/support/temp_dir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace triptona::test {
+
+inline app::WindowOptions windowOptions(const QString& appDir, Messages& messages) {
+    app::WindowOptions options;
+    options.appDir = appDir;
+    options.messages = &messages;
+    options.thumbnailCacheDir = QString();
+    return options;
+}
+
+class RecordingWindow : public app::TForm1 {
+public:
+    using TForm1::TForm1;
+    void showSlotState(Slot slot, SlotState s) override {
+        states[slot] = s;
+        TForm1::showSlotState(slot, s);
+    }
+    std::map<Slot, SlotState> states;
+};
+
+// A photo with a gradient and a dark frame so crops and scales are visible.
+inline void writePhoto(const QString& path, int width, int height, QRgb tint = qRgb(200, 150, 90)) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, QColor(tint));
+    g.setColorAt(1, Qt::white);
+    p.fillRect(image.rect(), g);
+    p.setPen(QPen(Qt::black, 8));
+    p.drawRect(image.rect().adjusted(4, 4, -4, -4));
+    p.end();
+    ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::fromImage(image), path, {90, 0}).ok());
+}
+
+// Program directory with the state bitmaps and a settings file naming the
+// original and output directories.
+struct ProgramDir {
+    TempDir app;
+    TempDir photos;
+    QString in() const { return photos.path() + "/Originale/"; }
+    QString out() const { return photos.path() + "/Ausgabe/"; }
+    ProgramDir() {
+        QDir().mkpath(in());
+        QDir().mkpath(out());
+        for (const char* name : {"notloaded.bmp", "loaded.bmp", "ready.bmp"})
+            QFile::copy(QStringLiteral(TRIPTONA_BITMAP_DIR "/") + name, app.file(name));
+    }
+    void writeSettings(const QByteArray& extra = {}) const {
+        app.write("kombi.ini", "[directories]\r\nin=" + in().toUtf8() + "\r\nout=" +
+                                   out().toUtf8() + "\r\n" + extra);
+    }
+    QString workspace(const QString& name) const { return app.path() + "/temp/" + name; }
+};
+
+inline bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace triptona::test
