@@ -5,6 +5,7 @@
 // To add a subcommand: include its header, add one line to kCommands, and
 // link its library to triptona-cli in app/CMakeLists.txt.
 
+#include "browse/thumbscommand.h"
 #include "combine/compose_command.h"
 #include "imaging/commands.h"
 #include "output/commands.h"
@@ -31,6 +32,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"probe", "probe DATEI...", triptona::imaging::runProbeCommand, false},
     {"decode", "decode DATEI --out ZIEL.jpg [--quality Q]", triptona::imaging::runDecodeCommand,
+     false},
+    {"thumbs", "thumbs VERZEICHNIS --size N [--out ZIEL]", triptona::browse::runThumbsCommand,
      false},
     {"compose", "compose [--left F] [--middle F] [--right F] [--arrangement row|stacked|single] ...",
      triptona::combine::runComposeCommand, false},

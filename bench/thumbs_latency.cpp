@@ -7,7 +7,10 @@
 //   maxgap   the longest gap between two timer ticks after fill() returned,
 //            i.e. the longest the user-interface thread was blocked
 // once with an empty thumbnail cache (cold) and once more with the cache the
-// first run filled (warm). The cache lives in a temporary folder.
+// first run filled (warm). The cache lives in a temporary folder. A first
+// line "idle" runs the same timer for 3 s with nothing to do: the gaps the
+// machine itself causes (other processes), to read the others against.
+// "uicpu" is the CPU time the user-interface thread spent during the run.
 //   thumbs-latency DIR [--size 200]
 #include "browse/thumbnailloader.h"
 #include "browse/thumbnailview.h"
@@ -19,15 +22,47 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace triptona::browse;
 
 namespace {
 
 struct Figures {
-    double list = 0, first = -1, all = 0, maxGap = 0;
+    double list = 0, first = -1, all = 0, maxGap = 0, uiCpu = 0;
     int count = 0, over50 = 0;
 };
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A 10 ms timer for ms milliseconds with nothing else to do.
+Figures idle(int ms) {
+    Figures f;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(10);
+    QEventLoop loop;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const double gap = static_cast<double>(now - last) / 1e6;
+        f.maxGap = std::max(f.maxGap, gap);
+        if (gap > 50)
+            ++f.over50;
+        last = now;
+        if (now > qint64(ms) * 1000000)
+            loop.quit();
+    });
+    ticker.start();
+    loop.exec();
+    return f;
+}
 
 Figures measure(const QString& dir, int edge, const ThumbnailCache& cache) {
     ThumbnailView view(QStringLiteral("thblist1"));
@@ -68,6 +103,7 @@ Figures measure(const QString& dir, int edge, const ThumbnailCache& cache) {
         loop.quit();
     });
 
+    const double cpuStart = threadCpuMs();
     clock.start();
     view.fill(dir);
     f.list = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -82,12 +118,14 @@ Figures measure(const QString& dir, int edge, const ThumbnailCache& cache) {
     if (f.count > 0)
         loop.exec();
     ticker.stop();
+    f.uiCpu = threadCpuMs() - cpuStart;
     return f;
 }
 
 void print(const char* label, const Figures& f) {
-    std::printf("%-5s pictures=%d list=%.1fms first=%.0fms all=%.0fms maxgap=%.1fms gaps>50ms=%d\n",
-                label, f.count, f.list, f.first, f.all, f.maxGap, f.over50);
+    std::printf("%-5s pictures=%d list=%.1fms first=%.0fms all=%.0fms maxgap=%.1fms "
+                "gaps>50ms=%d uicpu=%.0fms\n",
+                label, f.count, f.list, f.first, f.all, f.maxGap, f.over50, f.uiCpu);
 }
 
 } // namespace
@@ -106,6 +144,7 @@ int main(int argc, char** argv) {
     QTemporaryDir cacheHome;
     const ThumbnailCache cache(cacheHome.path() + QStringLiteral("/thumbnails"));
     std::printf("threads=%d edge=%d\n", thumbnailPool().maxThreadCount(), edge);
+    print("idle", idle(3000));
     print("cold", measure(args.first(), edge, cache));
     print("warm", measure(args.first(), edge, cache));
     return 0;

@@ -12,8 +12,10 @@ namespace triptona::browse {
 // True when the entry is a listed picture.
 bool isListedPicture(const QFileInfo& entry);
 
-// The names (with extension) of the listed pictures in dir, sorted by file
-// name without regard to letter case; empty when dir names no directory.
+// The listed pictures in dir, sorted by file name without regard to letter
+// case; empty when dir names no directory.
+QFileInfoList listPictureEntries(const QString& dir);
+// Their names, with extension.
 QStringList listPictures(const QString& dir);
 
 } // namespace triptona::browse

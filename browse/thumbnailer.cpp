@@ -23,6 +23,7 @@ Result<QImage> makeThumbnail(const QString& path, int pixelEdge, const Thumbnail
     const int decodeEdge = bucket > 0 ? bucket : pixelEdge;
     imaging::DecodeOptions options;
     options.minEdge = decodeEdge;
+    options.preview = true;
     Result<imaging::Picture> picture = imaging::decode(path, options);
     if (!picture.ok())
         return picture.error();

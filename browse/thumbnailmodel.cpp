@@ -1,11 +1,32 @@
 #include "thumbnailmodel.h"
 
+#include <QHash>
+
 namespace triptona::browse {
 
-void ThumbnailModel::reset(const QStringList& names) {
+void ThumbnailModel::reset(const QFileInfoList& entries, bool keepUnchanged) {
+    QHash<QString, Entry> before;
+    if (keepUnchanged) {
+        for (int row = 0; row < rowCount(); ++row) {
+            const Entry& e = entries_[static_cast<std::size_t>(row)];
+            if (e.state != ThumbnailState::Pending)
+                before.insert(names_.at(row), e);
+        }
+    }
     beginResetModel();
-    names_ = names;
-    entries_.assign(static_cast<std::size_t>(names.size()), Entry{});
+    names_.clear();
+    entries_.clear();
+    entries_.reserve(static_cast<std::size_t>(entries.size()));
+    for (const QFileInfo& info : entries) {
+        names_ << info.fileName();
+        Entry fresh;
+        fresh.modified = info.lastModified();
+        fresh.bytes = info.size();
+        const auto old = before.constFind(info.fileName());
+        if (old != before.constEnd() && old->modified == fresh.modified && old->bytes == fresh.bytes)
+            fresh = *old;
+        entries_.push_back(std::move(fresh));
+    }
     endResetModel();
 }
 

@@ -3,6 +3,8 @@
 // them. Lives on the user-interface thread.
 
 #include <QAbstractListModel>
+#include <QDateTime>
+#include <QFileInfoList>
 #include <QPixmap>
 #include <QStringList>
 
@@ -21,8 +23,10 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // Replaces the list; every thumbnail starts pending.
-    void reset(const QStringList& names);
+    // Replaces the list; every thumbnail starts pending, except that with
+    // keepUnchanged a picture listed before with the same name, modification
+    // time and length keeps the thumbnail (or placeholder) it had.
+    void reset(const QFileInfoList& entries, bool keepUnchanged = false);
     const QStringList& names() const { return names_; }
     QString nameAt(int row) const { return names_.value(row); }
 
@@ -42,6 +46,8 @@ private:
         ThumbnailState state = ThumbnailState::Pending;
         QPixmap pixmap;
         QString reason;
+        QDateTime modified;
+        qint64 bytes = -1;
     };
     QStringList names_;
     std::vector<Entry> entries_;

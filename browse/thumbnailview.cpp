@@ -139,11 +139,16 @@ void ThumbnailView::setThumbnailCache(const ThumbnailCache& cache) { loader_->se
 bool ThumbnailView::fill(const QString& dir) {
     loader_->cancel();
     const bool taken = isExistingDirectory(dir);
+    const QString previous = root_;
     if (taken)
         root_ = QDir(dir).absolutePath() + QLatin1Char('/');
     active_ = true;
-    model_.reset(root_.isEmpty() ? QStringList() : listPictures(root_));
-    requestThumbnails();
+    // Listing the same folder again keeps the thumbnails of unchanged
+    // pictures, so a refill does not flash placeholders.
+    const bool sameFolder = !root_.isEmpty() && root_ == previous &&
+                            model_.madeForEdge() == devicePixelEdge();
+    model_.reset(root_.isEmpty() ? QFileInfoList() : listPictureEntries(root_), sameFolder);
+    requestThumbnails(sameFolder);
     return taken;
 }
 
@@ -175,7 +180,7 @@ void ThumbnailView::setThumbnailEdge(int edge) {
     applyCellSize();
     // Sharper thumbnails for larger cells; the list itself stays as it is.
     if (active_ && devicePixelEdge() > model_.madeForEdge())
-        requestThumbnails();
+        requestThumbnails(false);
 }
 
 int ThumbnailView::thumbnailsPending() const { return loader_->pending(); }
@@ -192,16 +197,25 @@ void ThumbnailView::applyCellSize() {
     viewport()->update();
 }
 
-void ThumbnailView::requestThumbnails() {
+void ThumbnailView::requestThumbnails(bool missingOnly) {
     QStringList paths;
-    paths.reserve(model_.names().size());
-    for (const QString& name : model_.names())
-        paths << root_ + name;
+    requestedRows_.clear();
+    for (int row = 0; row < model_.rowCount(); ++row) {
+        if (missingOnly && model_.state(row) != ThumbnailState::Pending)
+            continue;
+        paths << root_ + model_.nameAt(row);
+        requestedRows_ << row;
+    }
     model_.setMadeForEdge(devicePixelEdge());
     loader_->request(paths, devicePixelEdge());
+    if (paths.isEmpty())
+        emit thumbnailsFinished();
 }
 
-void ThumbnailView::onThumbnail(int row, const QImage& image, const QString& failure) {
+void ThumbnailView::onThumbnail(int index, const QImage& image, const QString& failure) {
+    const int row = requestedRows_.value(index, -1);
+    if (row < 0)
+        return;
     if (image.isNull()) {
         model_.setFailed(row, failure);
     } else {

@@ -70,8 +70,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    void requestThumbnails();
-    void onThumbnail(int row, const QImage& image, const QString& failure);
+    // All thumbnails, or only those of rows still pending.
+    void requestThumbnails(bool missingOnly);
+    void onThumbnail(int index, const QImage& image, const QString& failure);
     void openPicture(const QModelIndex& index);
     void showPopup(const QPoint& pos);
     void applyCellSize();
@@ -81,6 +82,7 @@ private:
     ThumbnailLoader* loader_;
     QMenu* popup_ = nullptr;
     QString root_;
+    QList<int> requestedRows_; // row of each job of the current request
     bool active_ = false;
     int edge_ = 200;
 };

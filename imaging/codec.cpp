@@ -20,9 +20,10 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(Q_OS_LINUX)
@@ -65,17 +66,19 @@ enum class Abort { None, Library, TooLarge, TooManyScans, HeaderTooLong, OutOfMe
 struct Session {
     std::jmp_buf jump;
     Abort abort = Abort::None;
-    int code = 0;                 // libjpeg msg_code
-    int parameter = 0;            // its first numeric parameter
+    int code = 0;      // libjpeg msg_code
+    int parameter = 0; // its first numeric parameter
     char text[JMSG_LENGTH_MAX] = {};
     qint64 width = 0, height = 0; // for the size refusal
     qint64 maxPixels = 0;
     int maxScans = 0;
-    int orientation = 1;          // from the first EXIF segment that has the tag
-    uchar* exif = nullptr;        // kExifKeep bytes for reading it
+    int orientation = 1;   // from the first EXIF segment that has the tag
+    uchar* exif = nullptr; // kExifKeep bytes for reading it
 };
 
-Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
+Session& sessionOf(j_common_ptr cinfo) {
+    return *static_cast<Session*>(cinfo->client_data);
+}
 
 [[noreturn]] void leave(j_common_ptr cinfo, Abort why) {
     Session& s = sessionOf(cinfo);
@@ -253,7 +256,9 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
+QString megapixels(qint64 pixels) {
+    return QString::number(double(pixels) / 1e6, 'f', 0);
+}
 
 QString jpegMessage(const Session& s) {
     switch (s.abort) {
@@ -300,8 +305,9 @@ QImage pictureBuffer(int width, int height) {
         if (!memory)
             return {};
         madvise(memory, rounded, MADV_HUGEPAGE); // a hint; without it plain pages serve
-        return QImage(static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
-                      QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
+        return QImage(
+            static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
+            QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
     }
 #endif
     return QImage(width, height, QImage::Format_RGB32);
@@ -391,9 +397,38 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     }
     jpeg_calc_output_dimensions(&cinfo);
 
+    // A 1/8 picture is made of the DC coefficients alone; a progressive file
+    // sends them first, so a preview stops reading once they are complete.
+    const bool dcOnly =
+        options.preview && cinfo.scale_num == 1 && jpeg_has_multiple_scans(&cinfo);
+    if (dcOnly) {
+        cinfo.buffered_image = TRUE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+
     run.progress.progress_monitor = onProgress;
     cinfo.progress = &run.progress;
     jpeg_start_decompress(&cinfo);
+    if (dcOnly) {
+        // coef_bits[c][0] is the point transform of the last DC scan begun for
+        // component c (-1: none yet, 0: exact). Common scan scripts send the
+        // DC values less their lowest bit first and refine them only after
+        // most AC scans; that lowest bit moves a pixel by at most about one
+        // level, so the first DC scans are enough for a thumbnail.
+        auto dcComplete = [&cinfo] {
+            for (int c = 0; c < cinfo.num_components; ++c)
+                if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > 1)
+                    return false;
+            return true;
+        };
+        for (;;) {
+            const int got = jpeg_consume_input(&cinfo);
+            if (got == JPEG_REACHED_EOI || got == JPEG_SUSPENDED ||
+                (got == JPEG_SCAN_COMPLETED && dcComplete()))
+                break;
+        }
+        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    }
 
     const JDIMENSION width = cinfo.output_width;
     const JDIMENSION height = cinfo.output_height;
@@ -421,7 +456,12 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
                             width, cinfo.saw_Adobe_marker);
         }
     }
-    jpeg_finish_decompress(&cinfo);
+    if (dcOnly) {
+        jpeg_finish_output(&cinfo);
+        jpeg_abort_decompress(&cinfo); // the AC scans stay unread
+    } else {
+        jpeg_finish_decompress(&cinfo);
+    }
 }
 
 Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options) {
@@ -459,7 +499,9 @@ bool looksLikeJpeg(QByteArrayView head) {
     return head.size() >= 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
 }
 
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // The platform's file-open error, in the words a German Windows uses.
 QString openErrorMessage(const QString& path, const QFile& file) {
@@ -471,7 +513,8 @@ QString openErrorMessage(const QString& path, const QFile& file) {
         reason = QStringLiteral("Zugriff verweigert");
     else
         reason = file.errorString();
-    return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2").arg(nativePath(path), reason);
+    return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
+        .arg(nativePath(path), reason);
 }
 
 QString notAPictureMessage(const QString& path) {
@@ -508,6 +551,59 @@ void allowQtReadersOurCap() {
     (void)once;
 }
 
+// The largest canvas Qt's GIF reader can make of the first frame: the
+// logical screen or the frame's extent, whichever is larger on each side.
+// Qt's own size() of a malformed GIF can be far smaller than what it then
+// allocates (a 25-byte file: 6440 x 59 reported, 6440 x 40198 decoded).
+// Nothing when the first frame is not within the given head of the file.
+std::optional<QSize> gifCanvasBound(QByteArrayView head) {
+    auto u8 = [&](qsizetype at) { return at < head.size() ? int(uchar(head[at])) : -1; };
+    auto u16 = [&](qsizetype at) {
+        return at + 1 < head.size() ? int(uchar(head[at])) | int(uchar(head[at + 1])) << 8 : -1;
+    };
+    if (head.size() < 13 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        return std::nullopt;
+    const int screenW = u16(6), screenH = u16(8), flags = u8(10);
+    qsizetype at = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+    while (at < head.size()) {
+        const int block = u8(at);
+        if (block == 0x21) { // extension: label, then sub-blocks up to a zero length
+            at += 2;
+            for (int n = u8(at); n > 0; n = u8(at))
+                at += n + 1;
+            if (u8(at) < 0)
+                return std::nullopt;
+            at += 1;
+        } else if (block == 0x2C) { // image descriptor
+            const int left = u16(at + 1), top = u16(at + 3), w = u16(at + 5), h = u16(at + 7);
+            if (h < 0)
+                return std::nullopt;
+            return QSize(std::max(screenW, left + w), std::max(screenH, top + h));
+        } else {
+            return std::nullopt; // trailer or garbage before any frame
+        }
+    }
+    return std::nullopt;
+}
+
+// The first bytes of a device, leaving its position where it was.
+QByteArray headOf(QIODevice& device) {
+    const qint64 pos = device.pos();
+    device.seek(0);
+    const QByteArray head = device.read(kProbeBudget);
+    device.seek(pos);
+    return head;
+}
+
+Error mismatch(QSize announced, QSize found) {
+    return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
+                                "%3 x %4 Pixel gefunden)")
+                     .arg(announced.width())
+                     .arg(announced.height())
+                     .arg(found.width())
+                     .arg(found.height())};
+}
+
 // Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
 Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
     allowQtReadersOurCap();
@@ -519,15 +615,25 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
+    if (reader.format() == "gif") {
+        // A frame reaching past the logical screen makes Qt allocate more than
+        // it announced: refused before reading, like any other mismatch below.
+        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
+        if (!canvas)
+            return Error{kNotAPictureData};
+        if (*canvas != size)
+            return mismatch(size, *canvas);
+    }
     if (qint64(size.width()) * size.height() > options.maxPixels)
         return tooLarge(size.width(), size.height(), options.maxPixels);
     const QImage image = reader.read();
     if (image.isNull())
-        return Error{QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
-    // Some headers understate the picture (a GIF's screen may be larger than
-    // its first frame): the result is checked as well.
-    if (qint64(image.width()) * image.height() > options.maxPixels)
-        return tooLarge(image.width(), image.height(), options.maxPixels);
+        return Error{
+            QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
+    // The probe reports the header's size; a picture that turns out otherwise
+    // is malformed, and refused rather than shown in a size nobody announced.
+    if (image.size() != size)
+        return mismatch(size, image.size());
     Picture picture = Picture::fromImage(image);
     if (picture.isEmpty())
         return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
@@ -543,6 +649,13 @@ Result<ProbeInfo> probeWithQt(QIODevice& device) {
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
+    if (reader.format() == "gif") { // as decodeWithQt refuses it
+        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
+        if (!canvas)
+            return Error{kNotAPictureData};
+        if (*canvas != size)
+            return mismatch(size, *canvas);
+    }
     ProbeInfo info;
     info.width = size.width();
     info.height = size.height();

@@ -33,7 +33,8 @@ int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 }
 
 int runDecodeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const QString usage = QStringLiteral("Aufruf: triptona-cli decode DATEI --out ZIEL.jpg [--quality Q]\n");
+    const QString usage =
+        QStringLiteral("Aufruf: triptona-cli decode DATEI --out ZIEL.jpg [--quality Q]\n");
     QString input, output;
     int quality = 100;
     for (int i = 0; i < args.size(); ++i) {

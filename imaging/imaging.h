@@ -46,7 +46,10 @@ struct ProbeInfo {
 inline constexpr qint64 kDefaultPixelCap = qint64(1) << 28;
 
 // Width, height and length in bytes from the header alone (reads only the
-// first part of the file, never the image data).
+// first part of the file, never the image data). A JPEG header is read through
+// a window of at most 64 KiB; segments it does not need (XMP, thumbnails) are
+// passed over by seeking. A missing or unopenable file fails with the
+// platform's German file-open message naming the file.
 Result<ProbeInfo> probe(const QString& path);
 Result<ProbeInfo> probeMemory(QByteArrayView data);
 
@@ -56,11 +59,20 @@ struct DecodeOptions {
     int minEdge = 0;
     qint64 maxPixels = kDefaultPixelCap;
     int maxScans = 1000; // progressive JPEGs with more scans are refused
+    // Thumbnails: at the 1/8 scale a progressive JPEG is decoded from its first
+    // DC scans (all but at most the lowest bit of each DC value) and the rest
+    // of the file is not read: a fraction of the work, pixels on average within
+    // one level of a full decode; sharp edges of subsampled colour come out a
+    // little softer. A file cut short after those scans still decodes.
+    bool preview = false;
 };
 
 // Decodes by content: JPEG through libjpeg-turbo, other formats (PNG, BMP,
 // GIF, ...) through Qt's readers. The result is upright (EXIF orientation
 // applied). A truncated or corrupt JPEG is an error, never a half-grey picture.
+// CMYK and YCCK JPEGs (inverted when an Adobe marker says so) become RGB;
+// 12-bit JPEGs are refused. Pictures of other formats whose header gives no
+// size are refused (their size could not be checked against the cap).
 Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
 
@@ -69,7 +81,9 @@ struct EncodeOptions {
     int smoothing = 0;  // libjpeg smoothing_factor 0..100
 };
 
-// Baseline JPEG, 24-bit colour, no metadata.
+// Baseline JPEG, 24-bit colour, no metadata. Quality 100 (the workspace's
+// intermediate files) keeps full chroma resolution (4:4:4); lower qualities
+// use libjpeg's default 4:2:0.
 Result<QByteArray> encode(const Picture& picture, const EncodeOptions& options = {});
 // Writes the JPEG to path, replacing the file whole or not at all.
 Status encodeToFile(const Picture& picture, const QString& path,
@@ -86,8 +100,11 @@ Result<Picture> rotate(const Picture& picture, double degrees);
 
 // Copies the rectangle (left, top, right, bottom in picture pixels) into a new
 // picture of width x height. width or height 0 means the source's full size;
-// all four coordinates 0 mean the whole source. The rectangle is normalised
-// and clipped to the source; uncovered pixels of the new picture are white.
+// all four coordinates 0 mean the whole source. Right and bottom are
+// exclusive. The rectangle is normalised and clipped to the source; uncovered
+// pixels of the new picture are white. A rectangle left without pixels (a
+// click without a drag, or wholly beside the picture) is an error, so the
+// caller keeps its picture.
 Result<Picture> copyRect(const Picture& picture, int width, int height, int left, int top,
                          int right, int bottom);
 
@@ -97,9 +114,13 @@ Result<Picture> place(const Picture& canvas, const Picture& part, int x, int y);
 
 // Draws one line of text in the system's default dialog font at 8 pt, black on
 // an opaque white box of the text's size, top-left at (x, y); clipped at the edge.
+// The font is set to 11 pixels (8 pt at 96 dpi) whatever the screen. Needs a
+// QGuiApplication (fails with a message without one).
 Result<Picture> drawText(const Picture& picture, int x, int y, const QString& text);
 
-// Sharpens the whole picture; strength 2 is what the program uses.
+// Sharpens the whole picture; strength 2 is what the program uses. Unsharp
+// mask over the 3 x 3 neighbourhood: p + strength / 2 * (p - mean of the 8
+// neighbours); strength 0 or below returns the picture unchanged.
 Result<Picture> sharpen(const Picture& picture, int strength = 2);
 
 } // namespace triptona::imaging

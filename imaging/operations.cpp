@@ -18,10 +18,13 @@ namespace triptona::imaging {
 
 namespace {
 
-Error emptyInput() { return Error{kEmptyImageMessage}; }
+Error emptyInput() {
+    return Error{kEmptyImageMessage};
+}
 
 Error outOfMemory(qint64 width, qint64 height) {
-    return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel").arg(width).arg(height)};
+    return Error{
+        QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel").arg(width).arg(height)};
 }
 
 Error badSize(qint64 width, qint64 height) {
@@ -143,8 +146,8 @@ Result<Picture> place(const Picture& canvas, const Picture& part, int x, int y) 
     if (canvas.isEmpty() || part.isEmpty())
         return emptyInput();
     Picture out = Picture::fromImage(rgb32(canvas));
-    const QRect target =
-        QRect(x, y, part.width(), part.height()).intersected(QRect(0, 0, canvas.width(), canvas.height()));
+    const QRect target = QRect(x, y, part.width(), part.height())
+                             .intersected(QRect(0, 0, canvas.width(), canvas.height()));
     if (target.isEmpty())
         return out;
     const QImage src = rgb32(part);

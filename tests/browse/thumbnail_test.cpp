@@ -1,12 +1,18 @@
 // Making thumbnails and the freedesktop thumbnail cache.
 #include "browse/thumbnailcache.h"
 #include "browse/thumbnailer.h"
+#include "imaging/imaging.h"
 #include "tests/browse/browse_fakes.h"
 #include "tests/support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +128,64 @@ TEST(Thumbnailer, CacheThatCannotBeWrittenIsIgnored) {
     Result<QImage> thumb = makeThumbnail(photo, 100, ThumbnailCache(cacheDir.path() + "/thumbnails"));
     ASSERT_TRUE(thumb.ok());
     EXPECT_EQ(thumb->size(), QSize(100, 100));
+}
+
+namespace {
+// A photo-like picture: smooth colour gradients with a few soft-edged discs.
+QImage photoLike(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(40 + x * 160 / width, 60 + y * 140 / height,
+                                      200 - (x + y) * 120 / (width + height)));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QColor colours[] = {QColor(210, 180, 140), QColor(90, 70, 50), QColor(230, 230, 220)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(colours[i]);
+        p.drawEllipse(QPoint(width * (i + 1) / 4, height / 2), width / 7, height / 4);
+    }
+    return image;
+}
+} // namespace
+
+TEST(Thumbnailer, ProgressivePreviewMatchesAFullDecode) {
+    TempDir dir;
+    const QString path = dir.file("progressive.jpg");
+    QImageWriter writer(path, "jpg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(92);
+    ASSERT_TRUE(writer.write(photoLike(1600, 1200)));
+
+    imaging::DecodeOptions full;
+    full.minEdge = 100;
+    imaging::DecodeOptions preview = full;
+    preview.preview = true;
+    const Result<imaging::Picture> a = imaging::decode(path, full);
+    const Result<imaging::Picture> b = imaging::decode(path, preview);
+    ASSERT_TRUE(a.ok() && b.ok());
+    ASSERT_EQ(a->image().size(), QSize(200, 150));
+    ASSERT_EQ(b->image().size(), QSize(200, 150));
+    int worst = 0;
+    qint64 sum = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QRgb p = a->image().pixel(x, y), q = b->image().pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                worst = std::max(worst, std::abs(d));
+                sum += std::abs(d);
+            }
+        }
+    // On average below one level; only sharp colour edges differ visibly
+    // (subsampled colour at this scale would need its lowest AC terms too).
+    EXPECT_LE(double(sum) / (200 * 150 * 3), 1.0);
+    EXPECT_LE(worst, 96);
+
+    // Cut after the first scans: the preview still shows it, a full decode refuses.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    dir.write("cut.jpg", f.read(f.size() * 6 / 10));
+    EXPECT_TRUE(imaging::decode(dir.path() + "/cut.jpg", preview).ok());
+    EXPECT_FALSE(imaging::decode(dir.path() + "/cut.jpg", full).ok());
 }

@@ -6,8 +6,11 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,41 @@ TEST(ThumbnailView, RefillCancelsThePendingThumbnails) {
     const QColor shown = view.thumbnails().thumbnail(0).toImage().pixelColor(10, 10);
     EXPECT_GT(shown.red(), 200);
     EXPECT_LT(shown.green(), 60);
+}
+
+TEST(ThumbnailView, RefillOfTheSameFolderRemakesOnlyChangedThumbnails) {
+    TempDir dir;
+    writeJpeg(dir.file("a.jpg"), 64, 48, Qt::red);
+    writeJpeg(dir.file("b.jpg"), 64, 48, Qt::blue);
+    ThumbnailView view("thblist2");
+    view.setThumbnailCache(ThumbnailCache());
+    QList<int> arrived;
+    QObject::connect(&view, &ThumbnailView::thumbnailArrived, [&](int row) { arrived << row; });
+    view.fill(dir.dirText());
+    ASSERT_TRUE(waitUntil([&] { return view.thumbnailsPending() == 0; }));
+    ASSERT_EQ(arrived.size(), 2);
+
+    // b.jpg changes (other content, other time), c.jpg is new.
+    writeJpeg(dir.file("b.jpg"), 48, 64, Qt::green);
+    QFile b(dir.file("b.jpg"));
+    ASSERT_TRUE(b.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(b.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    b.close();
+    writeJpeg(dir.file("c.jpg"), 64, 48, Qt::yellow);
+    arrived.clear();
+    view.fill(dir.dirText());
+    EXPECT_EQ(view.thumbnails().state(0), ThumbnailState::Ready); // kept at once
+    ASSERT_TRUE(waitUntil([&] { return view.thumbnailsPending() == 0; }));
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (QList<int>{1, 2}));
+    EXPECT_EQ(view.thumbnails().thumbnail(1).deviceIndependentSize(), QSizeF(48, 64));
+
+    // Another folder starts afresh.
+    TempDir other;
+    writeJpeg(other.file("a.jpg"), 64, 48, Qt::red);
+    view.fill(other.dirText());
+    EXPECT_EQ(view.thumbnails().state(0), ThumbnailState::Pending);
 }
 
 TEST(ThumbnailView, CellSizeChangesWithoutRefill) {

@@ -88,7 +88,9 @@ QByteArray fixture(const char* name) {
     return file.readAll();
 }
 
-QByteArray plainJpeg() { return test::writeJpeg(test::blockPicture(6, 4), JpegKind::Baseline); }
+QByteArray plainJpeg() {
+    return test::writeJpeg(test::blockPicture(6, 4), JpegKind::Baseline);
+}
 
 // SOF0 payload: length(2) precision(1) height(2) width(2).
 QByteArray patchedSof(QByteArray jpeg, int precision, int width, int height) {
@@ -134,29 +136,51 @@ std::vector<BadInput> badInputs() {
          QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"BMP named .jpg", [] { return encodedWithQt(kRedBlue, "BMP"); }, Outcome::Picture,
          QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"GIF named .jpg", [] { return gifOf(kRedBlue, {qRgb(255, 0, 0), qRgb(0, 0, 255)}); }, Outcome::Picture,
-         QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"text named .jpg", [] { return QByteArray("just some words\n"); }, Outcome::Error, {}, 0,
-         0, "kein lesbares Bild", true},
+        {"GIF named .jpg",
+         [] {
+             return gifOf(kRedBlue, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
+         },
+         Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"text named .jpg",
+         [] { return QByteArray("just some words\n"); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "kein lesbares Bild",
+         true},
         {"cut before the image data",
          [] {
              const QByteArray j = plainJpeg();
              return j.left(test::findMarker(j, 0xDA));
          },
-         Outcome::Error, {}, 0, 0, "unvollständig", true},
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig",
+         true},
         {"cut halfway through the image data",
          [] {
              const QByteArray j = plainJpeg();
              const qsizetype start = scanDataStart(j);
              return j.left(start + (j.size() - start) / 2);
          },
-         Outcome::Error, {}, 0, 0, "unvollständig"},
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig"},
         {"progressive cut halfway",
          [] {
              const QByteArray j = test::writeJpeg(kRedBlue, JpegKind::Progressive);
              return j.left(j.size() / 2);
          },
-         Outcome::Error, {}, 0, 0, "unvollständig"},
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig"},
         {"garbage in the entropy-coded data",
          [] {
              QByteArray j = plainJpeg();
@@ -165,31 +189,82 @@ std::vector<BadInput> badInputs() {
                  j[i] = char(0xFF), j[i + 1] = char(0xD3 + (i % 3));
              return j;
          },
-         Outcome::Error, {}, 0, 0, "fehlerhaft"},
-        {"header claims 65500 x 65500", [] { return patchedSof(plainJpeg(), 0, 65500, 65500); },
-         Outcome::Error, {}, 0, 0, "zu groß"},
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "fehlerhaft"},
+        {"header claims 65500 x 65500",
+         [] { return patchedSof(plainJpeg(), 0, 65500, 65500); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "zu groß"},
         // Admitted by the cap (so a 100-megapixel photo loads); this one then
         // fails only because its data, that of a small picture, ends too soon.
-        {"header claims 100 megapixels", [] { return patchedSof(plainJpeg(), 0, 10000, 10000); },
-         Outcome::Error, {}, 0, 0, "premature end of data segment"},
+        {"header claims 100 megapixels",
+         [] { return patchedSof(plainJpeg(), 0, 10000, 10000); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "premature end of data segment"},
         {"progressive", [] { return test::writeJpeg(kRedBlue, JpegKind::Progressive); },
          Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"progressive with 2112 scans",
-         [] { return test::writeJpeg(kRedBlue, JpegKind::ThousandsOfScans); }, Outcome::Error, {},
-         0, 0, "zu viele Scans"},
+         [] { return test::writeJpeg(kRedBlue, JpegKind::ThousandsOfScans); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "zu viele Scans"},
         {"CMYK", [] { return test::writeJpeg(kRedBlue, JpegKind::Cmyk); }, Outcome::Picture,
          QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"inverted CMYK (Adobe)", [] { return test::writeJpeg(kRedBlue, JpegKind::InvertedCmyk); },
          Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"YCCK (Adobe)", [] { return test::writeJpeg(kRedBlue, JpegKind::Ycck); },
-         Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"12-bit", [] { return patchedSof(plainJpeg(), 12, 0, 0); }, Outcome::Error, {}, 0, 0,
-         "12 Bit", true},
+        {"YCCK (Adobe)", [] { return test::writeJpeg(kRedBlue, JpegKind::Ycck); }, Outcome::Picture,
+         QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"12-bit",
+         [] { return patchedSof(plainJpeg(), 12, 0, 0); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "12 Bit",
+         true},
         // Found by the fuzzer: a GIF whose header gives a width of 0 while
         // Qt decodes a 65289 x 253 screen; it once went round the pixel cap.
-        {"fuzz: GIF without a size", [] { return fixture("fuzz-gif-without-size.jpg"); },
-         Outcome::Error, {}, 0, 0, "kein lesbares Bild", true},
-        {"1 x 1", [] { return test::writeJpeg(QImage(1, 1, QImage::Format_RGB32).copy(), JpegKind::Baseline); },
+        {"fuzz: GIF without a size",
+         [] { return fixture("fuzz-gif-without-size.jpg"); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "kein lesbares Bild",
+         true},
+        // Found by the fuzzer: GIFs of 25 bytes whose frames reach far past
+        // the announced screen; Qt allocated up to 1 GB for them.
+        {"fuzz: GIF frame beyond its screen",
+         [] { return fixture("fuzz-gif-frame-beyond-screen.jpg"); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "passt nicht zu seinem Kopf",
+         true},
+        {"fuzz: GIF screen taller than announced",
+         [] { return fixture("fuzz-gif-screen-taller.jpg"); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "passt nicht zu seinem Kopf",
+         true},
+        {"1 x 1",
+         [] {
+             return test::writeJpeg(QImage(1, 1, QImage::Format_RGB32).copy(), JpegKind::Baseline);
+         },
          Outcome::Picture, QSize(1, 1)},
     };
 }
@@ -223,7 +298,8 @@ TEST(ImagingBadInput, EachFileGivesAPictureOrAClearMessage) {
     for (const BadInput& c : badInputs()) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = c.make();
-        const QString path = dir.file(QString::fromUtf8(c.name).replace(' ', '_').remove('.') + ".jpg");
+        const QString path =
+            dir.file(QString::fromUtf8(c.name).replace(' ', '_').remove('.') + ".jpg");
         dir.write(QFileInfo(path).fileName(), bytes);
 
         const Result<ProbeInfo> probed = probe(path);
@@ -276,7 +352,8 @@ TEST(ImagingBadInput, FileDeletedBetweenProbeAndDecode) {
     ASSERT_TRUE(QFile::remove(path));
     const Result<Picture> picture = decode(path);
     ASSERT_FALSE(picture.ok());
-    EXPECT_TRUE(picture.message().contains("kann nicht geöffnet werden")) << picture.message().toStdString();
+    EXPECT_TRUE(picture.message().contains("kann nicht geöffnet werden"))
+        << picture.message().toStdString();
     EXPECT_TRUE(picture.message().contains("photo.jpg"));
 }
 

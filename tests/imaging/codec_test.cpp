@@ -19,14 +19,22 @@ namespace {
 QImage storedFor(const QImage& upright, int orientation) {
     auto turned = [&](qreal degrees) { return upright.transformed(QTransform().rotate(degrees)); };
     switch (orientation) {
-    case 2: return upright.mirrored(true, false);
-    case 3: return turned(180);
-    case 4: return upright.mirrored(false, true);
-    case 5: return turned(90).mirrored(true, false);   // transpose
-    case 6: return turned(-90);                        // shown after a clockwise turn
-    case 7: return turned(-90).mirrored(true, false);  // transverse
-    case 8: return turned(90);                         // shown after an anticlockwise turn
-    default: return upright;
+    case 2:
+        return upright.mirrored(true, false);
+    case 3:
+        return turned(180);
+    case 4:
+        return upright.mirrored(false, true);
+    case 5:
+        return turned(90).mirrored(true, false); // transpose
+    case 6:
+        return turned(-90); // shown after a clockwise turn
+    case 7:
+        return turned(-90).mirrored(true, false); // transverse
+    case 8:
+        return turned(90); // shown after an anticlockwise turn
+    default:
+        return upright;
     }
 }
 
@@ -58,7 +66,8 @@ TEST(ImagingOrientation, EveryTagProbesAndDecodesToTheSameUprightPicture) {
         const Result<Picture> picture = decode(path);
         ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
         const auto difference = test::maxChannelDifference(picture->image(), upright);
-        ASSERT_TRUE(difference.has_value()) << "size " << picture->width() << "x" << picture->height();
+        ASSERT_TRUE(difference.has_value())
+            << "size " << picture->width() << "x" << picture->height();
         EXPECT_LE(*difference, 8);
     }
 }
@@ -74,7 +83,8 @@ TEST(ImagingOrientation, PicturesWithoutTheTagAndOurOwnFilesStayAsStored) {
 
 TEST(ImagingRoundTrip, EncodeThenProbeGivesTheSameSize) {
     test::TempDir dir;
-    for (const QSize size : {QSize(1, 1), QSize(1, 10000), QSize(10000, 1), QSize(17, 9), QSize(640, 480)}) {
+    for (const QSize size :
+         {QSize(1, 1), QSize(1, 10000), QSize(10000, 1), QSize(17, 9), QSize(640, 480)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         const Picture picture = Picture::filled(size.width(), size.height(), qRgb(10, 120, 200));
         for (int quality : {1, 50, 100}) {
@@ -152,7 +162,7 @@ TEST(ImagingDecode, ThumbnailScaleIsTheSmallestThatCoversTheEdge) {
         int minEdge;
         QSize expected;
     } cases[] = {
-        {0, {800, 600}},   {75, {100, 75}},  {76, {200, 150}}, {150, {200, 150}},
+        {0, {800, 600}},   {75, {100, 75}},   {76, {200, 150}},   {150, {200, 150}},
         {151, {300, 225}}, {600, {800, 600}}, {5000, {800, 600}},
     };
     for (const Case& c : cases) {

@@ -67,7 +67,8 @@ QByteArray writeJpeg(const QImage& source, JpegKind kind) {
     unsigned long size = 0;
     jpeg_mem_dest(&w.cinfo, &out, &size);
 
-    const bool cmyk = kind == JpegKind::Cmyk || kind == JpegKind::InvertedCmyk || kind == JpegKind::Ycck;
+    const bool cmyk =
+        kind == JpegKind::Cmyk || kind == JpegKind::InvertedCmyk || kind == JpegKind::Ycck;
     const bool inverted = kind == JpegKind::InvertedCmyk || kind == JpegKind::Ycck;
     w.cinfo.image_width = JDIMENSION(image.width());
     w.cinfo.image_height = JDIMENSION(image.height());
