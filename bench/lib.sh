@@ -62,7 +62,7 @@ bytes_read() {
 
 # photo_most_pixels DIR: the photo with the most pixels (by our own probe).
 photo_most_pixels() {
-  "$bench_bin/triptona-cli" probe "$1"/*.jpg 2>/dev/null |
+  { "$bench_bin/triptona-cli" probe "$1"/*.jpg 2>/dev/null || true; } |
     awk '{ split($1, d, "x"); print d[1] * d[2], $3 }' | sort -n | tail -n1 | cut -d' ' -f2
 }
 
