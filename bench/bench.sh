@@ -10,6 +10,7 @@
 # bench/lib.sh and the variables bench_bin (our programs) and photos.
 # BENCH_RUNS sets the number of alternating runs per row (default 5).
 set -euo pipefail
+export LC_ALL=C # decimal points in the clock and the table
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh bench

@@ -7,18 +7,21 @@ BENCH_RUNS=${BENCH_RUNS:-5}
 bench_tmp=$(mktemp -d)
 trap 'rm -rf "$bench_tmp"' EXIT
 
-# measure CMD: runs the shell command once, output discarded; prints
-# "SECONDS KB" (wall time with nanosecond clock, peak resident set of GNU time).
+# measure CMD: runs the command once, output discarded; prints "SECONDS KB"
+# (wall time from bash's microsecond clock, peak resident set from GNU time).
+# The command string is split into words (quotes and globs as in the shell)
+# and run by GNU time directly, without a shell in between.
 measure() {
   local start end
-  start=$(date +%s%N)
-  if ! /usr/bin/time -f '%M' -o "$bench_tmp/rss" sh -c "$1" >/dev/null 2>"$bench_tmp/err"; then
-    echo "failed: $1" >&2
+  eval "set -- $1"
+  start=$EPOCHREALTIME
+  if ! /usr/bin/time -f '%M' -o "$bench_tmp/rss" "$@" >/dev/null 2>"$bench_tmp/err"; then
+    echo "failed: $*" >&2
     cat "$bench_tmp/err" >&2
     return 1
   fi
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 )) $(tail -n1 "$bench_tmp/rss")" | awk '{ printf "%.6f %d\n", $1 / 1e6, $2 }'
+  end=$EPOCHREALTIME
+  echo "$start $end $(tail -n1 "$bench_tmp/rss")" | awk '{ printf "%.6f %d\n", $2 - $1, $3 }'
 }
 
 # median: of the numbers on standard input.
@@ -62,7 +65,7 @@ bytes_read() {
 
 # photo_most_pixels DIR: the photo with the most pixels (by our own probe).
 photo_most_pixels() {
-  "$bench_bin/triptona-cli" probe "$1"/*.jpg 2>/dev/null |
+  { "$bench_bin/triptona-cli" probe "$1"/*.jpg 2>/dev/null || true; } |
     awk '{ split($1, d, "x"); print d[1] * d[2], $3 }' | sort -n | tail -n1 | cut -d' ' -f2
 }
 

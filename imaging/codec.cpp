@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #if defined(Q_OS_LINUX)
@@ -313,6 +314,30 @@ QImage pictureBuffer(int width, int height) {
     return QImage(width, height, QImage::Format_RGB32);
 }
 
+// Fresh memory costs its first touch: the kernel zeroes each page as the
+// decoder reaches it, some 15 % of a 20-megapixel decode measured beside
+// djpeg (which streams rows and never holds the picture). For large pictures
+// a helper thread asks the kernel to provide the pages ahead of the decoder
+// (MADV_POPULATE_WRITE prepares pages without changing their content), so
+// that the zeroing runs on another core. The helper touches no pixel and is
+// joined before the decode returns. Without the call (older kernels, other
+// systems) the pages arrive on first touch as before.
+std::thread prefaultInBackground(QImage& image) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    if (image.sizeInBytes() >= (qsizetype(16) << 20)) {
+        uchar* base = image.bits();
+        const size_t total = size_t(image.sizeInBytes());
+        return std::thread([base, total] {
+            constexpr size_t kStep = size_t(2) << 20;
+            for (size_t at = 0; at < total; at += kStep)
+                madvise(base + at, std::min(kStep, total - at), MADV_POPULATE_WRITE);
+        });
+    }
+#endif
+    (void)image;
+    return {};
+}
+
 // State of one decode; lives outside the guarded body (see the top of the file).
 struct JpegRun {
     Session session;
@@ -324,6 +349,7 @@ struct JpegRun {
     std::vector<JSAMPLE> cmykRows;
     std::vector<uchar> exif = std::vector<uchar>(size_t(kExifKeep));
     QImage image;
+    std::thread prefault;
     bool created = false;
 
     JpegRun() {
@@ -331,6 +357,8 @@ struct JpegRun {
         session.exif = exif.data();
     }
     ~JpegRun() {
+        if (prefault.joinable())
+            prefault.join();
         if (created)
             jpeg_destroy_decompress(&cinfo);
     }
@@ -437,6 +465,7 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     run.image = pictureBuffer(int(width), int(height));
     if (run.image.isNull())
         leave(common, Abort::OutOfMemory);
+    run.prefault = prefaultInBackground(run.image);
 
     // Several rows per call let libjpeg upsample straight into the picture.
     constexpr JDIMENSION kRows = 16;

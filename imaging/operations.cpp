@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace triptona::imaging {
 
@@ -201,26 +202,35 @@ Result<Picture> sharpen(const Picture& picture, int strength) {
     QImage out(w, h, QImage::Format_RGB32);
     if (out.isNull())
         return outOfMemory(w, h);
+    // Per row: the column sums of the three rows (each channel in its own
+    // 16-bit lane of a 64-bit word), then each pixel's 3 x 3 sum from three
+    // neighbouring column sums.
+    std::vector<quint64> columns(size_t(w) + 2);
+    auto lanes = [](QRgb c) {
+        return quint64(qRed(c)) << 32 | quint64(qGreen(c)) << 16 | quint64(qBlue(c));
+    };
     for (int y = 0; y < h; ++y) {
         const auto* up = reinterpret_cast<const QRgb*>(src.constScanLine(std::max(0, y - 1)));
         const auto* mid = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         const auto* down = reinterpret_cast<const QRgb*>(src.constScanLine(std::min(h - 1, y + 1)));
+        for (int x = 0; x < w; ++x)
+            columns[size_t(x) + 1] = lanes(up[x]) + lanes(mid[x]) + lanes(down[x]);
+        columns[0] = columns[1]; // the border repeats
+        columns[size_t(w) + 1] = columns[size_t(w)];
         auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int l = std::max(0, x - 1);
-            const int r = std::min(w - 1, x + 1);
-            const QRgb n[8] = {up[l], up[x], up[r], mid[l], mid[r], down[l], down[x], down[r]};
-            auto channel = [&](int (*get)(QRgb)) {
-                int sum = 0;
-                for (QRgb v : n)
-                    sum += get(v);
-                const int p = get(mid[x]);
-                // p + (strength / 2) * (p - sum / 8), rounded
-                const int detail = strength * (8 * p - sum);
-                const int value = p + (detail >= 0 ? (detail + 8) / 16 : -((-detail + 8) / 16));
-                return std::clamp(value, 0, 255);
+            const quint64 all =
+                columns[size_t(x)] + columns[size_t(x) + 1] + columns[size_t(x) + 2];
+            const QRgb p = mid[x];
+            auto channel = [&](int shift, int value) {
+                const int sum = int((all >> shift) & 0xFFFF) - value; // the 8 neighbours
+                // p + (strength / 2) * (p - sum / 8), rounded half away from zero
+                const int detail = strength * (8 * value - sum);
+                const int result =
+                    value + (detail >= 0 ? (detail + 8) / 16 : -((-detail + 8) / 16));
+                return std::clamp(result, 0, 255);
             };
-            d[x] = qRgb(channel(qRed), channel(qGreen), channel(qBlue));
+            d[x] = qRgb(channel(32, qRed(p)), channel(16, qGreen(p)), channel(0, qBlue(p)));
         }
     }
     return Picture::fromImage(out);

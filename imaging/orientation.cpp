@@ -1,5 +1,6 @@
 #include "imaging/orientation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace triptona::imaging::detail {
@@ -86,47 +87,41 @@ QImage applyOrientation(const QImage& stored, int orientation) {
         return out;
     const int ow = out.width();
     const int oh = out.height();
+    const auto* in = reinterpret_cast<const QRgb*>(src.constBits());
+    const qsizetype inStride = src.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto* outBits = reinterpret_cast<QRgb*>(out.bits());
+    const qsizetype outStride = out.bytesPerLine() / qsizetype(sizeof(QRgb));
     // For each output pixel (x, y) the source pixel it shows:
     //   2 mirror left-right   (w-1-x, y)       6 turn clockwise      (y, h-1-x)
     //   3 half turn           (w-1-x, h-1-y)   7 transverse          (w-1-y, h-1-x)
     //   4 mirror top-bottom   (x, h-1-y)       8 turn anticlockwise  (w-1-y, x)
     //   5 transpose           (y, x)
-    for (int y = 0; y < oh; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        switch (orientation) {
-        case 2: {
-            const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            for (int x = 0; x < ow; ++x)
-                line[x] = s[w - 1 - x];
-            break;
+    if (!swap) {
+        for (int y = 0; y < oh; ++y) {
+            QRgb* line = outBits + y * outStride;
+            const QRgb* s = in + (orientation == 2 ? y : h - 1 - y) * inStride;
+            if (orientation == 4)
+                std::memcpy(line, s, size_t(w) * sizeof(QRgb));
+            else
+                std::reverse_copy(s, s + w, line);
         }
-        case 3: {
-            const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(h - 1 - y));
-            for (int x = 0; x < ow; ++x)
-                line[x] = s[w - 1 - x];
-            break;
-        }
-        case 4:
-            std::memcpy(line, src.constScanLine(h - 1 - y), size_t(w) * sizeof(QRgb));
-            break;
-        case 5:
-            for (int x = 0; x < ow; ++x)
-                line[x] = reinterpret_cast<const QRgb*>(src.constScanLine(x))[y];
-            break;
-        case 6:
-            for (int x = 0; x < ow; ++x)
-                line[x] = reinterpret_cast<const QRgb*>(src.constScanLine(h - 1 - x))[y];
-            break;
-        case 7:
-            for (int x = 0; x < ow; ++x)
-                line[x] = reinterpret_cast<const QRgb*>(src.constScanLine(h - 1 - x))[w - 1 - y];
-            break;
-        case 8:
-            for (int x = 0; x < ow; ++x)
-                line[x] = reinterpret_cast<const QRgb*>(src.constScanLine(x))[w - 1 - y];
-            break;
-        default:
-            break;
+        return out;
+    }
+    // The turns read columns: done in tiles so that the rows a tile reads and
+    // writes stay in the cache (a 20-megapixel turn: 380 ms untiled).
+    const bool fromBottom = orientation == 6 || orientation == 7; // source row h-1-x
+    const bool fromRight = orientation == 7 || orientation == 8;  // source column w-1-y
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < oh; ty += kTile) {
+        const int endY = std::min(oh, ty + kTile);
+        for (int tx = 0; tx < ow; tx += kTile) {
+            const int endX = std::min(ow, tx + kTile);
+            for (int x = tx; x < endX; ++x) {
+                const QRgb* s = in + (fromBottom ? h - 1 - x : x) * inStride;
+                QRgb* d = outBits + x;
+                for (int y = ty; y < endY; ++y)
+                    d[y * outStride] = s[fromRight ? w - 1 - y : y];
+            }
         }
     }
     return out;

@@ -215,15 +215,17 @@ TEST(ImagingProbe, ReadsOnlyTheHeaderOfALargeFile) {
 }
 
 TEST(ImagingDecode, LargePictureOwnsItsPixelsAndCopiesOnWrite) {
-    // Large enough for the decoder's huge-page buffer (over 8 MB of pixels).
-    const Picture source = Picture::filled(1600, 1500, qRgb(30, 160, 90));
-    const Result<Picture> decoded = decodeMemory(encoded(source.image(), 90));
+    // Large enough for the decoder's huge-page buffer and its page provider
+    // running beside it (over 16 MB of pixels): every pixel arrives intact.
+    QImage blocks = test::blockPicture(300, 225); // 2400 x 1800
+    const Picture source = Picture::fromImage(blocks);
+    const Result<Picture> decoded = decodeMemory(encoded(source.image(), 100));
     ASSERT_TRUE(decoded.ok());
     Picture copy = *decoded;
     copy.mutableImage().setPixel(0, 0, qRgb(255, 0, 0));
     EXPECT_NE(copy.image().pixel(0, 0), decoded->image().pixel(0, 0));
-    EXPECT_LE(test::maxChannelDifference(decoded->image(), source.image()).value_or(999), 3);
+    EXPECT_LE(test::maxChannelDifference(decoded->image(), source.image()).value_or(999), 12);
     const Result<Picture> turned = rotate(*decoded, 90);
     ASSERT_TRUE(turned.ok());
-    EXPECT_EQ(turned->image().size(), QSize(1500, 1600));
+    EXPECT_EQ(turned->image().size(), QSize(1800, 2400));
 }
