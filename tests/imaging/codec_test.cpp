@@ -140,20 +140,18 @@ TEST(ImagingEncodeToFile, ReplacesTheWholeFileOrReportsWhyNot) {
 
 TEST(ImagingEncodeToFile, FailedWriteLeavesThePreviousFileIntact) {
     test::TempDir dir;
-    const QString folder = dir.file("ro/keep.jpg");
-    dir.write("ro/keep.jpg", QByteArray("old contents"));
-    QFile::setPermissions(QFileInfo(folder).absolutePath(),
-                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile probeFile(QFileInfo(folder).absolutePath() + "/probe");
-    if (probeFile.open(QIODevice::WriteOnly)) {
-        probeFile.remove();
-        GTEST_SKIP() << "running with rights that ignore a read-only folder";
-    }
-    const Status failed = encodeToFile(Picture::filled(8, 8), folder);
-    QFile::setPermissions(QFileInfo(folder).absolutePath(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The new content goes to a temporary name beside the target first. With a
+    // target name at the file system's length limit that temporary file cannot
+    // be created, whatever the rights of the caller (tests may run as root,
+    // where a read-only folder would not stop the write).
+    const QString name = QString(250, QLatin1Char('k')) + QStringLiteral(".jpg");
+    dir.write(name, QByteArray("old contents"));
+    ASSERT_EQ(dir.read(name), QByteArray("old contents"));
+    const Status failed = encodeToFile(Picture::filled(8, 8), dir.file(name));
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(dir.read("ro/keep.jpg"), QByteArray("old contents"));
+    EXPECT_FALSE(failed.message().isEmpty());
+    EXPECT_EQ(dir.read(name), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no leftovers
 }
 
 TEST(ImagingDecode, ThumbnailScaleIsTheSmallestThatCoversTheEdge) {
