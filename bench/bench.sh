@@ -8,7 +8,8 @@
 # sitting beside shared/; TRIPTONA_MAKE_PHOTOS overrides the script's path),
 # then sources every bench/rows/*.sh in name order. Rows use the functions of
 # bench/lib.sh and the variables bench_bin (our programs) and photos.
-# BENCH_RUNS sets the number of alternating runs per row (default 5).
+# BENCH_RUNS sets the number of alternating runs per row (default 5);
+# BENCH_ROWS picks rows by a name pattern (e.g. BENCH_ROWS=20-compose).
 set -euo pipefail
 export LC_ALL=C # decimal points in the clock and the table
 cd "$(dirname "$0")/.."
@@ -28,6 +29,6 @@ fi
 . bench/lib.sh
 echo "Triptona benchmark: $(ls "$photos"/*.jpg | wc -l) photos, $BENCH_RUNS runs per row, medians"
 bench_header
-for row in bench/rows/*.sh; do
+for row in bench/rows/${BENCH_ROWS:-*}.sh; do
   . "$row"
 done

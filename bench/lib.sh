@@ -9,11 +9,16 @@ trap 'rm -rf "$bench_tmp"' EXIT
 
 # measure CMD: runs the command once, output discarded; prints "SECONDS KB"
 # (wall time from bash's microsecond clock, peak resident set from GNU time).
-# The command string is split into words (quotes and globs as in the shell)
-# and run by GNU time directly, without a shell in between.
+# A simple command is split into words (quotes and globs as in the shell) and
+# run by GNU time directly, without a shell in between; a command with shell
+# syntax (&&, ||, |, ;, loops) runs through sh -c.
 measure() {
   local start end
-  eval "set -- $1"
+  case $1 in
+    *'&&'* | *'||'* | *'|'* | *';'* | *'$('* | *'
+'*) set -- sh -c "$1" ;;
+    *) eval "set -- $1" ;;
+  esac
   start=$EPOCHREALTIME
   if ! /usr/bin/time -f '%M' -o "$bench_tmp/rss" "$@" >/dev/null 2>"$bench_tmp/err"; then
     echo "failed: $*" >&2
