@@ -30,7 +30,7 @@ TEST(ThumbnailCache, BucketsAndNamesFollowTheThumbnailRules) {
     for (const auto& c : cases)
         EXPECT_EQ(ThumbnailCache::bucketFor(c.edge), c.bucket) << c.edge;
 
-    // The example of the thumbnail specification: MD5 of the file URI.
+    // The freedesktop thumbnail standard's own example: MD5 of the file URI.
     const ThumbnailCache cache("/cache");
     EXPECT_EQ(cache.thumbnailPath("/home/jens/photos/me.png", 128),
               "/cache/normal/c6ee772d9e49320e97ec29a7eb5b1697.png");
