@@ -633,26 +633,35 @@ Error mismatch(QSize announced, QSize found) {
                      .arg(found.height())};
 }
 
-// Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
-Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
-    allowQtReadersOurCap();
-    QImageReader reader(&device);
+// The size a Qt reader announces from the header, set up to decide by
+// content. A picture whose header gives no size is not read: its size could
+// not be checked against the cap before the allocation. A GIF frame reaching
+// past the logical screen makes Qt allocate more than it announced: refused
+// before reading, like any other mismatch.
+Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    // A picture whose header gives no size is not read: its size could not be
-    // checked against the cap before the allocation.
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
     if (reader.format() == "gif") {
-        // A frame reaching past the logical screen makes Qt allocate more than
-        // it announced: refused before reading, like any other mismatch below.
         const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
         if (!canvas)
             return Error{kNotAPictureData};
         if (*canvas != size)
             return mismatch(size, *canvas);
     }
+    return size;
+}
+
+// Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
+Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+    allowQtReadersOurCap();
+    QImageReader reader(&device);
+    const Result<QSize> announced = announcedSize(reader, device);
+    if (!announced.ok())
+        return announced.error();
+    const QSize size = *announced;
     if (qint64(size.width()) * size.height() > options.maxPixels)
         return tooLarge(size.width(), size.height(), options.maxPixels);
     const QImage image = reader.read();
@@ -673,21 +682,12 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
 
 Result<ProbeInfo> probeWithQt(QIODevice& device) {
     QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    const QSize size = reader.canRead() ? reader.size() : QSize();
-    if (!size.isValid() || size.isEmpty())
-        return Error{kNotAPictureData};
-    if (reader.format() == "gif") { // as decodeWithQt refuses it
-        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
-        if (!canvas)
-            return Error{kNotAPictureData};
-        if (*canvas != size)
-            return mismatch(size, *canvas);
-    }
+    const Result<QSize> announced = announcedSize(reader, device);
+    if (!announced.ok())
+        return announced.error();
     ProbeInfo info;
-    info.width = size.width();
-    info.height = size.height();
+    info.width = announced->width();
+    info.height = announced->height();
     return info;
 }
 
