@@ -10,12 +10,17 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
                                    QWidget* parent)
     : QMenu(parent), controller_(controller) {
     setObjectName(QStringLiteral("AdvPopupMenu5"));
-    auto add = [this, &messages](const char* name, const QString& caption, auto handler) {
+    // Not a generic lambda, and the controller captured by pointer: g++ 12
+    // resolves "this" in a lambda nested in a generic one to the wrong object.
+    using Handler = void (OutputController::*)();
+    OutputController* const ctl = &controller;
+    auto add = [this, ctl, &messages](const char* name, const QString& caption,
+                                      Handler handler) {
         QAction* action = addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, &messages, handler] {
-            runHandler(messages, [this, handler] { (controller_.*handler)(); });
-            sizeToggle_->setText(controller_.sizeToggleCaption());
+        connect(action, &QAction::triggered, this, [this, ctl, &messages, handler] {
+            runHandler(messages, [ctl, handler] { (ctl->*handler)(); });
+            sizeToggle_->setText(ctl->sizeToggleCaption());
         });
         return action;
     };

@@ -42,7 +42,8 @@ TEST(SlotView, LoadKeepsThePictureWhenTheFileIsMissingOrBroken) {
     test::TempDir dir;
     const QString good = dir.file("a.jpg");
     test::writeJpeg(good, 300, 200);
-    dir.write("broken.jpg", QByteArray("\xff\xd8\xff\xe0 not really a jpeg", 24));
+    const char broken[] = "\xff\xd8\xff\xe0 not really a jpeg";
+    dir.write("broken.jpg", QByteArray(broken, sizeof broken - 1));
     dir.write("png-named.jpg", [] {
         QByteArray bytes;
         QBuffer buffer(&bytes);
