@@ -38,20 +38,15 @@ void TForm1::advofficepager1Change() {
 }
 
 void TForm1::showOriginalPageStatus() {
-    // Late fill after a start that ended on the settings page.
+    // Late fill after a start that ended on the settings page: the same fill,
+    // first-picture selection or message as after a change of the directory
+    // (its page is already the active one).
     if (!state_.DirsValid && !state_.InDir.isEmpty()) {
         state_.DirsValid = true;
-        if (directoryViews_->fillOriginalView() > 0)
-            directoryViews_->thblist1().selectFirstPicture();
-        else
-            messages_->information(QStringLiteral("Keine Bilder in diesem Verzeichnis gefunden."));
+        directoryViews_->showOriginalDirectory();
     }
-    const browse::ThumbnailView& view = directoryViews_->thblist1();
-    const QString name = view.selectedFileName();
-    if (name.isEmpty())
-        return;
-    const auto info = must(imaging::probe(view.filePath(name)));
-    statusBar_->showPictureSize(info.width, info.height);
+    // The selected picture's size, exactly as a click on it shows it.
+    directoryViews_->thblist1Click();
 }
 
 void TForm1::showSlotPageStatus(Slot slot) {
@@ -59,8 +54,7 @@ void TForm1::showSlotPageStatus(Slot slot) {
         const auto info = must(imaging::probe(state_.slotSource(slot)));
         statusBar_->showPictureSize(info.width, info.height);
     } else {
-        statusBar_->setPanelText(Panel::Size, noValueText(Panel::Size));
-        statusBar_->clearSelection();
+        statusBar_->showNoPicture();
     }
 }
 

@@ -30,7 +30,7 @@ void TForm1::fillSettingsPage() {
     // A stored output width outside the list falls back to its first entry.
     const int breite = (s.Breite >= 0 && s.Breite < outputWidthEntries().size()) ? s.Breite : 0;
     page.AdvComboBox2()->setCurrentIndex(breite);
-    state_.MaxEdge = edgeFromEntry(outputWidthEntries()[breite]);
+    state_.MaxEdge = maxEdgeForIndex(breite);
     if (s.Groesse >= 0 && s.Groesse < sizeLimitEntries().size())
         page.AdvComboBox3()->setCurrentIndex(s.Groesse);
     else
@@ -67,8 +67,7 @@ void TForm1::initialDisplay(bool settingsFileExisted) {
             slotController_->restoreSlot(slot);
     } else {
         // Nothing has been probed: panel 1 shows its no-value form.
-        statusBar_->setPanelText(Panel::Size, noValueText(Panel::Size));
-        statusBar_->clearSelection();
+        statusBar_->showNoPicture();
         activatePage(Page::Settings);
         for (Slot slot : {Slot::Right, Slot::Left, Slot::Middle})
             showSlotState(slot, SlotState::NotLoaded);

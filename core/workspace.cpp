@@ -86,6 +86,11 @@ void StatusPanels::showPictureSize(int width, int height) {
     clearSelection();
 }
 
+void StatusPanels::showNoPicture() {
+    setPanelText(Panel::Size, noValueText(Panel::Size));
+    clearSelection();
+}
+
 void StatusPanels::clearSelection() {
     setPanelText(Panel::Selection, noValueText(Panel::Selection));
     setPanelText(Panel::SelectionRelative, noValueText(Panel::SelectionRelative));

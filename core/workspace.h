@@ -65,6 +65,8 @@ public:
     void showPictureSize(int width, int height);
     // Panels 2 and 3 := their no-value forms.
     void clearSelection();
+    // All three panels := their no-value forms.
+    void showNoPicture();
 };
 
 } // namespace triptona

@@ -1,16 +1,15 @@
 #include "export.h"
 
+#include "core/settings.h"
+
 #include <cmath>
 
 namespace triptona::output {
 
 int edgeLimitFromEntry(const QString& entryText) {
-    const qsizetype blank = entryText.indexOf(QLatin1Char(' '));
-    const QString number = entryText.left(blank < 0 ? entryText.size() : blank);
-    bool ok = false;
-    const int value = number.toInt(&ok, 10);
+    const int value = edgeFromEntry(entryText); // 0 when not a number
     // A negative or zero edge would make every picture "too large" for nothing.
-    return ok && value > 0 ? value : kFallbackEdge;
+    return value > 0 ? value : kFallbackEdge;
 }
 
 int sizeLimitFromEntry(const QString& entryText) {

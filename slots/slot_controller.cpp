@@ -166,8 +166,7 @@ void SlotController::reload(Slot slot) {
 
 void SlotController::clear(Slot slot) {
     removeIfExists(ctx_.state.slotFile(slot));
-    ctx_.status.setPanelText(Panel::Size, noValueText(Panel::Size));
-    ctx_.status.clearSelection();
+    ctx_.status.showNoPicture();
     ctx_.state.slotSource(slot).clear();
     view(slot).clearPicture();
     ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
