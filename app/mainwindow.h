@@ -94,6 +94,8 @@ private:
     void buildSubsystems(const WindowOptions& options);
     void initialDisplay(bool settingsFileExisted);
     void fillSettingsPage();
+    // First run: the output width and size limit lists select their first entries.
+    void selectFirstRunOutputEntries();
     void showSlotPageStatus(Slot slot);
     void showOriginalPageStatus();
 

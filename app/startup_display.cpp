@@ -48,9 +48,21 @@ void TForm1::fillSettingsPage() {
     page.AdvLUEdit1()->setText(s.Name);
 }
 
+void TForm1::selectFirstRunOutputEntries() {
+    // The lists show their first entries; selected, those are also what the
+    // width check and the export use (no entry would mean 1600 px, no limit).
+    // Selecting from here writes nothing: kombi.ini waits for the user's choice.
+    ui::SettingsPage& page = *settingsPage_;
+    page.AdvComboBox2()->setCurrentIndex(state_.settings.Breite);
+    state_.MaxEdge = maxEdgeForIndex(state_.settings.Breite);
+    page.AdvComboBox3()->setCurrentIndex(state_.settings.Groesse);
+}
+
 void TForm1::initialDisplay(bool settingsFileExisted) {
     if (settingsFileExisted)
         fillSettingsPage();
+    else
+        selectFirstRunOutputEntries();
 
     const int size = state_.settings.size;
     directoryViews_->setThumbnailEdge(thumbnailEdge(size));

@@ -92,7 +92,7 @@ void Combiner::CheckSubImages() {
     const int maxEdge = context_.state.MaxEdge;
     const Preflight p =
         preflight(sizes, settings.Format ? Arrangement::Row : Arrangement::Stacked, maxEdge);
-    state_.LeftPartWidth = p.LeftPartWidth;
+    // LeftPartWidth stays with the picture shown until a composition replaces it.
     state_.TotalWidth = p.TotalWidth;
     state_.MaxHeight = p.MaxHeight;
     state_.MinHeight = p.MinHeight;
@@ -115,6 +115,8 @@ void Combiner::ShowSingleImage() {
         views_.setCombinedFitMode(true);
         views_.repaintCombined();
     }
+    // The single picture has no left part: its copyright starts at the left edge.
+    state_.LeftPartWidth = 0;
     showCombinedFileSize();
     offerDeletion();
 }
@@ -209,26 +211,28 @@ void Combiner::composeLayout(const SlotSizes& sizes, const Layout& layout) {
                 placePart(canvas, decodePart(slot, sizes[i], layout.parts[i]), layout.parts[i]);
         }
     }
-    state_.LeftPartWidth = layout.LeftPartWidth;
-    publish(std::move(canvas));
+    publish(std::move(canvas), layout.LeftPartWidth);
 }
 
-void Combiner::publish(imaging::Picture canvas) {
+void Combiner::publish(imaging::Picture canvas, int leftPartWidth) {
     const QString file = context_.state.combinedFile();
     Status written;
     {
         BusyCursor busy(context_.frame);
-        views_.setCombinedFitMode(false);
-        views_.setCombinedPicture(canvas);
         written = imaging::encodeToFile(
             canvas, file, {.quality = kCombinedQuality, .smoothing = kCombinedSmoothing});
-        views_.setCombinedFitMode(true);
-        views_.repaintCombined();
     }
-    canvas = {};
     // A combined file that could not be written must not pass unnoticed, and
-    // the sub-images must not be offered for deletion while it is missing.
+    // the sub-images must not be offered for deletion while it is missing. The
+    // view keeps the picture the file still holds, so a later save does not
+    // export a picture that was never stored.
     must(written);
+    views_.setCombinedFitMode(false);
+    views_.setCombinedPicture(canvas);
+    views_.setCombinedFitMode(true);
+    views_.repaintCombined();
+    state_.LeftPartWidth = leftPartWidth;
+    canvas = {};
     showCombinedFileSize();
     offerDeletion();
 }
@@ -239,7 +243,13 @@ void Combiner::showCombinedFileSize() {
 }
 
 void Combiner::offerDeletion() {
-    if (!context_.messages.confirm(deletionQuestionText()))
+    const bool anySlotFile = std::any_of(kAllSlots.begin(), kAllSlots.end(), [this](Slot slot) {
+        return fileExists(context_.state.slotFile(slot));
+    });
+    if (!anySlotFile)
+        return;
+    // Enter keeps the sub-images: deleting them cannot be undone.
+    if (!context_.messages.confirm(deletionQuestionText(), DefaultButton::No))
         return;
     for (Slot slot : kAllSlots) {
         // A missing file or a failed deletion is not reported.

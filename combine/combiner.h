@@ -53,7 +53,7 @@ struct CombineState {
     int MaxHeight = 0;
     int MinHeight = 0;
     int TargetHeight = 0;
-    int LeftPartWidth = 0;        // x of the middle part in the last composed picture
+    int LeftPartWidth = 0;        // x of the middle part in the picture the view shows
     bool EqualiseHeights = false; // last answer of the row arrangement, never saved
 };
 
@@ -68,9 +68,10 @@ class Combiner {
     void FindSubImages();
     // Preflight: probes the sizes, refuses too narrow a picture, asks about a
     // large height difference (row arrangement) and sets CombineOk, the sizes,
-    // TotalWidth, MaxHeight, MinHeight, TargetHeight and LeftPartWidth.
+    // TotalWidth, MaxHeight, MinHeight and TargetHeight. LeftPartWidth is left
+    // alone: it belongs to the picture shown, which the checks do not change.
     void CheckSubImages();
-    // Shows CombinedFile unchanged, then offers the deletion.
+    // Shows CombinedFile unchanged with LeftPartWidth 0, then offers the deletion.
     void ShowSingleImage();
     // Left, middle and right side by side, optionally at one common height.
     void ComposeRow();
@@ -87,8 +88,11 @@ class Combiner {
     void composeLayout(const SlotSizes& sizes, const Layout& layout);
     imaging::Picture decodePart(Slot slot, const SlotSize& source, const PartPlacement& placement);
     void placePart(imaging::Picture& canvas, imaging::Picture part, const PartPlacement& placement);
-    void publish(imaging::Picture canvas);
+    // Writes CombinedFile; only when that succeeded does the view show the
+    // canvas and LeftPartWidth become the canvas's.
+    void publish(imaging::Picture canvas, int leftPartWidth);
     void showCombinedFileSize();
+    // Asks whether to delete the slot files (No is the default), when there is one.
     void offerDeletion();
 
     AppContext& context_;

@@ -19,10 +19,6 @@ class ConsoleMessages : public Messages {
   public:
     ConsoleMessages(QTextStream& err, bool yes) : err_(err), yes_(yes) {}
     void information(const QString& text) override { print(text); }
-    bool confirm(const QString& text) override {
-        print(text + (yes_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nein")));
-        return yes_;
-    }
     void error(const QString& text) override { print(text); }
     void generalError(const QString& text) override {
         failed = true;
@@ -33,6 +29,12 @@ class ConsoleMessages : public Messages {
     }
 
     bool failed = false; // the general error display was shown
+
+  protected:
+    bool askYesNo(const QString& text, DefaultButton) override {
+        print(text + (yes_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nein")));
+        return yes_;
+    }
 
   private:
     void print(const QString& text) {

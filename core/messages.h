@@ -9,14 +9,20 @@
 
 namespace triptona {
 
+// The button of a question that Enter chooses.
+enum class DefaultButton { Yes, No };
+
 class Messages {
 public:
     virtual ~Messages() = default;
 
     // Information with the single button OK.
     virtual void information(const QString& text) = 0;
-    // Question with Yes and No; true only when the user chose Yes.
-    virtual bool confirm(const QString& text) = 0;
+    // Question with Yes and No; true only when the user chose Yes. A question
+    // whose Yes destroys something makes No the default button.
+    bool confirm(const QString& text, DefaultButton defaultButton = DefaultButton::Yes) {
+        return askYesNo(text, defaultButton);
+    }
     // Error with the single button OK (an unreadable number).
     virtual void error(const QString& text) = 0;
     // The application's general error display: error box with the application's
@@ -25,6 +31,10 @@ public:
     // One-line input box; the edited text on OK, nothing on Cancel.
     virtual std::optional<QString> askText(const QString& caption, const QString& prompt,
                                            const QString& preset) = 0;
+
+protected:
+    // The question of confirm(), with the default button it names.
+    virtual bool askYesNo(const QString& text, DefaultButton defaultButton) = 0;
 };
 
 // The general error display's rule: a full stop is appended when the last

@@ -117,6 +117,9 @@ Result<Picture> place(const Picture& canvas, const Picture& part, int x, int y);
 // The font is set to 11 pixels (8 pt at 96 dpi) whatever the screen. Needs a
 // QGuiApplication (fails with a message without one).
 Result<Picture> drawText(const Picture& picture, int x, int y, const QString& text);
+// Width in pixels of the line that drawText draws for text. Needs a
+// QGuiApplication, as drawText does.
+Result<int> textWidth(const QString& text);
 
 // Sharpens the whole picture; strength 2 is what the program uses. Unsharp
 // mask over the 3 x 3 neighbourhood: p + strength / 2 * (p - mean of the 8

@@ -162,20 +162,48 @@ Result<Picture> place(const Picture& canvas, const Picture& part, int x, int y) 
     return out;
 }
 
+namespace {
+
+const QString kNoGuiMessage =
+    QStringLiteral("Text kann ohne QGuiApplication nicht gezeichnet werden");
+
+// The system's dialog font at 8 pt, that is 11 pixels at 96 dpi, given in
+// pixels so that the stamp does not change with the screen's resolution.
+QFont textFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(11);
+    return font;
+}
+
+// The text as the one line that is drawn.
+QString singleLine(const QString& text) {
+    QString line = text;
+    return line.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+bool haveGui() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+Result<int> textWidth(const QString& text) {
+    if (!haveGui())
+        return Error{kNoGuiMessage};
+    return QFontMetrics(textFont()).horizontalAdvance(singleLine(text));
+}
+
 Result<Picture> drawText(const Picture& picture, int x, int y, const QString& text) {
     if (picture.isEmpty())
         return emptyInput();
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return Error{QStringLiteral("Text kann ohne QGuiApplication nicht gezeichnet werden")};
+    if (!haveGui())
+        return Error{kNoGuiMessage};
     Picture out = Picture::fromImage(rgb32(picture));
     if (text.isEmpty())
         return out;
-    // The system's dialog font at 8 pt, that is 11 pixels at 96 dpi, given in
-    // pixels so that the stamp does not change with the screen's resolution.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(11);
-    QString line = text;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QFont font = textFont();
+    const QString line = singleLine(text);
     const QFontMetrics metrics(font);
     const QRect box(x, y, metrics.horizontalAdvance(line), metrics.height());
     QImage& image = out.mutableImage();

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace triptona::output {
@@ -61,6 +62,10 @@ QPoint stampPosition(long double factor, int anchorX, int newHeight) {
     return {static_cast<int>(x), newHeight - kStampOffsetFromBottom};
 }
 
+int stampXWithin(int x, int textWidth, int pictureWidth) {
+    return std::max(0, std::min(x, pictureWidth - textWidth));
+}
+
 Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb) {
     QualityChoice choice;
     const qint64 bound = qint64(limitKb) * 1024;
@@ -96,7 +101,13 @@ Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedW
             return resampled.error();
         result = std::move(resampled).value();
         if (!params.copyright.isEmpty()) {
-            const QPoint at = stampPosition(reduction.factor, params.anchorX, reduction.height);
+            QPoint at = stampPosition(reduction.factor, params.anchorX, reduction.height);
+            // An anchor from another picture, or a long text, would put the
+            // copyright partly or wholly beside the picture.
+            const Result<int> textWidth = imaging::textWidth(params.copyright);
+            if (!textWidth.ok())
+                return textWidth.error();
+            at.setX(stampXWithin(at.x(), *textWidth, result.width()));
             auto stamped = imaging::drawText(result, at.x(), at.y(), params.copyright);
             if (!stamped.ok())
                 return stamped.error();

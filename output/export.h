@@ -56,6 +56,11 @@ Reduction reductionFor(int width, int height, int edge);
 // (factor x anchorX rounded) + 10, newHeight - 15.
 QPoint stampPosition(long double factor, int anchorX, int newHeight);
 
+// x of a stamp textWidth pixels wide that is to start at x on a picture
+// pictureWidth wide: moved left as far as needed for the whole text to lie on
+// the picture, but never left of 0 (a text wider than the picture starts at 0).
+int stampXWithin(int x, int textWidth, int pictureWidth);
+
 // The outcome of the quality search.
 struct QualityChoice {
     bool fits = false;        // a quality within the limit was found
@@ -73,7 +78,7 @@ Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb
 struct ExportParams {
     int edge = kFallbackEdge; // E
     int limitKb = 0;          // L, 0 = no limit
-    QString copyright;        // stamped when not empty
+    QString copyright;        // stamped when not empty, always wholly on the picture
     int anchorX = 0;          // LeftPartWidth of the unreduced picture
 };
 

@@ -129,9 +129,11 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
     save_ = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("speichern"), true, 58, 186);
     cancel_ =
         makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Abbruch"), false, 266, 186);
+    // Enter in a field means "speichern"; on a focused button it means that
+    // button, so Enter on "Abbruch" cancels.
     save_->setDefault(true);
     save_->setAutoDefault(true);
-    cancel_->setAutoDefault(false);
+    cancel_->setAutoDefault(true);
     connect(save_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     // A click that takes the focus from a field whose text is refused does not

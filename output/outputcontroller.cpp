@@ -54,7 +54,18 @@ void OutputController::Bildneuladen1Click() {
 }
 
 bool OutputController::exportCombined() {
-    BusyCursor busy(ctx_.frame);
+    // The busy cursor is gone before a message box opens.
+    const QString refusal = [this] {
+        BusyCursor busy(ctx_.frame);
+        return runExport();
+    }();
+    if (refusal.isEmpty())
+        return true;
+    ctx_.messages.information(refusal);
+    return false;
+}
+
+QString OutputController::runExport() {
     ExportParams params;
     params.edge = edgeLimitFromEntry(host_.selectedOutputWidthEntry());
     params.limitKb = sizeLimitFromEntry(host_.selectedSizeLimitEntry());
@@ -68,18 +79,15 @@ bool OutputController::exportCombined() {
     const imaging::Picture picture = host_.combinedPicture();
     if (picture.isEmpty()) {
         // Copying the untouched file would publish a picture beyond the limits.
-        ctx_.messages.information(kNoPictureMessage);
-        return false;
+        return kNoPictureMessage;
     }
     const ExportOutcome outcome =
         must(exportPicture(picture, info.width, info.height, params, file));
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture:
-        ctx_.messages.information(kNoPictureMessage);
-        return false;
+        return kNoPictureMessage;
     case ExportOutcome::Kind::LimitUnreachable:
-        ctx_.messages.information(limitUnreachableMessage(params.limitKb, outcome.bytes));
-        return false;
+        return limitUnreachableMessage(params.limitKb, outcome.bytes);
     case ExportOutcome::Kind::Written:
         break;
     }
@@ -88,7 +96,7 @@ bool OutputController::exportCombined() {
     host_.setCombinedPicture(reloaded);
     host_.setCombinedFitMode(true);
     ctx_.status.showPictureSize(reloaded.width(), reloaded.height());
-    return true;
+    return {};
 }
 
 void OutputController::Bildspeichern1Click() {

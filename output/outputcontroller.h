@@ -64,6 +64,11 @@ class OutputController {
     }
 
   private:
+    // The export itself, under the caller's busy cursor: the text that tells
+    // the user why nothing was written, or an empty text when CombinedFile was
+    // written and reloaded. Throws Failure as exportCombined() does.
+    QString runExport();
+
     AppContext ctx_;
     OutputHost& host_;
     LeftPartWidthFn leftPartWidth_;

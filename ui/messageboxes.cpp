@@ -15,10 +15,10 @@ void MessageBoxes::information(const QString& text) {
     QMessageBox::information(parent_, applicationTitle(), text, QMessageBox::Ok);
 }
 
-bool MessageBoxes::confirm(const QString& text) {
+bool MessageBoxes::askYesNo(const QString& text, DefaultButton defaultButton) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), text,
                     QMessageBox::Yes | QMessageBox::No, parent_);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -15,11 +15,13 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void information(const QString& text) override;
-    bool confirm(const QString& text) override;
     void error(const QString& text) override;
     void generalError(const QString& text) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& preset) override;
+
+protected:
+    bool askYesNo(const QString& text, DefaultButton defaultButton) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -35,24 +35,58 @@ TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
     EXPECT_FALSE(result.SubImagesFound);
     EXPECT_EQ(messages.texts_of("information"), QStringList{noSubImagesText()});
 
-    // The saved middle crop alone is: shown, no check, the deletion offered.
+    // The saved middle crop alone is: shown, no check, with the stamp anchor of
+    // a picture without a left part (an earlier composition's is void), and
+    // without a question about deleting sub-images that do not exist.
     QFile::remove(state.slotFile(Slot::Left));
     messages.clear();
     writeJpeg(state.combinedFile(), 300, 200, kRed);
     result.LeftPartWidth = 77;
-    messages.answers = {true};
     openCombinedPage();
     EXPECT_TRUE(result.SubImagesFound);
     EXPECT_TRUE(result.CombineOk);
     EXPECT_EQ(result.TotalWidth, 300); // no width check although 300 < 740
     EXPECT_EQ(result.TargetHeight, 200);
-    EXPECT_EQ(result.LeftPartWidth, 77);
-    EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
+    EXPECT_EQ(result.LeftPartWidth, 0);
+    EXPECT_TRUE(messages.shown.empty()) << messages.all().join('|').toStdString();
     EXPECT_EQ(views.picture.width(), 300);
     EXPECT_EQ(views.fitModes.back(), true);
     EXPECT_EQ(panels.texts[0], sizeText(Panel::Size, 300, 200));
     EXPECT_TRUE(QFile::exists(state.combinedFile()));
-    EXPECT_EQ(views.cleared.size(), 3u); // Yes empties the slot views all the same
+    EXPECT_TRUE(views.cleared.empty());
+
+    // Slot files left from an arrangement are offered for deletion; Yes
+    // empties the slot views all the same.
+    writeSlot(Slot::Right, 200, 100);
+    messages.answers = {true};
+    openCombinedPage();
+    EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
+    EXPECT_FALSE(QFile::exists(state.slotFile(Slot::Right)));
+    EXPECT_EQ(views.cleared.size(), 3u);
+}
+
+// The deletion cannot be undone, so Enter (the default button) keeps the
+// sub-images in every arrangement.
+TEST_F(CombineTest, DeletionQuestionDefaultsToNo) {
+    const struct {
+        const char* name;
+        bool einBild;
+        bool format;
+    } arrangements[] = {{"row", false, true}, {"stacked", false, false}, {"single", true, true}};
+    for (const auto& a : arrangements) {
+        SCOPED_TRACE(a.name);
+        state.settings.einBild = a.einBild;
+        state.settings.Format = a.format;
+        writeSlot(Slot::Left, 800, 1200);
+        writeSlot(Slot::Middle, 800, 1200);
+        if (a.einBild)
+            writeJpeg(state.combinedFile(), 800, 1200, kRed);
+        messages.clear();
+        openCombinedPage();
+        ASSERT_EQ(messages.texts_of("confirm"), QStringList{deletionQuestionText()});
+        EXPECT_EQ(messages.shown.back().defaultButton, DefaultButton::No);
+        EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Left)));
+    }
 }
 
 TEST_F(CombineTest, WidthCheckAndHeightQuestion) {
@@ -79,12 +113,13 @@ TEST_F(CombineTest, WidthCheckAndHeightQuestion) {
         writeSlot(Slot::Middle, c.middleWidth, c.middleHeight);
         messages.clear();
         messages.answers = c.answers;
+        result.LeftPartWidth = 77; // of the picture shown, which the checks do not change
         combiner.FindSubImages();
         combiner.CheckSubImages();
         EXPECT_EQ(messages.all(), c.expectedMessages);
         EXPECT_EQ(result.CombineOk, c.combineOk);
         EXPECT_EQ(result.SlotCount, 2);
-        EXPECT_EQ(result.LeftPartWidth, 300);
+        EXPECT_EQ(result.LeftPartWidth, 77);
         EXPECT_EQ(result.SlotWidth[2], 0);
     }
     EXPECT_FALSE(QFile::exists(state.combinedFile())); // the checks write nothing
@@ -182,6 +217,41 @@ TEST_F(CombineTest, FailedWriteIsReportedAndNoDeletionIsOffered) {
     EXPECT_TRUE(messages.texts_of("confirm").isEmpty());
     EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Left)));
     EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Middle)));
+    EXPECT_EQ(frame.busyDepth, 0);
+}
+
+// The view shows what CombinedFile holds, and LeftPartWidth stays that
+// picture's, when the new picture cannot be written or is refused.
+TEST_F(CombineTest, ViewAndAnchorStayWithTheStoredPicture) {
+    writeSlot(Slot::Left, 400, 500, kRed);
+    writeSlot(Slot::Middle, 400, 500, kGreen);
+    openCombinedPage();
+    ASSERT_EQ(views.picture.width(), 800);
+    ASSERT_EQ(result.LeftPartWidth, 400);
+    const std::vector<bool> fitModes = views.fitModes;
+    const int repaints = views.repaints;
+
+    // Refused by the width check.
+    writeSlot(Slot::Left, 300, 500, kBlue);
+    writeSlot(Slot::Middle, 300, 500, kBlue);
+    messages.clear();
+    openCombinedPage();
+    ASSERT_EQ(messages.texts_of("information"), QStringList{widthRefusalText(600, 640)});
+    EXPECT_EQ(result.LeftPartWidth, 400);
+
+    // CombinedFile cannot be written.
+    writeSlot(Slot::Left, 600, 500, kBlue);
+    writeSlot(Slot::Middle, 600, 500, kBlue);
+    ASSERT_TRUE(QFile::remove(state.combinedFile()));
+    ASSERT_TRUE(QDir().mkpath(state.combinedFile()));
+    messages.clear();
+    openCombinedPage();
+    ASSERT_EQ(messages.texts_of("general").size(), 1);
+    EXPECT_EQ(views.picture.width(), 800);
+    EXPECT_TRUE(near(views.picture.image().pixel(10, 10), kRed));
+    EXPECT_EQ(views.fitModes, fitModes);
+    EXPECT_EQ(views.repaints, repaints);
+    EXPECT_EQ(result.LeftPartWidth, 400);
     EXPECT_EQ(frame.busyDepth, 0);
 }
 

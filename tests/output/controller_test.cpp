@@ -140,6 +140,69 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     EXPECT_FALSE(frame.busy);
 }
 
+// Notes for every message whether the busy cursor was showing.
+class CursorNotingMessages : public ScriptedMessages {
+  public:
+    explicit CursorNotingMessages(const FakeFrame& frame) : frame_(frame) {}
+    void information(const QString& text) override {
+        busyAtMessage.push_back(frame_.busy);
+        ScriptedMessages::information(text);
+    }
+    void error(const QString& text) override {
+        busyAtMessage.push_back(frame_.busy);
+        ScriptedMessages::error(text);
+    }
+    std::vector<bool> busyAtMessage;
+
+  private:
+    const FakeFrame& frame_;
+};
+
+TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
+    CursorNotingMessages noting(frame);
+    OutputController watched(
+        {state, noting, status, frame}, host, [] { return 0; },
+        [this](const QString&) { return answer; });
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QString message; // how it begins
+    } cases[] = {
+        {"empty view",
+         [&] {
+             compose(test::gradientPicture(3000, 1000));
+             host.picture = imaging::Picture();
+         },
+         kNoPictureMessage},
+        {"limit out of reach",
+         [&] {
+             compose(test::noisePicture(1400, 1400, 127));
+             host.widthEntry.clear(); // E = 1600: not reduced
+             host.limitEntry = "<   80 kb";
+         },
+         "Die Größenbeschränkung von 80 kB"},
+        {"stored",
+         [&] {
+             compose(test::gradientPicture(3000, 1000));
+             host.widthEntry = "640 Pixel (Posting)";
+             host.limitEntry = "keine Beschränkung";
+         },
+         kSavedMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        noting.clear();
+        noting.busyAtMessage.clear();
+        watched.Bildspeichern1Click();
+        ASSERT_EQ(noting.shown.size(), 1u) << noting.all().join('|').toStdString();
+        EXPECT_TRUE(noting.shown.front().text.startsWith(c.message))
+            << noting.shown.front().text.toStdString();
+        EXPECT_EQ(noting.busyAtMessage, std::vector<bool>{false});
+        EXPECT_FALSE(frame.busy);
+    }
+}
+
 TEST_F(ControllerTest, UnsafeAliasIsRefusedBeforeAnything) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();

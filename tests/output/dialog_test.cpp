@@ -224,6 +224,34 @@ TEST_F(DialogTest, EnterSavesWithoutTheRuleOnTheFieldBeingEdited) {
     EXPECT_EQ(dialog->data().genus, "Ammonites sp.");
 }
 
+// Enter on a button the focus reached by Tab is that button; back in a field,
+// Enter is "speichern" again.
+TEST_F(DialogTest, EnterOnAFocusedButtonActivatesThatButton) {
+    dialog->genusField()->setText("Ammonit");
+    dialog->localityField()->setText("Steinbruch");
+    dialog->sizeField()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(dialog->sizeField(), Qt::Key_Tab);
+    QTest::keyClick(dialog->saveButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->cancelButton());
+    QTest::keyClick(dialog->cancelButton(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->confirmed());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DialogTest, EnterInAFieldAfterVisitingAbbruchStillSaves) {
+    dialog->genusField()->setText("Ammonit");
+    dialog->localityField()->setText("Steinbruch");
+    dialog->cancelButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->cancelButton());
+    QTest::keyClick(dialog->cancelButton(), Qt::Key_Tab); // round to the genus field
+    ASSERT_EQ(QApplication::focusWidget(), dialog->genusField());
+    QTest::keyClick(dialog->genusField(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->confirmed());
+}
+
 TEST_F(DialogTest, CancelWhateverIsMissing) {
     dialog->genusField()->setText("Ammonit");
     dialog->cancelButton()->click();

@@ -97,6 +97,22 @@ TEST(ExportNumbers, StampPosition) {
     EXPECT_EQ(stampPosition(reductionFor(3000, 1000, 640).factor, 0, 213), QPoint(10, 198));
 }
 
+TEST(ExportNumbers, StampIsMovedLeftOntoThePicture) {
+    const struct {
+        int x, textWidth, pictureWidth, expected;
+    } cases[] = {
+        {223, 100, 640, 223},  // fits where it is
+        {540, 100, 640, 540},  // ends exactly at the right edge
+        {541, 100, 640, 540},  // one pixel too far
+        {1077, 100, 640, 540}, // starts beside the picture
+        {10, 630, 640, 10},    {10, 631, 640, 9},
+        {10, 700, 640, 0}, // wider than the picture: from the left edge
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stampXWithin(c.x, c.textWidth, c.pictureWidth), c.expected)
+            << c.x << " " << c.textWidth << " " << c.pictureWidth;
+}
+
 struct Written {
     imaging::ProbeInfo info;
     QByteArray bytes;
@@ -205,6 +221,44 @@ TEST(Export, StampSitsAtTheScaledAnchorOnAWhiteBox) {
     // Left of the anchor and above the box the picture stays grey.
     for (const QPoint p : {QPoint(215, 203), QPoint(100, 203), QPoint(240, 190)})
         EXPECT_NEAR(luminance(img.pixel(p)), 128, 12) << p.x() << "," << p.y();
+}
+
+// An anchor near or beyond the right edge (one of another picture) still puts
+// the whole copyright on the picture: its box ends at the right edge, measured
+// in the stamp's own font.
+TEST(Export, StampThatWouldRunOffThePictureEndsAtItsRightEdge) {
+    const QString copyright = QStringLiteral("(c) Mia Petrovia, Sammlung");
+    const Result<int> textWidth = imaging::textWidth(copyright);
+    ASSERT_TRUE(textWidth.ok()) << textWidth.message().toStdString();
+    ASSERT_GT(*textWidth, 60);
+    ASSERT_LT(*textWidth, 400);
+    for (const int anchor : {2900, 5000}) {
+        SCOPED_TRACE(anchor);
+        TempDir dir;
+        const QString target = dir.file(QStringLiteral("komplett.jpg"));
+        const auto grey = imaging::Picture::filled(3000, 1000, qRgb(128, 128, 128));
+        ExportParams params;
+        params.edge = 640;
+        params.copyright = copyright;
+        params.anchorX = anchor;
+        ASSERT_TRUE(exportPicture(grey, 3000, 1000, params, target).ok());
+        const auto back = imaging::decode(target);
+        ASSERT_TRUE(back.ok());
+        const QImage& img = back->image();
+        ASSERT_EQ(img.size(), QSize(640, 213));
+
+        const int left = 640 - *textWidth;
+        int dark = 0;
+        int whiteAtTheEdge = 0;
+        for (int y = 199; y < 209; ++y) {
+            for (int x = left; x < left + *textWidth / 3; ++x)
+                dark += luminance(img.pixel(x, y)) < 70;
+            whiteAtTheEdge += luminance(img.pixel(639, y)) > 235;
+        }
+        EXPECT_GT(dark, 10);                                       // the first letters
+        EXPECT_GT(whiteAtTheEdge, 2);                              // the box reaches the right edge
+        EXPECT_NEAR(luminance(img.pixel(left - 4, 203)), 128, 12); // and starts where measured
+    }
 }
 
 TEST(Export, EmptyCopyrightDrawsNothing) {

@@ -24,13 +24,18 @@ class BoxMessages : public Messages {
     void information(const QString& text) override {
         QMessageBox::information(nullptr, "Triptona", text);
     }
-    bool confirm(const QString& text) override {
-        return QMessageBox::question(nullptr, "Triptona", text) == QMessageBox::Yes;
-    }
     void error(const QString& text) override { QMessageBox::critical(nullptr, "Triptona", text); }
     void generalError(const QString& text) override { error(withFinalStop(text)); }
     std::optional<QString> askText(const QString&, const QString&, const QString&) override {
         return {};
+    }
+
+  protected:
+    bool askYesNo(const QString& text, DefaultButton defaultButton) override {
+        return QMessageBox::question(nullptr, "Triptona", text, QMessageBox::Yes | QMessageBox::No,
+                                     defaultButton == DefaultButton::No
+                                         ? QMessageBox::No
+                                         : QMessageBox::Yes) == QMessageBox::Yes;
     }
 };
 

@@ -4,8 +4,8 @@ namespace triptona::test {
 
 void ScriptedMessages::information(const QString& text) { shown.push_back({"information", text}); }
 
-bool ScriptedMessages::confirm(const QString& text) {
-    shown.push_back({"confirm", text});
+bool ScriptedMessages::askYesNo(const QString& text, DefaultButton defaultButton) {
+    shown.push_back({"confirm", text, defaultButton});
     if (answers.empty())
         return false;
     const bool a = answers.front();

@@ -17,10 +17,10 @@ public:
     struct Shown {
         QString kind; // "information", "confirm", "error", "general", "ask"
         QString text;
+        DefaultButton defaultButton = DefaultButton::Yes; // of a question
     };
 
     void information(const QString& text) override;
-    bool confirm(const QString& text) override;
     void error(const QString& text) override;
     void generalError(const QString& text) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
@@ -33,6 +33,9 @@ public:
     QStringList texts_of(const QString& kind) const;
     QStringList all() const; // "kind: text" for every message, in order
     void clear() { shown.clear(); }
+
+protected:
+    bool askYesNo(const QString& text, DefaultButton defaultButton) override;
 };
 
 } // namespace triptona::test
