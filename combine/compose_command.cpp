@@ -3,10 +3,10 @@
 #include "combine/combiner.h"
 #include "core/messages.h"
 #include "core/result.h"
+#include "core/scratch.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -161,7 +161,8 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     }
     const bool single = options->arrangement == QLatin1String("single");
 
-    QTemporaryDir scratch;
+    // Named and locked so that the next run removes it when this one is killed.
+    const ScratchFolder scratch(QStringLiteral("compose"));
     if (!scratch.isValid()) {
         err << "Kein Arbeitsordner: " << scratch.errorString() << '\n';
         return 1;
