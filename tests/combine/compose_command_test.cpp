@@ -157,5 +157,39 @@ TEST_F(ComposeCommand, ScratchFoldersOfKilledRunsGoAndThoseOfLiveRunsStay) {
     EXPECT_TRUE(QFileInfo(lockFilePath(tmp.file("system/triptona-compose-l1v3r5"))).isFile());
 }
 
+TEST_F(ComposeCommand, MessagesNameTheGivenFileOnceNeverItsScratchCopy) {
+    const QString systemTemp = tmp.file("system/");
+    const SystemTempIn redirected(systemTemp);
+    const QString good = photo("gut.jpg", 800, 600);
+    tmp.write("kaputt.jpg", "no picture");
+    tmp.write("leer.jpg", "");
+    QDir(tmp.path()).mkdir("ordner.jpg");
+    const QString broken = tmp.file("kaputt.jpg");
+    const QString empty = tmp.file("leer.jpg");
+    const QString missing = tmp.file("fehlt.jpg");
+    const QString folder = tmp.file("ordner.jpg");
+    const struct {
+        const char* name;
+        QStringList args;
+        QString named; // the given file the message is about
+    } cases[] = {
+        {"left not a picture", {"--left", broken, "--middle", good}, broken},
+        {"middle not a picture", {"--left", good, "--middle", broken}, broken},
+        {"right not a picture", {"--left", good, "--middle", good, "--right", broken}, broken},
+        {"middle empty", {"--left", good, "--middle", empty}, empty},
+        {"single not a picture", {"--middle", broken, "--arrangement", "single"}, broken},
+        {"left missing", {"--left", missing, "--middle", good}, missing},
+        {"left a folder", {"--left", folder, "--middle", good}, folder},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = compose(c.args);
+        EXPECT_EQ(run.code, 1) << c.name;
+        EXPECT_EQ(run.err.count(QDir::toNativeSeparators(c.named)), 1)
+            << c.name << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QDir::toNativeSeparators(systemTemp)))
+            << c.name << ": " << run.err.toStdString();
+    }
+}
+
 } // namespace
 } // namespace triptona::combine
