@@ -4,6 +4,7 @@
 
 #include "browse/directoryviews.h"
 #include "combine/combiner.h"
+#include "core/folderlock.h"
 #include "core/frame.h"
 #include "core/state.h"
 #include "output/combinedmenu.h"
@@ -80,6 +81,8 @@ public:
     ui::SettingsPage& settingsPage() { return *settingsPage_; }
 
     // The start-up and initial display; runs once, after the window is shown.
+    // When another program holds the workspace, the window closes after the
+    // start-up's message instead.
     void FormActivate();
     // Page switch handling; runs once per real change of the active page.
     void advofficepager1Change();
@@ -120,6 +123,8 @@ private:
     output::CombinedViewMenu* combinedMenu_ = nullptr;
     ui::SettingsPage* settingsPage_ = nullptr;
     std::unique_ptr<ui::SettingsController> settingsController_;
+
+    FolderLock workspaceLock_; // held from the start-up to the end of the program
 
     bool building_ = true;
     bool activated_ = false;

@@ -16,7 +16,14 @@ void TForm1::FormActivate() {
     // A workspace folder that cannot be created ends here with its message
     // (through the caller's runHandler): the window stays on the settings page
     // and Starting stays set, so nothing is ever composed in this run.
-    const StartupOutcome outcome = runStartup(state_, *messages_, appDir);
+    StartupOutcome outcome = runStartup(state_, *messages_, appDir);
+    if (outcome.alreadyRunning) {
+        // Another Triptona works in this folder and the user has been told:
+        // end without the initial display, whose controls would write settings.
+        close();
+        return;
+    }
+    workspaceLock_ = std::move(outcome.workspaceLock);
     initialDisplay(outcome.settingsFileExisted);
 }
 

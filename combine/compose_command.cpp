@@ -3,16 +3,34 @@
 #include "combine/combiner.h"
 #include "core/messages.h"
 #include "core/result.h"
+#include "core/scratch.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <optional>
+#include <vector>
 
 namespace triptona::combine {
 
 namespace {
+
+// A file given on the command line and its copy in the scratch workspace.
+struct ScratchCopy {
+    QString given;
+    QString copy;
+};
+
+// text with every mention of a scratch copy replaced by the given file it was
+// made from: the user knows the files he named, not the scratch folder.
+QString namingGivenFiles(QString text, const std::vector<ScratchCopy>& copies) {
+    for (const ScratchCopy& c : copies) {
+        const QString given = QDir::toNativeSeparators(c.given);
+        text.replace(QDir::toNativeSeparators(c.copy), given);
+        text.replace(c.copy, given);
+    }
+    return text;
+}
 
 // Answers every question the same way and prints what the program would show.
 class ConsoleMessages : public Messages {
@@ -28,7 +46,8 @@ class ConsoleMessages : public Messages {
         return std::nullopt;
     }
 
-    bool failed = false; // the general error display was shown
+    bool failed = false;             // the general error display was shown
+    std::vector<ScratchCopy> copies; // named as given in every text
 
   protected:
     bool askYesNo(const QString& text, DefaultButton) override {
@@ -38,7 +57,7 @@ class ConsoleMessages : public Messages {
 
   private:
     void print(const QString& text) {
-        err_ << text << '\n';
+        err_ << namingGivenFiles(text, copies) << '\n';
         err_.flush();
     }
     QTextStream& err_;
@@ -138,11 +157,25 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
     return o;
 }
 
-// Replaces target with a copy of source.
-void copyFile(const QString& source, const QString& target) {
-    QFile::remove(target);
-    if (!QFile::copy(source, target))
-        throw Failure(QStringLiteral("%1 kann nicht nach %2 kopiert werden").arg(source, target));
+// Replaces copy with the content of the given file. A failure names the given
+// file alone, with the reason.
+void copyIntoScratch(const QString& given, const QString& copy) {
+    const QString name = QDir::toNativeSeparators(given);
+    QFile source(given);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
+                          .arg(name, source.errorString()));
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        throw Failure(QStringLiteral("Datei \"%1\" kann nicht gelesen werden. %2")
+                          .arg(name, source.errorString()));
+    QFile::remove(copy);
+    QFile target(copy);
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
+        !target.flush())
+        throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert "
+                                     "werden. %2")
+                          .arg(name, target.errorString()));
 }
 
 // Moves source to target, replacing it (a copy where a rename cannot be done).
@@ -163,7 +196,8 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     }
     const bool single = options->arrangement == QLatin1String("single");
 
-    QTemporaryDir scratch;
+    // Named and locked so that the next run removes it when this one is killed.
+    const ScratchFolder scratch(QStringLiteral("compose"));
     if (!scratch.isValid()) {
         err << "Kein Arbeitsordner: " << scratch.errorString() << '\n';
         return 1;
@@ -194,7 +228,9 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
                 continue;
             // The saved middle crop of single-image mode is the combined file.
             const bool asCombined = single && slot == Slot::Middle;
-            copyFile(given, asCombined ? state.combinedFile() : state.slotFile(slot));
+            const QString copy = asCombined ? state.combinedFile() : state.slotFile(slot);
+            messages.copies.push_back({given, copy});
+            copyIntoScratch(given, copy);
         }
         combiner.combineOnPageOpen();
         if (!combineState.SubImagesFound || !combineState.CombineOk)

@@ -7,8 +7,11 @@
 //
 // The files are copied into a scratch workspace as slot files (in single-image
 // mode the middle one becomes the combined file, as the saved middle crop
-// does). Every question is answered Yes with --yes and No without it; messages
-// and questions are printed to err. Prints "WIDTHxHEIGHT LEFTPARTWIDTH" of the
+// does). The scratch folder lies in the system's temporary folder and is
+// removed at the end, or by a later run when this one is killed. Every
+// question is answered Yes with --yes and No without it; messages and
+// questions are printed to err, naming the files as given, never their
+// scratch copies. Prints "WIDTHxHEIGHT LEFTPARTWIDTH" of the
 // combined file to out and copies it to --out when given.
 //
 // Exit codes: 0 composed; 1 a failure (unreadable file, write error; the

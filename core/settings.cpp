@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace triptona {
 
 namespace {
@@ -14,11 +16,32 @@ namespace {
 // not Latin-1 control codes).
 constexpr const char* kCodePage = "windows-1252";
 
-QString decode1252(const QByteArray& bytes) {
+QString decode1252(QByteArrayView bytes) {
     QStringDecoder decoder(kCodePage);
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
     return decoder(bytes);
+}
+
+// The text of kombi.ini as the program or another editor saved it. A UTF-8
+// byte-order mark is skipped. The text is taken as UTF-8 only when it holds at
+// least one multi-byte sequence and is valid UTF-8 throughout: Windows-1252
+// letters almost never form valid sequences ("Größe" is 47 72 F6 DF 65), and
+// pure ASCII reads the same either way.
+QString decodeIniText(QByteArrayView bytes) {
+    static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(kUtf8Bom))
+        bytes = bytes.sliced(3);
+    const bool beyondAscii =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    if (beyondAscii) {
+        // Stateless: a sequence cut off at the end counts as an error too.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return decode1252(bytes);
 }
 
 QByteArray encode1252(const QString& text) {
@@ -110,7 +133,7 @@ std::optional<int> parseIniInt(const QString& text) {
 
 IniFile IniFile::fromBytes(const QByteArray& bytes) {
     IniFile ini;
-    QString text = decode1252(bytes);
+    QString text = decodeIniText(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ini.endsWithNewline_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))

@@ -1,6 +1,8 @@
 #pragma once
 // The settings file kombi.ini: a Windows INI file in the Windows-1252 code page,
-// read once at start and patched key by key on every change.
+// read once at start and patched key by key on every change. A file that
+// another editor saved in UTF-8 is read as such and written back in
+// Windows-1252.
 
 #include "result.h"
 
@@ -62,7 +64,9 @@ public:
     static constexpr int kMaxValueLength = 2047;
 
     IniFile() = default;
-    // Parses Windows-1252 bytes.
+    // Parses the bytes of kombi.ini: Windows-1252, or UTF-8 when they are valid
+    // UTF-8 with at least one character beyond ASCII; a UTF-8 byte-order mark
+    // is skipped.
     static IniFile fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 

@@ -6,6 +6,11 @@
 
 namespace triptona {
 
+QString alreadyRunningText(const QString& workspaceFolder) {
+    return QStringLiteral("Triptona läuft bereits (Arbeitsbereich: %1).")
+        .arg(QDir::toNativeSeparators(workspaceFolder));
+}
+
 void applyFirstRunValues(SharedState& state) {
     state.DirsValid = false;
     state.settings = Settings{}; // size 2, Breite 0, Größe 0, Format, adapt, not einBild
@@ -20,9 +25,20 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const QString&
 
     const QString workspace = withoutTrailingDelimiter(state.AppDir) + QLatin1Char('/') +
                               QLatin1String(kWorkspaceFolder);
-    if (!directoryEntryExists(workspace) && !QDir().mkdir(workspace))
+    // A second program starting at the same moment may create it first.
+    if (!directoryEntryExists(workspace) && !QDir().mkdir(workspace) &&
+        !directoryEntryExists(workspace))
         throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden")
                           .arg(QDir::toNativeSeparators(workspace)));
+
+    // Two programs in one folder would overwrite each other's settings and
+    // delete each other's slot files: the second one leaves everything alone.
+    outcome.workspaceLock = lockFolder(workspace);
+    if (outcome.workspaceLock.outcome == FolderLockOutcome::HeldByOther) {
+        outcome.alreadyRunning = true;
+        messages.information(alreadyRunningText(workspace));
+        return outcome;
+    }
 
     const SettingsStore store(state.settingsFile());
     if (!store.exists()) {

@@ -2,6 +2,7 @@
 // The program's start-up: application directory, workspace folder, settings
 // file or first run, and the two directory checks.
 
+#include "folderlock.h"
 #include "messages.h"
 #include "state.h"
 
@@ -9,14 +10,26 @@ namespace triptona {
 
 struct StartupOutcome {
     bool settingsFileExisted = false; // false: first run
+    // Another running program holds the workspace: it was told, and nothing
+    // was read or written. The program ends.
+    bool alreadyRunning = false;
+    // The workspace's lock, to be held for the whole run (not taken when the
+    // workspace cannot hold a lock file; its later writes fail anyway).
+    FolderLock workspaceLock;
 };
 
 // Runs the start-up steps on the state: AppDir := appDir (with delimiter), the
-// workspace folder, the settings or the first-run values, then the output and
-// original directory checks (output first; both messages may appear).
+// workspace folder and its lock, the settings or the first-run values, then
+// the output and original directory checks (output first; both messages may
+// appear). When another running program holds the workspace's lock, only
+// alreadyRunningText() is shown and the steps end there.
 // Throws Failure when the workspace folder cannot be created; the later steps
 // then do not run and Starting stays true.
 StartupOutcome runStartup(SharedState& state, Messages& messages, const QString& appDir);
+
+// "Triptona läuft bereits (Arbeitsbereich: FOLDER)." with the folder in the
+// platform's separators.
+QString alreadyRunningText(const QString& workspaceFolder);
 
 // The first-run values of the settings.
 void applyFirstRunValues(SharedState& state);

@@ -25,9 +25,21 @@ QString fileNamePartProblem(const QString& part) {
     }
     if (part.contains(QLatin1String("..")))
         return QStringLiteral("enthält \"..\"");
+    // "." alone is the folder itself (".." and longer runs of dots are caught above).
+    if (part == QLatin1String("."))
+        return QStringLiteral("ist nur ein Punkt");
     for (const QChar c : part) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QStringLiteral("enthält ein Steuerzeichen (Code %1)").arg(c.unicode());
+        const char16_t u = c.unicode();
+        // C0 and C1 control codes and DEL.
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return QStringLiteral("enthält ein Steuerzeichen (Code %1)").arg(u);
+        // Line and paragraph separators and the direction embeddings, overrides
+        // and isolates change how the text around them is shown without showing
+        // themselves: "Mia\u202Egpj.exe" reads as "Miaexe.jpg".
+        if (u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+            (u >= 0x2066 && u <= 0x2069))
+            return QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)")
+                .arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
         if (QStringLiteral(":*?\"<>|").contains(c))
             return QStringLiteral("enthält das in Dateinamen unzulässige Zeichen \"%1\"").arg(c);
     }

@@ -25,9 +25,12 @@ QString nameMiddle(const SpecimenData& data);
 QString storedFileName(const QString& alias, const QString& middle, int n);
 
 // A text that becomes part of a file name must not lead outside the output
-// directory nor hold what a file system refuses: no "/" or "\", no "..",
-// no control character, none of : * ? " < > |. Returns the problem in words
-// (German, for the user), or an empty text when the part is safe.
+// directory, hold what a file system refuses, or hide what it holds: no "/" or
+// "\", no "..", not "." alone, no control character (C0, DEL, C1), no line or
+// paragraph separator (U+2028, U+2029), no direction embedding, override or
+// isolate (U+202A to U+202E, U+2066 to U+2069), none of : * ? " < > |.
+// Returns the problem in words (German, for the user), or an empty text when
+// the part is safe.
 QString fileNamePartProblem(const QString& part);
 
 // The refusal for an unsafe alias or field; `what` names it ("Der Petrovia-Alias").

@@ -1,12 +1,19 @@
 // triptona-cli compose: the program's checks and composition on given files.
 #include "combine/compose_command.h"
 #include "combine/layout.h"
+#include "core/folderlock.h"
 #include "imaging/imaging.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace triptona::combine {
 namespace {
@@ -24,6 +31,31 @@ CliRun compose(const QStringList& args) {
     e.flush();
     return {code, out, err};
 }
+
+// Points the system's temporary folder (QDir::tempPath) at folder while it lives.
+class SystemTempIn {
+  public:
+    explicit SystemTempIn(const QString& folder) {
+        for (const char* name : kNames) {
+            saved_.emplace_back(qEnvironmentVariableIsSet(name), qgetenv(name));
+            qputenv(name, QFile::encodeName(folder));
+        }
+    }
+    SystemTempIn(const SystemTempIn&) = delete;
+    SystemTempIn& operator=(const SystemTempIn&) = delete;
+    ~SystemTempIn() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i].first)
+                qputenv(kNames[i], saved_[i].second);
+            else
+                qunsetenv(kNames[i]);
+        }
+    }
+
+  private:
+    static constexpr const char* kNames[] = {"TMPDIR", "TMP", "TEMP"};
+    std::vector<std::pair<bool, QByteArray>> saved_;
+};
 
 class ComposeCommand : public ::testing::Test {
   protected:
@@ -99,6 +131,64 @@ TEST_F(ComposeCommand, FailuresAndWrongArguments) {
     EXPECT_EQ(compose({"--arrangement", "diagonal"}).code, 2);
     EXPECT_EQ(compose({"--frobnicate", "x"}).code, 2);
     EXPECT_EQ(compose({"--left", tmp.file("missing.jpg")}).code, 1);
+}
+
+TEST_F(ComposeCommand, ScratchFoldersOfKilledRunsGoAndThoseOfLiveRunsStay) {
+    const QString systemTemp = tmp.file("system/");
+    const SystemTempIn redirected(systemTemp);
+    ASSERT_EQ(QDir::cleanPath(QDir::tempPath()), QDir::cleanPath(systemTemp));
+
+    tmp.write("system/triptona-compose-k1ll3d/temp/links.jpg", "left behind");
+    {
+        test::LockHolder killed(tmp.file("system/triptona-compose-k1ll3d"));
+        ASSERT_TRUE(killed.holds());
+        killed.kill();
+    }
+    ASSERT_TRUE(QDir(systemTemp).mkdir("triptona-compose-l1v3r5"));
+    test::LockHolder live(tmp.file("system/triptona-compose-l1v3r5"));
+    ASSERT_TRUE(live.holds());
+
+    const CliRun run = compose({"--left", photo("l.jpg", 800, 600), "--middle",
+                                photo("m.jpg", 800, 600), "--out", tmp.file("out.jpg")});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    // The killed run's folder is gone, and so is this run's own.
+    EXPECT_EQ(QDir(systemTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"triptona-compose-l1v3r5"});
+    EXPECT_TRUE(QFileInfo(lockFilePath(tmp.file("system/triptona-compose-l1v3r5"))).isFile());
+}
+
+TEST_F(ComposeCommand, MessagesNameTheGivenFileOnceNeverItsScratchCopy) {
+    const QString systemTemp = tmp.file("system/");
+    const SystemTempIn redirected(systemTemp);
+    const QString good = photo("gut.jpg", 800, 600);
+    tmp.write("kaputt.jpg", "no picture");
+    tmp.write("leer.jpg", "");
+    QDir(tmp.path()).mkdir("ordner.jpg");
+    const QString broken = tmp.file("kaputt.jpg");
+    const QString empty = tmp.file("leer.jpg");
+    const QString missing = tmp.file("fehlt.jpg");
+    const QString folder = tmp.file("ordner.jpg");
+    const struct {
+        const char* name;
+        QStringList args;
+        QString named; // the given file the message is about
+    } cases[] = {
+        {"left not a picture", {"--left", broken, "--middle", good}, broken},
+        {"middle not a picture", {"--left", good, "--middle", broken}, broken},
+        {"right not a picture", {"--left", good, "--middle", good, "--right", broken}, broken},
+        {"middle empty", {"--left", good, "--middle", empty}, empty},
+        {"single not a picture", {"--middle", broken, "--arrangement", "single"}, broken},
+        {"left missing", {"--left", missing, "--middle", good}, missing},
+        {"left a folder", {"--left", folder, "--middle", good}, folder},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = compose(c.args);
+        EXPECT_EQ(run.code, 1) << c.name;
+        EXPECT_EQ(run.err.count(QDir::toNativeSeparators(c.named)), 1)
+            << c.name << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QDir::toNativeSeparators(systemTemp)))
+            << c.name << ": " << run.err.toStdString();
+    }
 }
 
 } // namespace

@@ -125,3 +125,61 @@ TEST(SettingsStore, MaxEdgeFromTheOutputWidthEntry) {
     EXPECT_EQ(thumbnailEdge(4), 300);
     EXPECT_EQ(thumbnailEdge(9), 300);
 }
+
+TEST(SettingsStore, TextIsReadInTheEncodingItWasSavedIn) {
+    // Decided per file: UTF-8 only when it is valid UTF-8 throughout and holds a
+    // multi-byte sequence; else Windows-1252. A UTF-8 byte-order mark is skipped.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString section, key, value;
+    } cases[] = {
+        {"ASCII", "[Copyright]\r\nName=(c) Mia\r\n", keys::kCopyright, keys::kName, "(c) Mia"},
+        {"Windows-1252", "[Copyright]\r\nName=\xA9 M\xFCller\r\n", keys::kCopyright, keys::kName,
+         QString::fromUtf8("© Müller")},
+        {"Windows-1252 key",
+         "[Ausgabe]\r\nGr\xF6\xDF"
+         "e=2\r\n",
+         keys::kAusgabe, keys::kGroesse, "2"},
+        {"UTF-8", "[Copyright]\r\nName=\xC2\xA9 M\xC3\xBCller\r\n", keys::kCopyright, keys::kName,
+         QString::fromUtf8("© Müller")},
+        {"UTF-8 key",
+         "[Ausgabe]\r\nGr\xC3\xB6\xC3\x9F"
+         "e=3\r\n",
+         keys::kAusgabe, keys::kGroesse, "3"},
+        {"UTF-8 with mark", bom + "[Copyright]\r\nName=\xC2\xA9 M\xC3\xBCller\r\n",
+         keys::kCopyright, keys::kName, QString::fromUtf8("© Müller")},
+        {"ASCII with mark", bom + "[directories]\r\nout=/fotos/aus/\r\n", keys::kDirectories,
+         keys::kOut, "/fotos/aus/"},
+        {"Windows-1252 after a mark", bom + "[Copyright]\r\nName=M\xFCller\r\n", keys::kCopyright,
+         keys::kName, QString::fromUtf8("Müller")},
+        // Not valid UTF-8 as a whole: every byte is a Windows-1252 letter.
+        {"UTF-8 mixed with Windows-1252", "[Copyright]\r\nName=\xC3\xBC \xFC\r\n", keys::kCopyright,
+         keys::kName, QString::fromUtf8("Ã¼ ü")},
+        {"sequence cut off at the end", "[Copyright]\r\nName=M\xC3", keys::kCopyright, keys::kName,
+         QString::fromUtf8("MÃ")},
+        {"overlong form", "[Copyright]\r\nName=\xC0\xAF\r\n", keys::kCopyright, keys::kName,
+         QString::fromUtf8("À¯")},
+    };
+    for (const auto& c : cases) {
+        const IniFile ini = IniFile::fromBytes(c.bytes);
+        EXPECT_EQ(ini.value(c.section, c.key), std::optional<QString>(c.value)) << c.name;
+    }
+}
+
+TEST(SettingsStore, AUtf8FileIsReadWholeAndWrittenBackInWindows1252) {
+    TempDir dir;
+    dir.write("kombi.ini", "\xEF\xBB\xBF[directories]\r\nout=" + dir.dirText().toUtf8() +
+                               "\r\n[Copyright]\r\nName=\xC2\xA9 M\xC3\xBCller\r\n");
+    const SettingsStore store(dir.file("kombi.ini"));
+    const auto loaded = store.readAll();
+    EXPECT_EQ(loaded.outDir, dir.dirText()); // the first section is not hidden by the mark
+    EXPECT_EQ(loaded.settings.Name, QString::fromUtf8("© Müller"));
+
+    ASSERT_TRUE(store.writeInt(keys::kThb, keys::kSize, 1).ok());
+    EXPECT_EQ(dir.read("kombi.ini"), "[directories]\r\nout=" + dir.dirText().toUtf8() +
+                                         "\r\n[Copyright]\r\nName=\xA9 M\xFCller\r\n\r\n"
+                                         "[THB]\r\nsize=1\r\n");
+    EXPECT_EQ(store.readAll().settings.Name, QString::fromUtf8("© Müller"));
+}

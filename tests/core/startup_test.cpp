@@ -1,13 +1,18 @@
 #include "core/startup.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
 using namespace triptona;
+using triptona::test::LockHolder;
 using triptona::test::ScriptedMessages;
 using triptona::test::TempDir;
 
@@ -16,6 +21,22 @@ namespace {
 const QString kNoSettings = QStringLiteral("Bitte die Standardeinstellungen festlegen.");
 const QString kNoOut = QStringLiteral("Ausgabeverzeichnis nicht gefunden.");
 const QString kNoIn = QStringLiteral("Original - Verzeichnis nicht gefunden.");
+
+// Every entry below root with its content (folders with none), to show that
+// nothing was created, changed or removed.
+std::map<QString, QByteArray> snapshot(const QString& root) {
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        entries[path] = it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)
+                            ? file.readAll()
+                            : QByteArray("<folder>");
+    }
+    return entries;
+}
 
 } // namespace
 
@@ -97,4 +118,60 @@ TEST(Startup, ATempEntryThatIsAFileIsLeftAlone) {
     ScriptedMessages messages;
     runStartup(state, messages, app.path());
     EXPECT_EQ(app.read("temp"), QByteArray("not a folder"));
+}
+
+TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
+    const struct {
+        const char* name;
+        bool settingsFile;
+    } cases[] = {{"first run", false}, {"settings present", true}};
+    for (const auto& c : cases) {
+        TempDir app;
+        TempDir photos;
+        app.write("temp/mitte.jpg", "x");
+        if (c.settingsFile)
+            app.write("kombi.ini", "[directories]\r\nin=" + photos.dirText().toUtf8() + "\r\nout=" +
+                                       photos.dirText().toUtf8() + "\r\n[THB]\r\nsize=4\r\n");
+        const QString workspace = app.path() + "/temp";
+        LockHolder running(workspace);
+        ASSERT_TRUE(running.holds());
+        const auto before = snapshot(app.path());
+
+        SharedState state;
+        ScriptedMessages messages;
+        const StartupOutcome outcome = runStartup(state, messages, app.path());
+        EXPECT_TRUE(outcome.alreadyRunning) << c.name;
+        EXPECT_EQ(messages.all(),
+                  QStringList{"information: Triptona läuft bereits (Arbeitsbereich: " +
+                              QDir::toNativeSeparators(workspace) + ")."})
+            << c.name;
+        EXPECT_EQ(snapshot(app.path()), before) << c.name;
+        // Nothing was read: the settings keep their defaults.
+        EXPECT_EQ(state.settings.size, 2) << c.name;
+        EXPECT_TRUE(state.InDir.isEmpty()) << c.name;
+        EXPECT_FALSE(state.DirsValid) << c.name;
+        EXPECT_TRUE(state.Starting) << c.name;
+    }
+}
+
+TEST(Startup, TheWorkspaceIsHeldForTheRunAndALockOfACrashedProgramIsTakenOver) {
+    TempDir app;
+    app.write("temp/mitte.jpg", "x");
+    {
+        LockHolder crashed(app.path() + "/temp");
+        ASSERT_TRUE(crashed.holds());
+        crashed.kill();
+    }
+    SharedState state;
+    ScriptedMessages messages;
+    const StartupOutcome first = runStartup(state, messages, app.path());
+    EXPECT_FALSE(first.alreadyRunning);
+    EXPECT_EQ(first.workspaceLock.outcome, FolderLockOutcome::Taken);
+    EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
+
+    // While the first run holds it, a second one in this process is refused too.
+    SharedState second;
+    ScriptedMessages secondMessages;
+    EXPECT_TRUE(runStartup(second, secondMessages, app.path()).alreadyRunning);
+    EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x"));
 }

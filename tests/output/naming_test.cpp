@@ -121,5 +121,45 @@ TEST(Naming, UnsafePartsAreNamed) {
     }
 }
 
+TEST(Naming, DotNamesAndInvisibleControlsAreRefused) {
+    const QString invisible = QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)");
+    const auto with = [](char16_t c) { return QStringLiteral("Mia") + QChar(c) + "gpj.exe"; };
+    const struct {
+        QString part;
+        QString problem; // exactly; empty: the part is safe
+    } cases[] = {
+        {".", "ist nur ein Punkt"},
+        {"..", "enthält \"..\""},
+        {"...", "enthält \"..\""},
+        {".Mia", ""},
+        {"St. Gallen", ""},
+        {with(0x202E), invisible.arg("202E")}, // right-to-left override
+        {with(0x202A), invisible.arg("202A")},
+        {with(0x202B), invisible.arg("202B")},
+        {with(0x202C), invisible.arg("202C")},
+        {with(0x202D), invisible.arg("202D")},
+        {with(0x2066), invisible.arg("2066")}, // isolates
+        {with(0x2067), invisible.arg("2067")},
+        {with(0x2068), invisible.arg("2068")},
+        {with(0x2069), invisible.arg("2069")},
+        {with(0x2028), invisible.arg("2028")}, // line and paragraph separator
+        {with(0x2029), invisible.arg("2029")},
+        {with(0x007F), "enthält ein Steuerzeichen (Code 127)"},
+        {with(0x0085), "enthält ein Steuerzeichen (Code 133)"}, // C1: next line
+        {with(0x009F), "enthält ein Steuerzeichen (Code 159)"},
+        // The neighbours of the refused ranges are ordinary characters.
+        {with(0x00A0), ""},
+        {with(0x2027), ""},
+        {with(0x202F), ""},
+        {with(0x2065), ""},
+        {with(0x206A), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileNamePartProblem(c.part), c.problem) << c.part.toStdString();
+
+    EXPECT_EQ(unsafeNameMessage("Der Petrovia-Alias", ".", fileNamePartProblem(".")),
+              "Der Petrovia-Alias \".\" ist nur ein Punkt.\nDas Bild wurde nicht gespeichert.");
+}
+
 } // namespace
 } // namespace triptona::output
