@@ -14,15 +14,18 @@ void applyFirstRunValues(SharedState& state) {
     state.MaxEdge = 0;
 }
 
-StartupOutcome runStartup(SharedState& state, Messages& messages, const QString& appDir) {
+StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramFolders& folders) {
     StartupOutcome outcome;
-    state.AppDir = withTrailingDelimiter(appDir);
+    state.Folders = folders;
 
-    const QString workspace = withoutTrailingDelimiter(state.AppDir) + QLatin1Char('/') +
-                              QLatin1String(kWorkspaceFolder);
-    if (!directoryEntryExists(workspace) && !QDir().mkdir(workspace))
-        throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden")
-                          .arg(QDir::toNativeSeparators(workspace)));
+    // Portable, the settings folder is the program's own and exists; installed,
+    // the user's folders come into being on the first start.
+    const QString workspace = workspacePath(folders.workDir, QString());
+    for (const QString& folder : {withoutTrailingDelimiter(folders.settingsDir), workspace}) {
+        if (!directoryEntryExists(folder) && !QDir().mkpath(folder))
+            throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden")
+                              .arg(QDir::toNativeSeparators(folder)));
+    }
 
     const SettingsStore store(state.settingsFile());
     if (!store.exists()) {

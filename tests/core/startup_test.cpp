@@ -1,6 +1,7 @@
 #include "core/startup.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/user_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ TEST(Startup, FirstRunCreatesTheWorkspaceButNoSettingsFile) {
     TempDir app;
     SharedState state;
     ScriptedMessages messages;
-    const auto outcome = runStartup(state, messages, app.path());
+    const auto outcome = runStartup(state, messages, ProgramFolders::portable(app.path()));
     EXPECT_FALSE(outcome.settingsFileExisted);
     EXPECT_TRUE(QFileInfo(app.path() + "/temp").isDir());
     EXPECT_FALSE(QFileInfo::exists(app.path() + "/kombi.ini"));
@@ -31,7 +32,8 @@ TEST(Startup, FirstRunCreatesTheWorkspaceButNoSettingsFile) {
     EXPECT_FALSE(state.DirsValid);
     EXPECT_EQ(state.settings.size, 2);
     EXPECT_EQ(state.MaxEdge, 0);
-    EXPECT_EQ(state.AppDir, app.path() + "/");
+    EXPECT_EQ(state.settingsFile(), app.path() + "/kombi.ini");
+    EXPECT_EQ(state.combinedFile(), app.path() + "/temp/komplett.jpg");
     EXPECT_TRUE(state.Starting); // cleared by the initial display
 }
 
@@ -70,7 +72,7 @@ TEST(Startup, DirectoryChecks) {
 
         SharedState state;
         ScriptedMessages messages;
-        const auto outcome = runStartup(state, messages, app.path());
+        const auto outcome = runStartup(state, messages, ProgramFolders::portable(app.path()));
         EXPECT_TRUE(outcome.settingsFileExisted) << c.name;
         EXPECT_EQ(messages.all(), c.expected) << c.name;
         EXPECT_EQ(state.DirsValid, c.dirsValid) << c.name;
@@ -85,7 +87,8 @@ TEST(Startup, WorkspaceThatCannotBeCreatedStopsTheStartup) {
     app.write("blocker", "x");
     SharedState state;
     ScriptedMessages messages;
-    EXPECT_THROW(runStartup(state, messages, app.path() + "/blocker/sub"), Failure);
+    EXPECT_THROW(runStartup(state, messages, ProgramFolders::portable(app.path() + "/blocker/sub")),
+                 Failure);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(state.Starting);
 }
@@ -95,6 +98,54 @@ TEST(Startup, ATempEntryThatIsAFileIsLeftAlone) {
     app.write("temp", "not a folder");
     SharedState state;
     ScriptedMessages messages;
-    runStartup(state, messages, app.path());
+    runStartup(state, messages, ProgramFolders::portable(app.path()));
     EXPECT_EQ(app.read("temp"), QByteArray("not a folder"));
+}
+
+TEST(Startup, InstalledProgramKeepsSettingsAndWorkspaceInTheUsersFolders) {
+    test::UserFolders user;
+    TempDir prefix;
+    const QString bin = prefix.path() + "/bin";
+    prefix.write("bin/triptona", "");
+    prefix.write("share/triptona/installed", "");
+    SharedState state;
+    ScriptedMessages messages;
+    const auto outcome = runStartup(state, messages, locateProgramFolders(bin));
+
+    // First run: both folders made with their parents, still no settings file.
+    EXPECT_FALSE(outcome.settingsFileExisted);
+    EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
+    EXPECT_TRUE(QFileInfo(user.configHome() + "/triptona").isDir());
+    EXPECT_TRUE(QFileInfo(user.dataHome() + "/triptona/temp").isDir());
+    EXPECT_EQ(state.settingsFile(), user.configHome() + "/triptona/kombi.ini");
+    EXPECT_FALSE(QFileInfo::exists(state.settingsFile()));
+    EXPECT_EQ(state.slotFile(Slot::Middle), user.dataHome() + "/triptona/temp/mitte.jpg");
+    EXPECT_EQ(state.stateBitmapFile(SlotState::Ready), prefix.path() + "/share/triptona/ready.bmp");
+
+    // The first setting written lands in the user's settings folder, and the
+    // next start reads it from there; the program's folder stays as installed.
+    ASSERT_TRUE(SettingsStore(state.settingsFile()).writeInt(keys::kThb, keys::kSize, 4).ok());
+    SharedState next;
+    ScriptedMessages quiet;
+    EXPECT_TRUE(runStartup(next, quiet, locateProgramFolders(bin)).settingsFileExisted);
+    EXPECT_EQ(next.settings.size, 4);
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"triptona"});
+}
+
+TEST(Startup, UserFolderThatCannotBeCreatedStopsTheStartup) {
+    TempDir home;
+    home.write("config", "a file where the settings folder's parent should be");
+    SharedState state;
+    ScriptedMessages messages;
+    try {
+        runStartup(
+            state, messages,
+            ProgramFolders::installed(home.path(), home.path() + "/config", home.path() + "/data"));
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), "E/A-Fehler: der Ordner " + home.path() +
+                                   "/config/triptona kann nicht angelegt werden");
+    }
+    EXPECT_TRUE(state.Starting);
 }
