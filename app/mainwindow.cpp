@@ -39,7 +39,7 @@ QString TForm1::windowCaption() {
 }
 
 TForm1::TForm1(WindowOptions options)
-    : appDirOverride_(std::move(options.appDir)),
+    : foldersOverride_(std::move(options.folders)),
       ownMessages_(options.messages ? nullptr : std::make_unique<ui::MessageBoxes>(this)),
       messages_(options.messages ? options.messages : ownMessages_.get()),
       statusBar_(new ui::StatusBar(this)),
@@ -94,11 +94,11 @@ void TForm1::buildPages() {
 QWidget* TForm1::page(Page page) const { return pages_[static_cast<std::size_t>(page)]; }
 
 void TForm1::showSlotState(Slot slot, SlotState slotState) {
-    const QString path = state_.AppDir + stateBitmapName(slotState);
+    const QString path = state_.stateBitmapFile(slotState);
     QPixmap bitmap;
     // A missing or unreadable bitmap leaves the tab without a picture.
     QIcon icon;
-    if (!state_.AppDir.isEmpty() && bitmap.load(path))
+    if (!state_.Folders.dataDir.isEmpty() && bitmap.load(path))
         icon = QIcon(bitmap);
     pager_->setTabIcon(static_cast<int>(pageOf(slot)), icon);
 }

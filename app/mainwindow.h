@@ -28,7 +28,9 @@
 namespace triptona::app {
 
 struct WindowOptions {
-    QString appDir;               // directory of the executable (default: the running one)
+    // Where settings, workspace and state bitmaps live (default: decided at
+    // start from the running program's folder).
+    std::optional<ProgramFolders> folders;
     Messages* messages = nullptr; // default: real message boxes over the window
     // Folder of the shared thumbnail cache; unset: the user's standard one,
     // empty: no cache.
@@ -103,7 +105,7 @@ private:
     void showOriginalPageStatus();
 
     // Order matters: the context refers to the members above it.
-    QString appDirOverride_;
+    std::optional<ProgramFolders> foldersOverride_;
     SharedState state_;
     std::unique_ptr<ui::MessageBoxes> ownMessages_;
     Messages* messages_;

@@ -11,12 +11,13 @@
 namespace triptona::app {
 
 void TForm1::FormActivate() {
-    const QString appDir = appDirOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                     : appDirOverride_;
+    const ProgramFolders folders =
+        foldersOverride_ ? *foldersOverride_
+                         : locateProgramFolders(QCoreApplication::applicationDirPath());
     // A workspace folder that cannot be created ends here with its message
     // (through the caller's runHandler): the window stays on the settings page
     // and Starting stays set, so nothing is ever composed in this run.
-    StartupOutcome outcome = runStartup(state_, *messages_, appDir);
+    StartupOutcome outcome = runStartup(state_, *messages_, folders);
     if (outcome.alreadyRunning) {
         // Another Triptona works in this folder and the user has been told:
         // end without the initial display, whose controls would write settings.

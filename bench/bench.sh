@@ -4,8 +4,8 @@
 # table row per measurement, with the ratio ours / peer.
 #
 # Installs what it needs, builds Release into build/bench, makes the photo set
-# once into bench-photos/ (from ../shared/bench/make-photos.sh, the checkout
-# sitting beside shared/; TRIPTONA_MAKE_PHOTOS overrides the script's path),
+# once into bench-photos/ (bench/make-photos.sh downloads Debian's wallpaper
+# packages; TRIPTONA_MAKE_PHOTOS overrides the script's path),
 # then sources every bench/rows/*.sh in name order. Rows use the functions of
 # bench/lib.sh and the variables bench_bin (our programs) and photos.
 # BENCH_RUNS sets the number of alternating runs per row (default 5);
@@ -22,7 +22,7 @@ bench_bin=$PWD/build/bench/bin
 
 photos=$PWD/bench-photos
 if [ ! -f "$photos/.complete" ]; then
-  sh "${TRIPTONA_MAKE_PHOTOS:-../shared/bench/make-photos.sh}" "$photos"
+  sh "${TRIPTONA_MAKE_PHOTOS:-bench/make-photos.sh}" "$photos"
   touch "$photos/.complete"
 fi
 

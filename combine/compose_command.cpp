@@ -203,7 +203,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
         return 1;
     }
     SharedState state;
-    state.AppDir = withTrailingDelimiter(scratch.path());
+    state.Folders = ProgramFolders::portable(scratch.path());
     state.Starting = false;
     state.MaxEdge = options->maxEdge;
     state.settings.adapt = options->adapt;
@@ -220,7 +220,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
     bool composed = false;
     runHandler(messages, [&] {
-        if (!QDir().mkpath(workspacePath(state.AppDir, QString())))
+        if (!QDir().mkpath(workspacePath(state.Folders.workDir, QString())))
             throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden"));
         for (Slot slot : kAllSlots) {
             const QString& given = options->files[static_cast<std::size_t>(index(slot))];

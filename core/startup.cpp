@@ -19,17 +19,19 @@ void applyFirstRunValues(SharedState& state) {
     state.MaxEdge = 0;
 }
 
-StartupOutcome runStartup(SharedState& state, Messages& messages, const QString& appDir) {
+StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramFolders& folders) {
     StartupOutcome outcome;
-    state.AppDir = withTrailingDelimiter(appDir);
+    state.Folders = folders;
 
-    const QString workspace = withoutTrailingDelimiter(state.AppDir) + QLatin1Char('/') +
-                              QLatin1String(kWorkspaceFolder);
-    // A second program starting at the same moment may create it first.
-    if (!directoryEntryExists(workspace) && !QDir().mkdir(workspace) &&
-        !directoryEntryExists(workspace))
-        throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden")
-                          .arg(QDir::toNativeSeparators(workspace)));
+    // Portable, the settings folder is the program's own and exists; installed,
+    // the user's folders come into being on the first start. mkpath also
+    // succeeds when a second program starting at the same moment made one first.
+    const QString workspace = workspacePath(folders.workDir, QString());
+    for (const QString& folder : {withoutTrailingDelimiter(folders.settingsDir), workspace}) {
+        if (!directoryEntryExists(folder) && !QDir().mkpath(folder))
+            throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden")
+                              .arg(QDir::toNativeSeparators(folder)));
+    }
 
     // Two programs in one folder would overwrite each other's settings and
     // delete each other's slot files: the second one leaves everything alone.

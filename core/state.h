@@ -13,7 +13,7 @@
 namespace triptona {
 
 struct SharedState {
-    QString AppDir; // with trailing delimiter
+    ProgramFolders Folders; // set first thing at start; portable: all three are AppDir
     QString InDir;  // with trailing delimiter, or empty
     QString OutDir; // with trailing delimiter, or empty
     std::array<QString, 3> SlotSource; // full path last loaded into each slot view
@@ -28,9 +28,10 @@ struct SharedState {
     QPoint DragEnd;
 
     QString& slotSource(Slot s) { return SlotSource[static_cast<std::size_t>(index(s))]; }
-    QString slotFile(Slot s) const { return triptona::slotFile(AppDir, s); }
-    QString combinedFile() const { return triptona::combinedFile(AppDir); }
-    QString settingsFile() const { return triptona::settingsFile(AppDir); }
+    QString slotFile(Slot s) const { return triptona::slotFile(Folders.workDir, s); }
+    QString combinedFile() const { return triptona::combinedFile(Folders.workDir); }
+    QString settingsFile() const { return triptona::settingsFile(Folders.settingsDir); }
+    QString stateBitmapFile(SlotState s) const { return Folders.dataDir + stateBitmapName(s); }
 };
 
 } // namespace triptona

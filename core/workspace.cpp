@@ -2,10 +2,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace triptona {
 
 namespace {
+// The program's own folder inside the user's settings and data locations.
+#ifdef Q_OS_WIN
+constexpr const char* kUserFolderName = "Triptona";
+#else
+constexpr const char* kUserFolderName = "triptona";
+#endif
+
 constexpr std::array<SlotInfo, 3> kSlots{{
     {"AdvOfficePage6", "linkes Teilbild  ", "ILDocumentImage2", "AdvPopupMenu4", "links.jpg"},
     {"AdvOfficePage3", "mittleres Teilbild  ", "ILDocumentImage1", "AdvPopupMenu1", "mitte.jpg"},
@@ -37,21 +45,67 @@ QString withoutTrailingDelimiter(const QString& dir) {
     return d;
 }
 
-QString workspacePath(const QString& appDir, const QString& name) {
-    return QDir::cleanPath(appDir + QLatin1Char('/') + QLatin1String(kWorkspaceFolder) +
+ProgramFolders ProgramFolders::portable(const QString& appDir) {
+    const QString dir = withTrailingDelimiter(appDir);
+    return {dir, dir, dir};
+}
+
+ProgramFolders ProgramFolders::installed(const QString& dataDir, const QString& configHome,
+                                         const QString& dataHome) {
+    const auto own = [](const QString& home) {
+        return withTrailingDelimiter(
+            QDir::cleanPath(home + QLatin1Char('/') + QLatin1String(kUserFolderName)));
+    };
+    return {withTrailingDelimiter(dataDir), own(configHome), own(dataHome)};
+}
+
+FolderMode folderMode(bool installMarkerPresent, bool programDirWritable) {
+    return installMarkerPresent || !programDirWritable ? FolderMode::Installed
+                                                       : FolderMode::Portable;
+}
+
+QString installMarkerFile(const QString& appDir) {
+    return QDir::cleanPath(appDir + QLatin1Char('/') + QLatin1String(TRIPTONA_DATA_FROM_BIN) +
+                           QLatin1Char('/') + QLatin1String(TRIPTONA_INSTALL_MARKER));
+}
+
+ProgramFolders locateProgramFolders(const QString& appDir) {
+    const QFileInfo markerFile(installMarkerFile(appDir));
+    const bool marker = markerFile.isFile();
+    if (folderMode(marker, QFileInfo(appDir).isWritable()) == FolderMode::Portable)
+        return ProgramFolders::portable(appDir);
+
+#ifdef Q_OS_WIN
+    // The roaming profile, so the settings follow the user from machine to machine.
+    QString configHome = qEnvironmentVariable("APPDATA");
+    if (configHome.isEmpty())
+        configHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString dataHome = configHome;
+#else
+    const QString configHome =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+    // Without the install's data folder (an unpacked folder the user cannot
+    // write) the supplied files still lie beside the executable.
+    return ProgramFolders::installed(marker ? markerFile.path() : appDir, configHome, dataHome);
+}
+
+QString workspacePath(const QString& workDir, const QString& name) {
+    return QDir::cleanPath(workDir + QLatin1Char('/') + QLatin1String(kWorkspaceFolder) +
                            QLatin1Char('/') + name);
 }
 
-QString slotFile(const QString& appDir, Slot slot) {
-    return workspacePath(appDir, QLatin1String(slotInfo(slot).fileName));
+QString slotFile(const QString& workDir, Slot slot) {
+    return workspacePath(workDir, QLatin1String(slotInfo(slot).fileName));
 }
 
-QString combinedFile(const QString& appDir) {
-    return workspacePath(appDir, QLatin1String(kCombinedFileName));
+QString combinedFile(const QString& workDir) {
+    return workspacePath(workDir, QLatin1String(kCombinedFileName));
 }
 
-QString settingsFile(const QString& appDir) {
-    return QDir::cleanPath(appDir + QLatin1Char('/') + QLatin1String(kSettingsFileName));
+QString settingsFile(const QString& settingsDir) {
+    return QDir::cleanPath(settingsDir + QLatin1Char('/') + QLatin1String(kSettingsFileName));
 }
 
 bool fileExists(const QString& path) {

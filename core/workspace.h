@@ -1,6 +1,7 @@
 #pragma once
-// Where the program keeps its files beside the executable, the three sub-image
-// slots and what belongs to each, and the status bar's texts.
+// Where the program keeps its files (beside the executable, or in the user's
+// folders when installed), the three sub-image slots and what belongs to each,
+// and the status bar's texts.
 
 #include <QString>
 
@@ -25,7 +26,7 @@ struct SlotInfo {
 };
 const SlotInfo& slotInfo(Slot slot);
 
-// Bitmap file beside the executable that pictures a slot state on its tab.
+// Bitmap file supplied with the program that pictures a slot state on its tab.
 QString stateBitmapName(SlotState state);
 
 inline constexpr const char* kWorkspaceFolder = "temp";
@@ -37,11 +38,47 @@ QString withTrailingDelimiter(const QString& dir);
 // The directory text without its trailing delimiter (for existence tests).
 QString withoutTrailingDelimiter(const QString& dir);
 
-// AppDir joined with "temp" and the name; a doubled delimiter counts once.
-QString workspacePath(const QString& appDir, const QString& name);
-QString slotFile(const QString& appDir, Slot slot);
-QString combinedFile(const QString& appDir);
-QString settingsFile(const QString& appDir);
+// Where a run keeps its files. Every folder text ends with the path delimiter.
+// Portable (the build tree, an unpacked folder): all three are the executable's
+// folder, AppDir. Installed: the settings and the workspace live in the user's
+// own folders, the data supplied with the program where the install put it.
+struct ProgramFolders {
+    QString dataDir;     // read-only files supplied with the program (state bitmaps)
+    QString settingsDir; // holds kombi.ini
+    QString workDir;     // holds the workspace folder "temp"
+
+    // Every file beside the program's folder.
+    static ProgramFolders portable(const QString& appDir);
+    // Data read from dataDir; kombi.ini in configHome/triptona, the workspace in
+    // dataHome/triptona (the user's standard settings and data locations).
+    static ProgramFolders installed(const QString& dataDir, const QString& configHome,
+                                    const QString& dataHome);
+    bool operator==(const ProgramFolders&) const = default;
+};
+
+enum class FolderMode { Portable, Installed };
+
+// Installed when the install left its marker (this holds for root too, who may
+// write anywhere) or the program's folder cannot be written; portable otherwise.
+FolderMode folderMode(bool installMarkerPresent, bool programDirWritable);
+
+// The marker an install leaves for the program in appDir (PREFIX/bin):
+// PREFIX/share/triptona/installed.
+QString installMarkerFile(const QString& appDir);
+
+// The one place that decides where the running program keeps its files, from
+// the executable's folder: the install's marker in its data folder
+// (PREFIX/share/triptona beside PREFIX/bin), whether the folder is writable, and
+// the user's locations from QStandardPaths ($XDG_CONFIG_HOME and
+// $XDG_DATA_HOME, on Windows %APPDATA%\Triptona). Creates nothing.
+ProgramFolders locateProgramFolders(const QString& appDir);
+
+// The folder joined with "temp" and the name; a doubled delimiter counts once.
+QString workspacePath(const QString& workDir, const QString& name);
+QString slotFile(const QString& workDir, Slot slot);
+QString combinedFile(const QString& workDir);
+// The folder joined with "kombi.ini".
+QString settingsFile(const QString& settingsDir);
 
 // Existence tests: a file exists when its modification time can be read;
 // a directory entry exists when a search for it finds a file or a folder.

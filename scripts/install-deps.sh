@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, quietly and only once.
-# Usage: scripts/install-deps.sh [run|test|bench|fuzz]...
+# Usage: scripts/install-deps.sh [run|test|bench|fuzz|package|screenshot]...
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
       libjpeg62-turbo-dev fontconfig fonts-dejavu-core)
 declare -A extra=(
   [run]="xvfb xauth"
-  [test]="googletest libgtest-dev"
+  [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream"
   [bench]="libjpeg-turbo-progs imagemagick libvips-tools time"
   [fuzz]="clang libclang-rt-14-dev"
+  [package]="dpkg-dev"
+  [screenshot]="xvfb xauth imagemagick"
 )
 
 wanted=("${base[@]}")

@@ -137,7 +137,7 @@ TEST(Safeguards, EnterOnTheDeletionQuestionKeepsTheSubImages) {
     ProgramDir dir;
     prepareStart(dir, {}, {{"links.jpg", {800, 600}}, {"mitte.jpg", {800, 600}}});
     app::WindowOptions options;
-    options.appDir = dir.app.path();
+    options.folders = ProgramFolders::portable(dir.app.path());
     options.thumbnailCacheDir = QString();
     RecordingWindow window(options); // real message boxes
     QStringList shown;

@@ -20,7 +20,8 @@ namespace triptona::test {
 
 inline app::WindowOptions windowOptions(const QString& appDir, Messages& messages) {
     app::WindowOptions options;
-    options.appDir = appDir;
+    if (!appDir.isEmpty())
+        options.folders = ProgramFolders::portable(appDir);
     options.messages = &messages;
     options.thumbnailCacheDir = QString();
     return options;

@@ -62,13 +62,13 @@ class FakeViews : public combine::CombineViews {
 class CombineTest : public ::testing::Test {
   protected:
     CombineTest() {
-        state.AppDir = tmp.dirText();
+        state.Folders = ProgramFolders::portable(tmp.path());
         state.Starting = false;
         state.MaxEdge = 640;
         state.settings.adapt = false;
         state.settings.Format = true;
         state.settings.einBild = false;
-        QDir().mkpath(workspacePath(state.AppDir, QString()));
+        QDir().mkpath(workspacePath(state.Folders.workDir, QString()));
     }
 
     // Writes a slot file of one colour.

@@ -2,6 +2,7 @@
 #include "tests/support/lock_holder.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/user_folders.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +45,7 @@ TEST(Startup, FirstRunCreatesTheWorkspaceButNoSettingsFile) {
     TempDir app;
     SharedState state;
     ScriptedMessages messages;
-    const auto outcome = runStartup(state, messages, app.path());
+    const auto outcome = runStartup(state, messages, ProgramFolders::portable(app.path()));
     EXPECT_FALSE(outcome.settingsFileExisted);
     EXPECT_TRUE(QFileInfo(app.path() + "/temp").isDir());
     EXPECT_FALSE(QFileInfo::exists(app.path() + "/kombi.ini"));
@@ -52,7 +53,8 @@ TEST(Startup, FirstRunCreatesTheWorkspaceButNoSettingsFile) {
     EXPECT_FALSE(state.DirsValid);
     EXPECT_EQ(state.settings.size, 2);
     EXPECT_EQ(state.MaxEdge, 0);
-    EXPECT_EQ(state.AppDir, app.path() + "/");
+    EXPECT_EQ(state.settingsFile(), app.path() + "/kombi.ini");
+    EXPECT_EQ(state.combinedFile(), app.path() + "/temp/komplett.jpg");
     EXPECT_TRUE(state.Starting); // cleared by the initial display
 }
 
@@ -91,7 +93,7 @@ TEST(Startup, DirectoryChecks) {
 
         SharedState state;
         ScriptedMessages messages;
-        const auto outcome = runStartup(state, messages, app.path());
+        const auto outcome = runStartup(state, messages, ProgramFolders::portable(app.path()));
         EXPECT_TRUE(outcome.settingsFileExisted) << c.name;
         EXPECT_EQ(messages.all(), c.expected) << c.name;
         EXPECT_EQ(state.DirsValid, c.dirsValid) << c.name;
@@ -106,7 +108,8 @@ TEST(Startup, WorkspaceThatCannotBeCreatedStopsTheStartup) {
     app.write("blocker", "x");
     SharedState state;
     ScriptedMessages messages;
-    EXPECT_THROW(runStartup(state, messages, app.path() + "/blocker/sub"), Failure);
+    EXPECT_THROW(runStartup(state, messages, ProgramFolders::portable(app.path() + "/blocker/sub")),
+                 Failure);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(state.Starting);
 }
@@ -116,7 +119,7 @@ TEST(Startup, ATempEntryThatIsAFileIsLeftAlone) {
     app.write("temp", "not a folder");
     SharedState state;
     ScriptedMessages messages;
-    runStartup(state, messages, app.path());
+    runStartup(state, messages, ProgramFolders::portable(app.path()));
     EXPECT_EQ(app.read("temp"), QByteArray("not a folder"));
 }
 
@@ -139,7 +142,7 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
 
         SharedState state;
         ScriptedMessages messages;
-        const StartupOutcome outcome = runStartup(state, messages, app.path());
+        const StartupOutcome outcome = runStartup(state, messages, ProgramFolders::portable(app.path()));
         EXPECT_TRUE(outcome.alreadyRunning) << c.name;
         EXPECT_EQ(messages.all(),
                   QStringList{"information: Triptona läuft bereits (Arbeitsbereich: " +
@@ -164,7 +167,7 @@ TEST(Startup, TheWorkspaceIsHeldForTheRunAndALockOfACrashedProgramIsTakenOver) {
     }
     SharedState state;
     ScriptedMessages messages;
-    const StartupOutcome first = runStartup(state, messages, app.path());
+    const StartupOutcome first = runStartup(state, messages, ProgramFolders::portable(app.path()));
     EXPECT_FALSE(first.alreadyRunning);
     EXPECT_EQ(first.workspaceLock.outcome, FolderLockOutcome::Taken);
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
@@ -172,6 +175,55 @@ TEST(Startup, TheWorkspaceIsHeldForTheRunAndALockOfACrashedProgramIsTakenOver) {
     // While the first run holds it, a second one in this process is refused too.
     SharedState second;
     ScriptedMessages secondMessages;
-    EXPECT_TRUE(runStartup(second, secondMessages, app.path()).alreadyRunning);
+    EXPECT_TRUE(runStartup(second, secondMessages, ProgramFolders::portable(app.path())).alreadyRunning);
     EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x"));
+}
+
+TEST(Startup, InstalledProgramKeepsSettingsAndWorkspaceInTheUsersFolders) {
+    test::UserFolders user;
+    TempDir prefix;
+    const QString bin = prefix.path() + "/bin";
+    prefix.write("bin/triptona", "");
+    prefix.write("share/triptona/installed", "");
+    SharedState state;
+    ScriptedMessages messages;
+    auto outcome = runStartup(state, messages, locateProgramFolders(bin));
+
+    // First run: both folders made with their parents, still no settings file.
+    EXPECT_FALSE(outcome.settingsFileExisted);
+    EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
+    EXPECT_TRUE(QFileInfo(user.configHome() + "/triptona").isDir());
+    EXPECT_TRUE(QFileInfo(user.dataHome() + "/triptona/temp").isDir());
+    EXPECT_EQ(state.settingsFile(), user.configHome() + "/triptona/kombi.ini");
+    EXPECT_FALSE(QFileInfo::exists(state.settingsFile()));
+    EXPECT_EQ(state.slotFile(Slot::Middle), user.dataHome() + "/triptona/temp/mitte.jpg");
+    EXPECT_EQ(state.stateBitmapFile(SlotState::Ready), prefix.path() + "/share/triptona/ready.bmp");
+
+    // The first setting written lands in the user's settings folder, and the
+    // next start reads it from there; the program's folder stays as installed.
+    ASSERT_TRUE(SettingsStore(state.settingsFile()).writeInt(keys::kThb, keys::kSize, 4).ok());
+    outcome = StartupOutcome{}; // the first program ends and gives up the workspace
+    SharedState next;
+    ScriptedMessages quiet;
+    EXPECT_TRUE(runStartup(next, quiet, locateProgramFolders(bin)).settingsFileExisted);
+    EXPECT_EQ(next.settings.size, 4);
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"triptona"});
+}
+
+TEST(Startup, UserFolderThatCannotBeCreatedStopsTheStartup) {
+    TempDir home;
+    home.write("config", "a file where the settings folder's parent should be");
+    SharedState state;
+    ScriptedMessages messages;
+    try {
+        runStartup(
+            state, messages,
+            ProgramFolders::installed(home.path(), home.path() + "/config", home.path() + "/data"));
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), "E/A-Fehler: der Ordner " + home.path() +
+                                   "/config/triptona kann nicht angelegt werden");
+    }
+    EXPECT_TRUE(state.Starting);
 }

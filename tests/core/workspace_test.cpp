@@ -1,4 +1,10 @@
 #include "core/workspace.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/user_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +36,75 @@ TEST(Workspace, DirectoryDelimiter) {
     EXPECT_EQ(withTrailingDelimiter("/a/b/"), "/a/b/");
     EXPECT_EQ(withTrailingDelimiter(""), "");
     EXPECT_EQ(withoutTrailingDelimiter("/a/b/"), "/a/b");
+}
+
+TEST(ProgramFolders, ModeDecision) {
+    struct Case {
+        const char* name;
+        bool marker, writable;
+        FolderMode expected;
+    };
+    const Case cases[] = {
+        {"build tree or unpacked folder", false, true, FolderMode::Portable},
+        {"installed, run by a user", true, false, FolderMode::Installed},
+        {"installed, run by root (who may write anywhere)", true, true, FolderMode::Installed},
+        {"unpacked into a folder the user cannot write", false, false, FolderMode::Installed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(folderMode(c.marker, c.writable), c.expected) << c.name;
+}
+
+TEST(ProgramFolders, PortableKeepsEverythingBesideTheProgram) {
+    const QString dir = QString::fromUtf8("/opt/mein Programm/Fossilien äöü");
+    const ProgramFolders f = ProgramFolders::portable(dir);
+    EXPECT_EQ(f.dataDir, dir + "/");
+    EXPECT_EQ(f.settingsDir, dir + "/");
+    EXPECT_EQ(f.workDir, dir + "/");
+}
+
+TEST(ProgramFolders, InstalledUsesTheUsersFolders) {
+    const ProgramFolders f = ProgramFolders::installed(
+        "/usr/share/triptona", QString::fromUtf8("/home/mü/.config"), "/home/mü/.local/share/");
+    EXPECT_EQ(f.dataDir, "/usr/share/triptona/");
+    EXPECT_EQ(settingsFile(f.settingsDir),
+              QString::fromUtf8("/home/mü/.config/triptona/kombi.ini"));
+    EXPECT_EQ(slotFile(f.workDir, Slot::Left),
+              QString::fromUtf8("/home/mü/.local/share/triptona/temp/links.jpg"));
+    EXPECT_EQ(combinedFile(f.workDir),
+              QString::fromUtf8("/home/mü/.local/share/triptona/temp/komplett.jpg"));
+}
+
+TEST(ProgramFolders, LocatedFromTheProgramsFolder) {
+    test::UserFolders user;
+    test::TempDir prefix;
+    const QString bin = prefix.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_EQ(locateProgramFolders(bin), ProgramFolders::portable(bin));
+
+    // An install puts the data files and its marker into PREFIX/share/triptona.
+    EXPECT_EQ(installMarkerFile(bin), prefix.path() + "/share/triptona/installed");
+    prefix.write("share/triptona/installed", "");
+    EXPECT_EQ(locateProgramFolders(bin),
+              ProgramFolders::installed(prefix.path() + "/share/triptona", user.configHome(),
+                                        user.dataHome()));
+    EXPECT_FALSE(QFileInfo::exists(user.configHome())); // nothing is created here
+}
+
+TEST(ProgramFolders, AProgramFolderTheUserCannotWriteCountsAsInstalled) {
+    test::UserFolders user;
+    test::TempDir prefix;
+    const QString bin = prefix.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const auto permissions = QFile::permissions(bin);
+    ASSERT_TRUE(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                               QFile::ExeGroup | QFile::ReadOther |
+                                               QFile::ExeOther));
+    const bool stillWritable = QFileInfo(bin).isWritable();
+    const ProgramFolders located = locateProgramFolders(bin);
+    QFile::setPermissions(bin, permissions);
+    if (stillWritable)
+        GTEST_SKIP() << "this user may write into any folder (root); the decision itself is "
+                        "covered by ProgramFolders.ModeDecision";
+    // No install data folder: the supplied files still lie beside the program.
+    EXPECT_EQ(located, ProgramFolders::installed(bin, user.configHome(), user.dataHome()));
 }

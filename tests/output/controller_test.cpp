@@ -35,7 +35,7 @@ class ControllerTest : public ::testing::Test {
               }) {}
 
     void SetUp() override {
-        state.AppDir = app.dirText();
+        state.Folders = ProgramFolders::portable(app.path());
         state.OutDir = out.dirText();
         QDir(app.path()).mkdir("temp");
         state.settings.User = "Mia";
@@ -264,7 +264,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
         dir += "/" + component;
     dir += "/" + QString(needed - dir.size() - 1, QLatin1Char('e'));
     ASSERT_TRUE(QDir().mkpath(dir + "/temp"));
-    state.AppDir = dir + "/";
+    state.Folders = ProgramFolders::portable(dir);
     ASSERT_EQ(state.combinedFile().size(), pathMax - 1);
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
@@ -366,7 +366,7 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
 TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     TempDir app, out;
     SharedState state;
-    state.AppDir = app.dirText();
+    state.Folders = ProgramFolders::portable(app.path());
     state.OutDir = out.dirText();
     state.settings.User = "Mia";
     QDir(app.path()).mkdir("temp");

@@ -97,7 +97,7 @@ public:
 // Everything a controller test needs, with the workspace in a temporary folder.
 struct SlotWorld {
     SlotWorld() {
-        state.AppDir = dir.dirText();
+        state.Folders = ProgramFolders::portable(dir.path());
         state.InDir = dir.dirText() + QStringLiteral("fotos/");
         QDir().mkpath(dir.path() + QStringLiteral("/temp"));
         QDir().mkpath(dir.path() + QStringLiteral("/fotos"));

@@ -31,7 +31,7 @@ struct Program {
                         [this](int edge) { views.setThumbnailEdge(edge); },
                         [this](bool on) { views.setSideEntriesEnabled(on); }}};
 
-    Program() { h.state.AppDir = appDir.dirText(); }
+    Program() { h.state.Folders = ProgramFolders::portable(appDir.path()); }
     IniFile ini() const { return IniFile::fromBytes(appDir.read("kombi.ini")); }
     std::optional<QString> key(const QString& section, const QString& key) const {
         return ini().value(section, key);
