@@ -3,6 +3,8 @@
 #include "picturelist.h"
 #include "thumbnailloader.h"
 
+#include "core/workspace.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -100,7 +102,7 @@ private:
 
 // A directory text the view accepts as its new root.
 bool isExistingDirectory(const QString& dir) {
-    return !dir.isEmpty() && QDir::isAbsolutePath(dir) && QFileInfo(dir).isDir();
+    return !isNoDirectory(dir) && QFileInfo(dir).isDir();
 }
 
 } // namespace

@@ -6,6 +6,14 @@
 
 namespace triptona {
 
+namespace {
+// A directory setting passes the start-up check when it names a directory and
+// an entry of that name exists.
+bool directoryFound(const QString& dir) {
+    return !isNoDirectory(dir) && directoryEntryExists(withoutTrailingDelimiter(dir));
+}
+} // namespace
+
 void applyFirstRunValues(SharedState& state) {
     state.DirsValid = false;
     state.settings = Settings{}; // size 2, Breite 0, Größe 0, Format, adapt, not einBild
@@ -38,11 +46,11 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const QString&
     state.OutDir = loaded.outDir;
     state.settings = loaded.settings;
 
-    if (!directoryEntryExists(withoutTrailingDelimiter(state.OutDir))) {
+    if (!directoryFound(state.OutDir)) {
         messages.information(QStringLiteral("Ausgabeverzeichnis nicht gefunden."));
         state.DirsValid = false;
     }
-    if (!directoryEntryExists(withoutTrailingDelimiter(state.InDir))) {
+    if (!directoryFound(state.InDir)) {
         messages.information(QStringLiteral("Original - Verzeichnis nicht gefunden."));
         state.DirsValid = false;
     }

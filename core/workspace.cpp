@@ -37,6 +37,10 @@ QString withoutTrailingDelimiter(const QString& dir) {
     return d;
 }
 
+bool isNoDirectory(const QString& dirText) {
+    return dirText.isEmpty() || !QDir::isAbsolutePath(dirText);
+}
+
 QString workspacePath(const QString& appDir, const QString& name) {
     return QDir::cleanPath(appDir + QLatin1Char('/') + QLatin1String(kWorkspaceFolder) +
                            QLatin1Char('/') + name);

@@ -31,3 +31,21 @@ TEST(Workspace, DirectoryDelimiter) {
     EXPECT_EQ(withTrailingDelimiter(""), "");
     EXPECT_EQ(withoutTrailingDelimiter("/a/b/"), "/a/b");
 }
+
+TEST(Workspace, EmptyOrRelativeDirectoryTextsNameNoDirectory) {
+    const struct {
+        const char* text;
+        bool noDirectory;
+    } cases[] = {
+        {"", true},
+        {"Fotos", true},
+        {"Fotos/", true},
+        {"./Fotos/", true},
+        {"../Fotos", true},
+        {"/", false},
+        {"/home/mia/", false},
+        {"/nowhere/at/all", false}, // existence is checked elsewhere
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isNoDirectory(QString::fromUtf8(c.text)), c.noDirectory) << c.text;
+}
