@@ -54,7 +54,7 @@ public:
 
     // SlotHost
     subimages::SlotView& slotView(Slot slot) override;
-    QString selectedOriginalFile() override;
+    QString selectedOriginalPath() override;
     void clearCombinedView() override;
 
     // CombineViews

@@ -175,6 +175,11 @@ QString ThumbnailView::selectedFileName() const {
 
 QString ThumbnailView::filePath(const QString& name) const { return root_ + name; }
 
+QString ThumbnailView::selectedFilePath() const {
+    const QString name = selectedFileName();
+    return name.isEmpty() ? QString() : filePath(name);
+}
+
 void ThumbnailView::setThumbnailEdge(int edge) {
     if (edge == edge_)
         return;

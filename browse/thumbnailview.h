@@ -41,6 +41,9 @@ public:
     QString selectedFileName() const;
     // root() joined with name.
     QString filePath(const QString& name) const;
+    // The first selected picture in this view's own folder (root() joined
+    // with selectedFileName()); empty when nothing is selected.
+    QString selectedFilePath() const;
 
     // Cell edge in pixels (100..300): resizes the cells at once, keeps the list.
     void setThumbnailEdge(int edge);

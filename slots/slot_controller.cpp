@@ -129,21 +129,23 @@ void SlotController::connectView(Slot slot) {
 // ---- loading and clearing ----
 
 void SlotController::loadIntoSlot(Slot slot) {
-    const QString name = host_.selectedOriginalFile();
-    if (name.isEmpty()) {
+    const QString path = host_.selectedOriginalPath();
+    if (path.isEmpty()) {
         // The same notice for all three items: stopping silently on the
         // middle and right ones would look like a dead menu entry.
         ctx_.messages.information(QStringLiteral("Kein Bild markiert."));
         return;
     }
-    QString& source = ctx_.state.slotSource(slot);
-    source = ctx_.state.InDir + name;
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
-        v.loadFile(source);
+        // A photo that cannot be loaded (gone, cut short, no picture) ends
+        // the load with the decoder's message naming the file, before the
+        // slot's source, tab, page or status bar change: the slot stays as it was.
+        must(v.loadFile(path));
         v.fitToView();
     }
+    ctx_.state.slotSource(slot) = path;
     v.setControlMode(ControlMode::cmNone);
     ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
     ctx_.state.CropArmed = false;
@@ -155,7 +157,8 @@ void SlotController::reload(Slot slot) {
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
-        v.loadFile(ctx_.state.slotSource(slot)); // empty or missing: the picture stays
+        // Empty or missing: the picture stays, without a message.
+        (void)v.loadFile(ctx_.state.slotSource(slot));
         v.fitToView();
     }
     v.setControlMode(ControlMode::cmNone);
@@ -196,10 +199,10 @@ void SlotController::restoreSlot(Slot slot) {
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
-        // Unlike a load from the original directory, a slot file that cannot
-        // be decoded ends the restore with the library's message (a slot
-        // marked ready without its picture would hide the damage).
-        v.replacePicture(must(imaging::decode(file)));
+        // A slot file that cannot be decoded ends the restore with the
+        // decoder's message (a slot marked ready without its picture would
+        // hide the damage).
+        must(v.loadFile(file));
         v.fitToView();
     }
     v.setControlMode(ControlMode::cmNone);

@@ -40,21 +40,21 @@ SlotView::SlotView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 SlotView::~SlotView() = default;
 
-bool SlotView::loadFile(const QString& path) {
-    if (!fileExists(path))
-        return false;
+Status SlotView::loadFile(const QString& path) {
     auto decoded = imaging::decode(path);
-    const bool ok = decoded.ok() && !decoded->isEmpty();
-    if (ok)
-        replacePicture(std::move(decoded).value());
     viewport()->update();
-    return ok;
+    if (!decoded.ok())
+        return decoded.error();
+    if (decoded->isEmpty())
+        return Error{imaging::kEmptyImageMessage};
+    replacePicture(std::move(decoded).value());
+    return {};
 }
 
 void SlotView::fitToView() {
     if (!hasPicture())
         return;
-    scalePercent_ = fitScalePercent(size(), QSize(picture_.width(), picture_.height()));
+    scalePercent_ = fitScalePercent(size(), pictureSize());
     scaleChanged();
 }
 

@@ -33,10 +33,11 @@ public:
     explicit SlotView(QWidget* parent = nullptr);
     ~SlotView() override;
 
-    // Loads a picture file, decoded by its content. When no file of that name
-    // exists, nothing changes; when decoding fails, the picture stays. The
-    // view is repainted in every case; no message. True when the picture was replaced.
-    bool loadFile(const QString& path);
+    // Loads a picture file, decoded by its content, in place of the picture.
+    // When no file of that name exists or it cannot be decoded, the picture
+    // stays and the decoder's message, which names the file, comes back. The
+    // view is repainted in every case and shows no message itself.
+    Status loadFile(const QString& path);
     // ScalePercent := the fit rule on the view's outer size (4-pixel margin,
     // small pictures enlarged). Nothing without a picture.
     void fitToView();
@@ -52,6 +53,7 @@ public:
     const imaging::Picture& picture() const { return picture_; }
     bool hasPicture() const { return !picture_.isEmpty(); }
     int pictureWidth() const { return picture_.width(); }
+    QSize pictureSize() const { return QSize(picture_.width(), picture_.height()); }
     // The new picture replaces the old one; scale and mode stay.
     void replacePicture(imaging::Picture picture);
 

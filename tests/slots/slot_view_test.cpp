@@ -53,13 +53,18 @@ TEST(SlotView, LoadKeepsThePictureWhenTheFileIsMissingOrBroken) {
     }());
 
     SlotView view;
-    EXPECT_TRUE(view.loadFile(good));
+    EXPECT_TRUE(view.loadFile(good).ok());
     EXPECT_EQ(view.picture().width(), 300);
-    EXPECT_FALSE(view.loadFile(dir.file("missing.jpg")));
-    EXPECT_FALSE(view.loadFile(dir.file("broken.jpg")));
-    EXPECT_EQ(view.picture().width(), 300);
+    // A failure says why and names the file; the picture stays.
+    for (const char* name : {"missing.jpg", "broken.jpg"}) {
+        const Status loaded = view.loadFile(dir.file(name));
+        EXPECT_FALSE(loaded.ok()) << name;
+        EXPECT_TRUE(loaded.message().contains(QDir::toNativeSeparators(dir.file(name))))
+            << loaded.message().toStdString();
+        EXPECT_EQ(view.picture().width(), 300) << name;
+    }
     // Decoded by content, not by name.
-    EXPECT_TRUE(view.loadFile(dir.file("png-named.jpg")));
+    EXPECT_TRUE(view.loadFile(dir.file("png-named.jpg")).ok());
     EXPECT_EQ(view.picture().width(), 40);
 }
 
