@@ -54,7 +54,7 @@ Status SlotView::loadFile(const QString& path) {
 void SlotView::fitToView() {
     if (!hasPicture())
         return;
-    scalePercent_ = fitScalePercent(size(), pictureSize());
+    scalePercent_ = fitScalePercent(maximumViewportSize(), pictureSize());
     scaleChanged();
 }
 

@@ -38,8 +38,9 @@ public:
     // stays and the decoder's message, which names the file, comes back. The
     // view is repainted in every case and shows no message itself.
     Status loadFile(const QString& path);
-    // ScalePercent := the fit rule on the view's outer size (4-pixel margin,
-    // small pictures enlarged). Nothing without a picture.
+    // ScalePercent := the fit rule on the size of the view's viewport without
+    // scroll bars (4-pixel margin, small pictures enlarged), the size the
+    // view really has, whether its page is shown or not. Nothing without a picture.
     void fitToView();
     // ScalePercent := percent (below 1: 1).
     void setScale(float percent);

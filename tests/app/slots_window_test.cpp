@@ -1,5 +1,8 @@
-// The sub-image slots in the real main window: photos that cannot be loaded.
+// The sub-image slots in the real main window: photos that cannot be loaded
+// and the fit into the size the slot view really has.
 #include "window_fixture.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,13 @@ QStringList panelTexts(RecordingWindow& window) {
     for (Panel p : {Panel::Size, Panel::Selection, Panel::SelectionRelative})
         texts << window.statusPanels()->panelText(p);
     return texts;
+}
+
+// A started window on the screen (offscreen), laid out as a user sees it.
+void showStarted(RecordingWindow& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitFor([&] { return !window.state().Starting; }));
 }
 
 } // namespace
@@ -111,4 +121,49 @@ TEST(SlotsInTheWindow, TheLoadTakesThePhotoFromTheFolderTheViewShows) {
     EXPECT_EQ(window.state().slotSource(Slot::Left), dir.in() + "a.jpg");
     EXPECT_EQ(window.slotView(Slot::Left).pictureSize(), QSize(640, 480));
     EXPECT_EQ(window.states[Slot::Left], SlotState::Loaded);
+}
+
+TEST(SlotsInTheWindow, EveryFitUsesTheSizeTheViewReallyHas) {
+    ProgramDir dir;
+    dir.writeSettings();
+    writePhoto(dir.in() + "a.jpg", 4000, 3000);
+    QDir().mkpath(dir.app.path() + "/temp");
+    writePhoto(dir.workspace("rechts.jpg"), 4000, 3000);
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    showStarted(window);
+    const QSize photo(4000, 3000);
+    const auto fitted = [&](Slot slot) {
+        const subimages::SlotView& v = window.slotView(slot);
+        return subimages::fitScalePercent(v.maximumViewportSize(), photo);
+    };
+
+    // Restored at start while its page was hidden.
+    subimages::SlotView& right = window.slotView(Slot::Right);
+    ASSERT_NE(right.size(), QSize(1010, 683)); // laid out by the window, not the design size
+    EXPECT_EQ(right.scalePercent(), fitted(Slot::Right));
+
+    // The first load into a hidden page, then arming the crop: no jump.
+    auto& original = window.directoryViews().thblist1();
+    selectPicture(original, "a.jpg");
+    window.directoryViews().AdvPopupMenu2().inmittleresTeilbildladen1()->trigger();
+    subimages::SlotView& middle = window.slotView(Slot::Middle);
+    ASSERT_EQ(window.activePage(), Page::Middle);
+    const float loaded = middle.scalePercent();
+    EXPECT_EQ(loaded, fitted(Slot::Middle));
+    EXPECT_EQ(window.state().ViewFactor, subimages::viewFactorOf(loaded));
+    window.slotController().armCrop(Slot::Middle);
+    EXPECT_EQ(middle.scalePercent(), loaded);
+
+    // After the window grows, a hidden slot view is fitted into its new size.
+    window.resize(1200, 900);
+    ASSERT_TRUE(waitFor([&] { return middle.width() > 1100; }));
+    const QSize grown = middle.size();
+    window.activatePage(Page::Original);
+    selectPicture(original, "a.jpg");
+    window.directoryViews().AdvPopupMenu2().inlinkesTeilbildladen1()->trigger();
+    EXPECT_EQ(window.slotView(Slot::Left).size(), grown);
+    EXPECT_EQ(window.slotView(Slot::Left).scalePercent(), fitted(Slot::Left));
+    EXPECT_GT(window.slotView(Slot::Left).scalePercent(), loaded);
+    EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
 }
