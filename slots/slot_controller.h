@@ -80,6 +80,8 @@ public:
 
 private:
     SlotView& view(Slot slot) { return host_.slotView(slot); }
+    // The view of the slot whose page is active (nothing on other pages).
+    SlotView* activeSlotView();
     void buildMenu(Slot slot);
     void connectView(Slot slot);
     void run(const std::function<void()>& handler);

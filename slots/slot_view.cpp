@@ -140,7 +140,7 @@ QPoint SlotView::scrollOffset() const {
 QPoint SlotView::toViewPosition(QPoint viewportPos) const { return viewportPos + scrollOffset(); }
 
 std::optional<QRect> SlotView::rubberBand() const {
-    if (!bandActive_)
+    if (!bandActive_ && !bandReported_)
         return std::nullopt;
     return QRect(bandStart_, bandEnd_).normalized();
 }
@@ -194,8 +194,8 @@ void SlotView::paintEvent(QPaintEvent*) {
             painter.resetTransform();
         }
     }
-    if (bandActive_) {
-        const QRect band = QRect(bandStart_, bandEnd_).normalized().translated(-scrollOffset());
+    if (const auto shown = rubberBand()) {
+        const QRect band = shown->translated(-scrollOffset());
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(band);
@@ -254,8 +254,11 @@ void SlotView::mouseReleaseEvent(QMouseEvent* event) {
     if (bandActive_) {
         bandActive_ = false;
         bandEnd_ = pos;
+        bandReported_ = true;
         viewport()->update();
         emit selectionCompleted(bandStart_, pos);
+        bandReported_ = false;
+        viewport()->update();
     }
 }
 

@@ -81,6 +81,8 @@ public:
     // View coordinates of a position inside the viewport.
     QPoint toViewPosition(QPoint viewportPos) const;
     // The rubber band being drawn, in view coordinates (nothing when none).
+    // A finished band stays drawn while the selection's handlers run, so it
+    // is still seen while they ask a question about it.
     std::optional<QRect> rubberBand() const;
 
 signals:
@@ -118,6 +120,7 @@ private:
 
     // Left-button drag state.
     bool bandActive_ = false;
+    bool bandReported_ = false; // released, shown until the report's handlers return
     QPoint bandStart_;
     QPoint bandEnd_;
     bool panning_ = false;

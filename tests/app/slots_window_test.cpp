@@ -1,5 +1,5 @@
-// The sub-image slots in the real main window: photos that cannot be loaded
-// and the fit into the size the slot view really has.
+// The sub-image slots in the real main window: photos that cannot be loaded,
+// the fit into the size the slot view really has, and the sizes of a crop.
 #include "window_fixture.h"
 
 #include <QTest>
@@ -166,4 +166,39 @@ TEST(SlotsInTheWindow, EveryFitUsesTheSizeTheViewReallyHas) {
     EXPECT_EQ(window.slotView(Slot::Left).scalePercent(), fitted(Slot::Left));
     EXPECT_GT(window.slotView(Slot::Left).scalePercent(), loaded);
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
+}
+
+TEST(SlotsInTheWindow, ACropDrawnUpAndLeftShowsAndAsksAboutItsRealSize) {
+    ProgramDir dir;
+    dir.writeSettings();
+    writePhoto(dir.in() + "a.jpg", 2400, 1800);
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    showStarted(window);
+    selectPicture(window.directoryViews().thblist1(), "a.jpg");
+    window.directoryViews().AdvPopupMenu2().inmittleresTeilbildladen1()->trigger();
+    ASSERT_EQ(window.activePage(), Page::Middle);
+    subimages::SlotView& view = window.slotView(Slot::Middle);
+    window.slotController().armCrop(Slot::Middle);
+
+    // From near the bottom-right corner of the picture to beyond its top-left.
+    const QSize shown = view.scaledSize();
+    const QPoint from(shown.width() - 10, shown.height() - 10);
+    const QPoint to(-30, -30);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), QPoint(from.x() / 2, from.y() / 2));
+    QTest::mouseMove(view.viewport(), to);
+    const QString inView = window.statusPanels()->panelText(Panel::Selection);
+    const QString inPicture = window.statusPanels()->panelText(Panel::SelectionRelative);
+    EXPECT_EQ(inView, sizeText(Panel::Selection, from.x(), from.y()));
+    EXPECT_FALSE(inPicture.contains('-')) << inPicture.toStdString();
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+
+    // More than 1200 pixels high: taken without a question; the panel showed
+    // the crop's own size.
+    EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
+    const QSize crop = view.pictureSize();
+    EXPECT_GT(crop.height(), 1200);
+    EXPECT_LT(crop.width(), 2400);
+    EXPECT_EQ(inPicture, sizeText(Panel::SelectionRelative, crop.width(), crop.height()));
 }

@@ -342,11 +342,11 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     w.state.settings.Format = false; // no height question
     SlotView& v = w.view(Slot::Left);
 
-    // 120 right and 80 up: negative live height, the rectangle turned round.
+    // 120 right and 80 up: the rectangle turned round, live and in the crop.
     QTest::mousePress(v.viewport(), Qt::LeftButton, {}, QPoint(100, 200));
     QTest::mouseMove(v.viewport(), QPoint(220, 120));
-    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : 120x-80 Pixel");
-    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 480x-320 Pixel");
+    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : 120x80 Pixel");
+    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 480x320 Pixel");
     QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, QPoint(220, 120));
     ASSERT_EQ(v.picture().image().size(), QSize(480, 320));
     EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(400, 480));
@@ -367,6 +367,59 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     const int expected = 480 - int(std::trunc((shown.width() - 20) * (100.0 / double(s))));
     EXPECT_EQ(v.picture().width(), expected);
     EXPECT_LT(v.picture().width(), 60);
+}
+
+TEST(SlotController, LiveSizesAndTheHeightQuestionAreThoseOfTheClippedCrop) {
+    // The picture of 2000 x 2716 is shown at 25 percent as 500 x 679 (row
+    // arrangement, so every height below 1200 is asked about and refused).
+    const struct {
+        const char* name;
+        QPoint from, to;
+        const char* inView;
+        const char* inPicture;
+        bool asked;
+        QSize crop;    // 2000 x 2716 when refused
+        QPoint origin; // the crop's top-left pixel in the picture
+    } cases[] = {
+        {"up and to the left",
+         {490, 670},
+         {5, 187},
+         "485x483",
+         "1940x1932",
+         false,
+         {1940, 1932},
+         {20, 748}},
+        {"beyond the picture",
+         {100, 100},
+         {700, 800},
+         "400x579",
+         "1600x2316",
+         false,
+         {1600, 2316},
+         {400, 400}},
+        {"tall drag mostly below the picture",
+         {100, 400},
+         {300, 900},
+         "200x279",
+         "800x1116",
+         true,
+         {2000, 2716},
+         {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArmedAt25 w;
+        SlotView& v = w.view(Slot::Left);
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, c.from);
+        QTest::mouseMove(v.viewport(), c.to);
+        EXPECT_EQ(panel(w, Panel::Selection), QString("Ausschnittgröße : ") + c.inView + " Pixel");
+        EXPECT_EQ(panel(w, Panel::SelectionRelative),
+                  QString("Ausschnittgröße (relativ) : ") + c.inPicture + " Pixel");
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, c.to);
+        EXPECT_EQ(w.messages.shown.size(), c.asked ? 1u : 0u);
+        ASSERT_EQ(v.pictureSize(), c.crop);
+        EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(c.origin.x(), c.origin.y()));
+    }
 }
 
 TEST(SlotController, SelectionActsOnTheActivePageOnly) {

@@ -135,6 +135,29 @@ TEST(SlotView, RubberBandIsDrawnWhileHeldAndReportedOnceOnRelease) {
     EXPECT_EQ(done.size(), 1);
 }
 
+TEST(SlotView, FinishedRubberBandStaysDrawnWhileItsReportIsHandled) {
+    auto view = shownView();
+    view->replacePicture(imaging::Picture::filled(800, 600, qRgb(200, 200, 200)));
+    view->setControlMode(ControlMode::cmRubberBand);
+    // What a handler of the report (and a question it asks) sees.
+    std::optional<QRect> band;
+    int darkOnTheEdge = 0;
+    QObject::connect(view.get(), &SlotView::selectionCompleted, view.get(), [&] {
+        band = view->rubberBand();
+        const QImage shown = view->viewport()->grab().toImage();
+        for (int x = 30; x <= 130; ++x)
+            darkOnTheEdge += qGray(shown.pixel(x, 40)) < 64;
+    });
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mouseMove(view->viewport(), QPoint(130, 140));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(130, 140));
+    EXPECT_EQ(band, QRect(QPoint(30, 40), QPoint(130, 140)));
+    EXPECT_GT(darkOnTheEdge, 20); // the dashes of the band's top edge
+    // Gone once the handlers have returned.
+    EXPECT_FALSE(view->rubberBand());
+    EXPECT_GT(qGray(view->viewport()->grab().toImage().pixel(30, 40)), 150);
+}
+
 TEST(SlotView, PanningScrollsWithTheGrabHand) {
     auto view = shownView();
     view->replacePicture(positionPicture(3000, 2000));
