@@ -74,7 +74,9 @@ subimages::SlotView& TForm1::slotView(Slot slot) {
     return *slotViews_[static_cast<std::size_t>(index(slot))];
 }
 
-QString TForm1::selectedOriginalFile() { return directoryViews_->thblist1().selectedFileName(); }
+QString TForm1::selectedOriginalPath() {
+    return directoryViews_->thblist1().selectedFilePath();
+}
 
 void TForm1::clearCombinedView() { combinedView_->clear(); }
 

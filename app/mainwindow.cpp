@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
@@ -79,6 +80,7 @@ void TForm1::buildPages() {
         page->setObjectName(QLatin1String(kPages[i].objectName));
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
+        page->installEventFilter(this);
         pages_[i] = page;
         pager_->addTab(page, QString::fromUtf8(kPages[i].caption));
     }
@@ -92,6 +94,26 @@ void TForm1::buildPages() {
 }
 
 QWidget* TForm1::page(Page page) const { return pages_[static_cast<std::size_t>(page)]; }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The pager lays out only the page it shows. The hidden pages and their
+    // content (one widget filling each page) take the shown page's size as
+    // well, so that a slot view is fitted into the size it really has even
+    // while its page is hidden: a load fits before its page is shown, a
+    // restore at start without showing it.
+    if (event->type() == QEvent::Resize && pager_ && watched == pager_->currentWidget()) {
+        const QWidget* shown = pager_->currentWidget();
+        for (QWidget* hidden : pages_) {
+            if (hidden == shown)
+                continue;
+            hidden->setGeometry(shown->geometry());
+            for (int i = 0; i < hidden->layout()->count(); ++i)
+                if (QWidget* content = hidden->layout()->itemAt(i)->widget())
+                    content->setGeometry(hidden->rect());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TForm1::showSlotState(Slot slot, SlotState slotState) {
     const QString path = state_.stateBitmapFile(slotState);

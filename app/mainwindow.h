@@ -57,7 +57,7 @@ public:
 
     // SlotHost
     subimages::SlotView& slotView(Slot slot) override;
-    QString selectedOriginalFile() override;
+    QString selectedOriginalPath() override;
     void clearCombinedView() override;
 
     // CombineViews
@@ -93,6 +93,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();

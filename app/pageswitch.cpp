@@ -40,8 +40,9 @@ void TForm1::advofficepager1Change() {
 void TForm1::showOriginalPageStatus() {
     // Late fill after a start that ended on the settings page: the same fill,
     // first-picture selection or message as after a change of the directory
-    // (its page is already the active one).
-    if (!state_.DirsValid && !state_.InDir.isEmpty()) {
+    // (its page is already the active one). A relative text is no directory,
+    // just like an empty one.
+    if (!state_.DirsValid && !isNoDirectory(state_.InDir)) {
         state_.DirsValid = true;
         directoryViews_->showOriginalDirectory();
     }

@@ -52,12 +52,14 @@ void DirectoryViews::showOriginalDirectory() {
 }
 
 void DirectoryViews::showSizeOfSelected(const ThumbnailView& view) {
-    const QString name = view.selectedFileName();
-    if (name.isEmpty())
-        return;
     // The view's own folder: it may have kept its previous folder when the
     // directory text names no directory.
-    const imaging::ProbeInfo info = must(imaging::probe(view.filePath(name)));
+    const QString path = view.selectedFilePath();
+    if (path.isEmpty())
+        return;
+    // A header that cannot be read ends the click with the message naming
+    // the file; the status bar keeps its texts.
+    const imaging::ProbeInfo info = must(imaging::probe(path));
     context_.status.showPictureSize(info.width, info.height);
 }
 

@@ -3,6 +3,8 @@
 #include "picturelist.h"
 #include "thumbnailloader.h"
 
+#include "core/workspace.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -100,7 +102,7 @@ private:
 
 // A directory text the view accepts as its new root.
 bool isExistingDirectory(const QString& dir) {
-    return !dir.isEmpty() && QDir::isAbsolutePath(dir) && QFileInfo(dir).isDir();
+    return !isNoDirectory(dir) && QFileInfo(dir).isDir();
 }
 
 } // namespace
@@ -172,6 +174,11 @@ QString ThumbnailView::selectedFileName() const {
 }
 
 QString ThumbnailView::filePath(const QString& name) const { return root_ + name; }
+
+QString ThumbnailView::selectedFilePath() const {
+    const QString name = selectedFileName();
+    return name.isEmpty() ? QString() : filePath(name);
+}
 
 void ThumbnailView::setThumbnailEdge(int edge) {
     if (edge == edge_)

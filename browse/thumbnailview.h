@@ -23,10 +23,10 @@ public:
     explicit ThumbnailView(const QString& objectName, QWidget* parent = nullptr);
     ~ThumbnailView() override;
 
-    // Lists dir and starts its thumbnails. A text that does not name an
-    // existing directory (or is not absolute) keeps the previous root, which
-    // is listed again. Returns whether dir was taken as the new root. Busy
-    // cursor: the caller's (DirectoryViews does it).
+    // Lists dir and starts its thumbnails. A text that names no directory
+    // (empty or relative, isNoDirectory) or no existing folder keeps the
+    // previous root, which is listed again. Returns whether dir was taken as
+    // the new root. Busy cursor: the caller's (DirectoryViews does it).
     bool fill(const QString& dir);
     // The folder listed, with a trailing delimiter; empty before the first fill.
     QString root() const { return root_; }
@@ -41,6 +41,9 @@ public:
     QString selectedFileName() const;
     // root() joined with name.
     QString filePath(const QString& name) const;
+    // The first selected picture in this view's own folder (root() joined
+    // with selectedFileName()); empty when nothing is selected.
+    QString selectedFilePath() const;
 
     // Cell edge in pixels (100..300): resizes the cells at once, keeps the list.
     void setThumbnailEdge(int edge);

@@ -11,6 +11,14 @@ QString alreadyRunningText(const QString& workspaceFolder) {
         .arg(QDir::toNativeSeparators(workspaceFolder));
 }
 
+namespace {
+// A directory setting passes the start-up check when it names a directory and
+// an entry of that name exists.
+bool directoryFound(const QString& dir) {
+    return !isNoDirectory(dir) && directoryEntryExists(withoutTrailingDelimiter(dir));
+}
+} // namespace
+
 void applyFirstRunValues(SharedState& state) {
     state.DirsValid = false;
     state.settings = Settings{}; // size 2, Breite 0, Größe 0, Format, adapt, not einBild
@@ -56,11 +64,11 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     state.OutDir = loaded.outDir;
     state.settings = loaded.settings;
 
-    if (!directoryEntryExists(withoutTrailingDelimiter(state.OutDir))) {
+    if (!directoryFound(state.OutDir)) {
         messages.information(QStringLiteral("Ausgabeverzeichnis nicht gefunden."));
         state.DirsValid = false;
     }
-    if (!directoryEntryExists(withoutTrailingDelimiter(state.InDir))) {
+    if (!directoryFound(state.InDir)) {
         messages.information(QStringLiteral("Original - Verzeichnis nicht gefunden."));
         state.DirsValid = false;
     }

@@ -45,6 +45,10 @@ QString withoutTrailingDelimiter(const QString& dir) {
     return d;
 }
 
+bool isNoDirectory(const QString& dirText) {
+    return dirText.isEmpty() || !QDir::isAbsolutePath(dirText);
+}
+
 ProgramFolders ProgramFolders::portable(const QString& appDir) {
     const QString dir = withTrailingDelimiter(appDir);
     return {dir, dir, dir};

@@ -36,7 +36,7 @@ void removeIfExists(const QString& path) {
 }
 
 // The height question's threshold in picture pixels (row arrangement).
-constexpr long long kMinRowHeight = 1200;
+constexpr int kMinRowHeight = 1200;
 // Widths of the stacked left and right pictures may differ by this much.
 constexpr int kMaxWidthDifference = 10;
 } // namespace
@@ -129,21 +129,23 @@ void SlotController::connectView(Slot slot) {
 // ---- loading and clearing ----
 
 void SlotController::loadIntoSlot(Slot slot) {
-    const QString name = host_.selectedOriginalFile();
-    if (name.isEmpty()) {
+    const QString path = host_.selectedOriginalPath();
+    if (path.isEmpty()) {
         // The same notice for all three items: stopping silently on the
         // middle and right ones would look like a dead menu entry.
         ctx_.messages.information(QStringLiteral("Kein Bild markiert."));
         return;
     }
-    QString& source = ctx_.state.slotSource(slot);
-    source = ctx_.state.InDir + name;
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
-        v.loadFile(source);
+        // A photo that cannot be loaded (gone, cut short, no picture) ends
+        // the load with the decoder's message naming the file, before the
+        // slot's source, tab, page or status bar change: the slot stays as it was.
+        must(v.loadFile(path));
         v.fitToView();
     }
+    ctx_.state.slotSource(slot) = path;
     v.setControlMode(ControlMode::cmNone);
     ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
     ctx_.state.CropArmed = false;
@@ -155,7 +157,8 @@ void SlotController::reload(Slot slot) {
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
-        v.loadFile(ctx_.state.slotSource(slot)); // empty or missing: the picture stays
+        // Empty or missing: the picture stays, without a message.
+        (void)v.loadFile(ctx_.state.slotSource(slot));
         v.fitToView();
     }
     v.setControlMode(ControlMode::cmNone);
@@ -196,10 +199,10 @@ void SlotController::restoreSlot(Slot slot) {
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
-        // Unlike a load from the original directory, a slot file that cannot
-        // be decoded ends the restore with the library's message (a slot
-        // marked ready without its picture would hide the damage).
-        v.replacePicture(must(imaging::decode(file)));
+        // A slot file that cannot be decoded ends the restore with the
+        // decoder's message (a slot marked ready without its picture would
+        // hide the damage).
+        must(v.loadFile(file));
         v.fitToView();
     }
     v.setControlMode(ControlMode::cmNone);
@@ -280,20 +283,47 @@ void SlotController::mouseMoved(QPoint viewPos) {
     if (!(s.Dragging && s.CropArmed))
         return;
     s.DragEnd = viewPos;
-    const int dx = s.DragEnd.x() - s.DragStart.x();
-    const int dy = s.DragEnd.y() - s.DragStart.y();
-    // Panel 3 first, then panel 2; no picture work here.
-    ctx_.status.setPanelText(Panel::SelectionRelative,
-                             sizeText(Panel::SelectionRelative, toPicturePixels(dx, s.ViewFactor),
-                                      toPicturePixels(dy, s.ViewFactor)));
-    ctx_.status.setPanelText(Panel::Selection, sizeText(Panel::Selection, dx, dy));
+    // The sizes of the crop the release would take: ordered and clipped to
+    // the picture (to the picture as shown for the view pixels). Sizes only;
+    // no picture work here.
+    const SlotView* v = activeSlotView();
+    const QSize inPicture =
+        v ? clippedSelectionSize(s.DragStart, s.DragEnd, s.ViewFactor, v->pictureSize()) : QSize();
+    const QSize inView =
+        v ? clippedSelectionSize(s.DragStart, s.DragEnd, 1.0L, v->scaledSize()) : QSize();
+    // Panel 3 first, then panel 2.
+    ctx_.status.setPanelText(
+        Panel::SelectionRelative,
+        sizeText(Panel::SelectionRelative, inPicture.width(), inPicture.height()));
+    ctx_.status.setPanelText(Panel::Selection,
+                             sizeText(Panel::Selection, inView.width(), inView.height()));
+}
+
+SlotView* SlotController::activeSlotView() {
+    switch (ctx_.frame.activePage()) {
+    case Page::Middle: return &view(Slot::Middle);
+    case Page::Left: return &view(Slot::Left);
+    case Page::Right: return &view(Slot::Right);
+    default: return nullptr;
+    }
 }
 
 void SlotController::selectionCompleted(QPoint press, QPoint release) {
     SharedState& s = ctx_.state;
     s.Dragging = false;
+    // Without a slot page in front or a picture in its view there is nothing
+    // to crop, and nothing to ask about.
+    SlotView* v = activeSlotView();
+    if (!v || !v->hasPicture()) {
+        s.CropArmed = false;
+        return;
+    }
     if (s.settings.Format) {
-        const long long hr = toPicturePixels(s.DragEnd.y() - s.DragStart.y(), s.ViewFactor);
+        // The height of this drag's crop, clipped to the picture, as panel 3
+        // shows it: a crop dragged upwards or beyond the picture is asked
+        // about by the height it really gets.
+        const int hr =
+            clippedSelectionSize(press, release, s.ViewFactor, v->pictureSize()).height();
         if (hr < kMinRowHeight &&
             !ctx_.messages.confirm(
                 QStringLiteral("relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"))) {
@@ -303,31 +333,18 @@ void SlotController::selectionCompleted(QPoint press, QPoint release) {
     }
     s.CropArmed = false;
 
-    std::optional<Slot> slot;
-    switch (ctx_.frame.activePage()) {
-    case Page::Middle: slot = Slot::Middle; break;
-    case Page::Left: slot = Slot::Left; break;
-    case Page::Right: slot = Slot::Right; break;
-    default: break;
-    }
-    if (!slot)
-        return;
-    SlotView& v = view(*slot);
-    if (!v.hasPicture())
-        return;
-
     // A rectangle dragged to the left or upwards is turned round, one reaching
     // beyond the picture is clipped to it; a click without movement (or a
     // rectangle beside the picture) leaves the picture as it is.
-    const CropRect rect = selectionRect(press, release, v.scalePercent());
+    const CropRect rect = selectionRect(press, release, v->scalePercent());
     {
         BusyCursor busy(ctx_.frame);
-        auto part = cropPicture(v.picture(), rect);
+        auto part = cropPicture(v->picture(), rect);
         if (part && part->ok())
-            v.replacePicture(std::move(*part).value());
+            v->replacePicture(std::move(*part).value());
     }
-    v.fitToView();
-    v.setControlMode(ControlMode::cmNone);
+    v->fitToView();
+    v->setControlMode(ControlMode::cmNone);
 }
 
 void SlotController::saveCrop(Slot slot) {

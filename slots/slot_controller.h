@@ -23,9 +23,9 @@ public:
     virtual ~SlotHost() = default;
     // The slot view of a slot (alive as long as the controller).
     virtual SlotView& slotView(Slot slot) = 0;
-    // Name (inside the original directory, with extension) of the first
-    // selected picture of the original-directory view; empty when none.
-    virtual QString selectedOriginalFile() = 0;
+    // Full path of the first selected picture of the original-directory view:
+    // the view's own folder joined with the picture's name; empty when none.
+    virtual QString selectedOriginalPath() = 0;
     // Removes the picture of the combined view.
     virtual void clearCombinedView() = 0;
 };
@@ -80,6 +80,8 @@ public:
 
 private:
     SlotView& view(Slot slot) { return host_.slotView(slot); }
+    // The view of the slot whose page is active (nothing on other pages).
+    SlotView* activeSlotView();
     void buildMenu(Slot slot);
     void connectView(Slot slot);
     void run(const std::function<void()>& handler);

@@ -73,6 +73,16 @@ std::optional<CropRect> normalisedToPicture(const CropRect& rect, QSize pictureS
     return r;
 }
 
+QSize clippedSelectionSize(QPoint start, QPoint end, long double factor, QSize extent) {
+    const auto scaled = [factor](int v) { return static_cast<int>(toPicturePixels(v, factor)); };
+    CropRect r{scaled(start.x()), scaled(start.y()),           scaled(end.x()),
+               scaled(end.y()),   scaled(end.x() - start.x()), scaled(end.y() - start.y())};
+    // A side beside the extent comes out negative here and counts as zero.
+    fitAxis(r.left, r.right, r.width, extent.width());
+    fitAxis(r.top, r.bottom, r.height, extent.height());
+    return QSize(std::max(0, r.width), std::max(0, r.height));
+}
+
 std::optional<CropRect> parseRectText(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 4)

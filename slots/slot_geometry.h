@@ -56,6 +56,15 @@ CropRect selectionRect(QPoint press, QPoint release, float scalePercent);
 // picture).
 std::optional<CropRect> normalisedToPicture(const CropRect& rect, QSize pictureSize);
 
+// Size of a selection from start to end (view coordinates, in either order)
+// as the crop takes it, for the status bar and the height question: each
+// corner times factor and cut towards zero, the rectangle ordered and clipped
+// to extent, a side that was not clipped sized from the view distance times
+// factor. Zero where nothing of the extent is covered. factor 100 /
+// ScalePercent with the picture's size gives picture pixels, factor 1 with
+// the size of the picture as shown gives view pixels.
+QSize clippedSelectionSize(QPoint start, QPoint end, long double factor, QSize extent);
+
 // Rectangle text "L,T,R,B" of the command line: four integers.
 std::optional<CropRect> parseRectText(const QString& text);
 

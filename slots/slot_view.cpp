@@ -40,21 +40,21 @@ SlotView::SlotView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 SlotView::~SlotView() = default;
 
-bool SlotView::loadFile(const QString& path) {
-    if (!fileExists(path))
-        return false;
+Status SlotView::loadFile(const QString& path) {
     auto decoded = imaging::decode(path);
-    const bool ok = decoded.ok() && !decoded->isEmpty();
-    if (ok)
-        replacePicture(std::move(decoded).value());
     viewport()->update();
-    return ok;
+    if (!decoded.ok())
+        return decoded.error();
+    if (decoded->isEmpty())
+        return Error{imaging::kEmptyImageMessage};
+    replacePicture(std::move(decoded).value());
+    return {};
 }
 
 void SlotView::fitToView() {
     if (!hasPicture())
         return;
-    scalePercent_ = fitScalePercent(size(), QSize(picture_.width(), picture_.height()));
+    scalePercent_ = fitScalePercent(maximumViewportSize(), pictureSize());
     scaleChanged();
 }
 
@@ -140,7 +140,7 @@ QPoint SlotView::scrollOffset() const {
 QPoint SlotView::toViewPosition(QPoint viewportPos) const { return viewportPos + scrollOffset(); }
 
 std::optional<QRect> SlotView::rubberBand() const {
-    if (!bandActive_)
+    if (!bandActive_ && !bandReported_)
         return std::nullopt;
     return QRect(bandStart_, bandEnd_).normalized();
 }
@@ -194,8 +194,8 @@ void SlotView::paintEvent(QPaintEvent*) {
             painter.resetTransform();
         }
     }
-    if (bandActive_) {
-        const QRect band = QRect(bandStart_, bandEnd_).normalized().translated(-scrollOffset());
+    if (const auto shown = rubberBand()) {
+        const QRect band = shown->translated(-scrollOffset());
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(band);
@@ -254,8 +254,11 @@ void SlotView::mouseReleaseEvent(QMouseEvent* event) {
     if (bandActive_) {
         bandActive_ = false;
         bandEnd_ = pos;
+        bandReported_ = true;
         viewport()->update();
         emit selectionCompleted(bandStart_, pos);
+        bandReported_ = false;
+        viewport()->update();
     }
 }
 

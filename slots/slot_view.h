@@ -33,12 +33,14 @@ public:
     explicit SlotView(QWidget* parent = nullptr);
     ~SlotView() override;
 
-    // Loads a picture file, decoded by its content. When no file of that name
-    // exists, nothing changes; when decoding fails, the picture stays. The
-    // view is repainted in every case; no message. True when the picture was replaced.
-    bool loadFile(const QString& path);
-    // ScalePercent := the fit rule on the view's outer size (4-pixel margin,
-    // small pictures enlarged). Nothing without a picture.
+    // Loads a picture file, decoded by its content, in place of the picture.
+    // When no file of that name exists or it cannot be decoded, the picture
+    // stays and the decoder's message, which names the file, comes back. The
+    // view is repainted in every case and shows no message itself.
+    Status loadFile(const QString& path);
+    // ScalePercent := the fit rule on the size of the view's viewport without
+    // scroll bars (4-pixel margin, small pictures enlarged), the size the
+    // view really has, whether its page is shown or not. Nothing without a picture.
     void fitToView();
     // ScalePercent := percent (below 1: 1).
     void setScale(float percent);
@@ -52,6 +54,7 @@ public:
     const imaging::Picture& picture() const { return picture_; }
     bool hasPicture() const { return !picture_.isEmpty(); }
     int pictureWidth() const { return picture_.width(); }
+    QSize pictureSize() const { return QSize(picture_.width(), picture_.height()); }
     // The new picture replaces the old one; scale and mode stay.
     void replacePicture(imaging::Picture picture);
 
@@ -78,6 +81,8 @@ public:
     // View coordinates of a position inside the viewport.
     QPoint toViewPosition(QPoint viewportPos) const;
     // The rubber band being drawn, in view coordinates (nothing when none).
+    // A finished band stays drawn while the selection's handlers run, so it
+    // is still seen while they ask a question about it.
     std::optional<QRect> rubberBand() const;
 
 signals:
@@ -115,6 +120,7 @@ private:
 
     // Left-button drag state.
     bool bandActive_ = false;
+    bool bandReported_ = false; // released, shown until the report's handlers return
     QPoint bandStart_;
     QPoint bandEnd_;
     bool panning_ = false;

@@ -47,7 +47,9 @@ void SettingsController::AdvDirectoryEdit1Change() {
     SharedState& s = context_.state;
     s.InDir = withTrailingDelimiter(page_.AdvDirectoryEdit1()->text());
     must(store().write(keys::kDirectories, keys::kIn, s.InDir));
-    if (s.DirsValid && effects_.originalDirectoryChanged)
+    // An emptied or relative text (a path being typed) names no directory:
+    // there is nothing to list, so the view and the page stay as they are.
+    if (s.DirsValid && !isNoDirectory(s.InDir) && effects_.originalDirectoryChanged)
         effects_.originalDirectoryChanged();
 }
 

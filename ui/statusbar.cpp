@@ -1,17 +1,24 @@
 #include "statusbar.h"
 
+#include <QEvent>
+
+#include <algorithm>
+
 namespace triptona::ui {
+
+namespace {
+constexpr std::array<int, 4> kDesignWidths{200, 200, 250, 50};
+} // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
     setSizeGripEnabled(false);
-    constexpr std::array<int, 4> widths{200, 200, 250, 50};
     const std::array<QString, 4> texts{panelLabel(Panel::Size), panelLabel(Panel::Selection),
                                        panelLabel(Panel::SelectionRelative), QString()};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         auto* label = new QLabel(texts[i], this);
         label->setObjectName(QStringLiteral("panel%1").arg(i + 1));
-        label->setFixedWidth(widths[i]);
+        label->setFixedWidth(kDesignWidths[i]);
         label->setIndent(4);
         // The third panel is the dark one; the others are light.
         label->setFrameStyle(QFrame::StyledPanel |
@@ -26,6 +33,25 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
         addWidget(label);
         panels_[i] = label;
     }
+    fitPanelWidths();
+}
+
+void StatusBar::fitPanelWidths() {
+    for (Panel panel : {Panel::Size, Panel::Selection, Panel::SelectionRelative}) {
+        QLabel* label = panels_[static_cast<std::size_t>(static_cast<int>(panel))];
+        // Five digits a side hold every JPEG (at most 65535 pixels a side).
+        const QString longest = sizeText(panel, 88888, 88888);
+        const int needed = fontMetrics().horizontalAdvance(longest) + label->indent() +
+                           2 * (label->frameWidth() + label->margin() + 1);
+        label->setFixedWidth(
+            std::max(kDesignWidths[static_cast<std::size_t>(static_cast<int>(panel))], needed));
+    }
+}
+
+void StatusBar::changeEvent(QEvent* event) {
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitPanelWidths();
 }
 
 void StatusBar::setPanelText(Panel panel, const QString& text) {

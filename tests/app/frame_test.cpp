@@ -53,8 +53,23 @@ TEST(MainWindow, FrameAsDesigned) {
     const QStringList texts{"Bildgröße : ", "Ausschnittgröße : ", "Ausschnittgröße (relativ) : ",
                             ""};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bar->panel(i)->width(), widths[i]);
+        // The design width, more where the longest text needs it.
+        if (i < 3)
+            EXPECT_GE(bar->panel(i)->width(), widths[i]);
+        else
+            EXPECT_EQ(bar->panel(i)->width(), widths[i]);
         EXPECT_EQ(bar->panel(i)->text(), texts[i]);
+    }
+    // Each written panel shows its longest text whole (a crop of a JPEG of
+    // the largest size), in the window's font.
+    for (Panel panel : {Panel::Size, Panel::Selection, Panel::SelectionRelative}) {
+        QLabel* label = bar->panel(static_cast<int>(panel));
+        const QString longest = sizeText(panel, 65535, 65535);
+        bar->setPanelText(panel, longest);
+        EXPECT_LE(label->sizeHint().width(), label->width()) << longest.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(longest) + label->indent(),
+                  label->contentsRect().width())
+            << longest.toStdString();
     }
 }
 

@@ -55,6 +55,31 @@ TEST(PageSwitch, LateFillOfTheOriginalViewHappensOnce) {
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
+    // "Originale" exists below the working directory and holds a picture,
+    // but a relative text names no directory, like an empty one.
+    ProgramDir dir;
+    writePhoto(dir.in() + "a.jpg", 320, 200);
+    WorkingDirectory inPhotos(dir.photos.path());
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
+    window.FormActivate();
+    window.settingsPage().AdvDirectoryEdit1()->setText("Originale");
+    EXPECT_EQ(window.state().InDir, "Originale/");
+    messages.clear();
+    window.activatePage(Page::Original);
+    EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
+    EXPECT_FALSE(window.state().DirsValid);
+    EXPECT_FALSE(window.directoryViews().thblist1().isActive());
+
+    // An absolute text fills it at the next opening.
+    window.activatePage(Page::Settings);
+    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
+    window.activatePage(Page::Original);
+    EXPECT_TRUE(window.state().DirsValid);
+    EXPECT_EQ(window.directoryViews().thblist1().selectedFileName(), "a.jpg");
+}
+
 TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
     ProgramDir dir;
     writePhoto(dir.in() + "b.jpg", 320, 200);

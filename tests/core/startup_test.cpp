@@ -16,6 +16,7 @@ using namespace triptona;
 using triptona::test::LockHolder;
 using triptona::test::ScriptedMessages;
 using triptona::test::TempDir;
+using triptona::test::WorkingDirectory;
 
 namespace {
 
@@ -100,6 +101,23 @@ TEST(Startup, DirectoryChecks) {
         EXPECT_FALSE(state.settings.adapt) << c.name;
         EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x")) << c.name;
     }
+}
+
+TEST(Startup, RelativeDirectoryTextsFailTheirChecks) {
+    // Both folders exist relative to the working directory, yet a relative
+    // text names no directory: the views would refuse it.
+    TempDir app;
+    TempDir cwd;
+    QDir().mkpath(cwd.path() + "/Originale");
+    QDir().mkpath(cwd.path() + "/Ausgabe");
+    WorkingDirectory inCwd(cwd.path());
+    app.write("kombi.ini", "[directories]\r\nin=Originale/\r\nout=Ausgabe\r\n");
+
+    SharedState state;
+    ScriptedMessages messages;
+    runStartup(state, messages, ProgramFolders::portable(app.path()));
+    EXPECT_EQ(messages.all(), (QStringList{"information: " + kNoOut, "information: " + kNoIn}));
+    EXPECT_FALSE(state.DirsValid);
 }
 
 TEST(Startup, WorkspaceThatCannotBeCreatedStopsTheStartup) {

@@ -108,3 +108,21 @@ TEST(ProgramFolders, AProgramFolderTheUserCannotWriteCountsAsInstalled) {
     // No install data folder: the supplied files still lie beside the program.
     EXPECT_EQ(located, ProgramFolders::installed(bin, user.configHome(), user.dataHome()));
 }
+
+TEST(Workspace, EmptyOrRelativeDirectoryTextsNameNoDirectory) {
+    const struct {
+        const char* text;
+        bool noDirectory;
+    } cases[] = {
+        {"", true},
+        {"Fotos", true},
+        {"Fotos/", true},
+        {"./Fotos/", true},
+        {"../Fotos", true},
+        {"/", false},
+        {"/home/mia/", false},
+        {"/nowhere/at/all", false}, // existence is checked elsewhere
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isNoDirectory(QString::fromUtf8(c.text)), c.noDirectory) << c.text;
+}

@@ -59,7 +59,7 @@ TEST(SlotController, MenusCarryTheirNamesAndElevenItems) {
 TEST(SlotController, LoadFitsTheSelectedPhotoAndMarksTheSlotLoaded) {
     test::SlotWorld w;
     test::writeJpeg(w.photo("big.jpg"), 4000, 3000);
-    w.host.selected = QStringLiteral("big.jpg");
+    w.host.selected = w.photo("big.jpg");
     w.state.CropArmed = true;
     w.view(Slot::Right).setControlMode(ControlMode::cmPanning);
     w.controller.loadIntoRight();
@@ -78,7 +78,7 @@ TEST(SlotController, LoadFitsTheSelectedPhotoAndMarksTheSlotLoaded) {
 
     // A small photo is enlarged.
     test::writeJpeg(w.photo("small.jpg"), 300, 200);
-    w.host.selected = QStringLiteral("small.jpg");
+    w.host.selected = w.photo("small.jpg");
     w.controller.loadIntoLeft();
     EXPECT_FLOAT_EQ(w.view(Slot::Left).scalePercent(), 100.0f * 1006 / 300);
 }
@@ -95,15 +95,39 @@ TEST(SlotController, LoadWithNothingSelectedSaysSoForEverySlot) {
         EXPECT_TRUE(w.state.slotSource(slot).isEmpty());
 }
 
-TEST(SlotController, LoadOfAMissingFileKeepsThePictureButMarksLoaded) {
+TEST(SlotController, APhotoThatCannotBeLoadedIsReportedAndChangesNothing) {
     test::SlotWorld w;
-    w.view(Slot::Middle).replacePicture(positionPicture(50, 40));
-    w.host.selected = QStringLiteral("gone.jpg");
-    w.controller.loadIntoMiddle();
-    EXPECT_EQ(w.view(Slot::Middle).picture().width(), 50);
-    EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::Loaded);
-    EXPECT_EQ(w.state.slotSource(Slot::Middle), w.photo("gone.jpg"));
-    EXPECT_TRUE(w.messages.shown.empty());
+    // The middle slot as a restore leaves it: its slot file shown, Ready.
+    test::writeJpeg(w.state.slotFile(Slot::Middle), 600, 400);
+    w.controller.restoreSlot(Slot::Middle);
+    const QByteArray whole = w.dir.read("temp/mitte.jpg");
+    w.dir.write("fotos/halb.jpg", whole.left(whole.size() / 2));
+    w.dir.write("fotos/text.jpg", "kein Bild");
+    w.dir.write("fotos/leer.jpg", "");
+
+    for (const char* name : {"fehlt.jpg", "halb.jpg", "text.jpg", "leer.jpg"}) {
+        SCOPED_TRACE(name);
+        w.messages.clear();
+        w.frame.stateCalls.clear();
+        w.status.texts = {"eins", "zwei", "drei"};
+        const float scale = w.view(Slot::Middle).scalePercent();
+        w.host.selected = w.photo(QString::fromLatin1(name));
+        runHandler(w.messages, [&] { w.controller.loadIntoMiddle(); });
+
+        const QStringList shown = w.messages.all();
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown[0].startsWith("general: ")) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(w.host.selected)))
+            << shown[0].toStdString();
+        EXPECT_EQ(w.view(Slot::Middle).pictureSize(), QSize(600, 400));
+        EXPECT_EQ(w.view(Slot::Middle).scalePercent(), scale);
+        EXPECT_EQ(w.state.slotSource(Slot::Middle), w.state.slotFile(Slot::Middle));
+        EXPECT_TRUE(w.frame.stateCalls.empty());
+        EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::Ready);
+        EXPECT_TRUE(w.frame.switches.empty());
+        EXPECT_EQ(w.status.texts, (std::array<QString, 3>{"eins", "zwei", "drei"}));
+        EXPECT_EQ(w.frame.busyDepth, 0);
+    }
 }
 
 TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
@@ -113,7 +137,7 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     test::writeJpeg(w.photo("r.jpg"), 500, 400);
     for (auto [slot, name] : {std::pair{Slot::Left, "l.jpg"}, std::pair{Slot::Middle, "m.jpg"},
                               std::pair{Slot::Right, "r.jpg"}}) {
-        w.host.selected = QString::fromLatin1(name);
+        w.host.selected = w.photo(QString::fromLatin1(name));
         w.controller.loadIntoSlot(slot);
         w.controller.saveCrop(slot);
         EXPECT_EQ(w.frame.state(slot), SlotState::Ready);
@@ -318,11 +342,11 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     w.state.settings.Format = false; // no height question
     SlotView& v = w.view(Slot::Left);
 
-    // 120 right and 80 up: negative live height, the rectangle turned round.
+    // 120 right and 80 up: the rectangle turned round, live and in the crop.
     QTest::mousePress(v.viewport(), Qt::LeftButton, {}, QPoint(100, 200));
     QTest::mouseMove(v.viewport(), QPoint(220, 120));
-    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : 120x-80 Pixel");
-    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 480x-320 Pixel");
+    EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : 120x80 Pixel");
+    EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 480x320 Pixel");
     QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, QPoint(220, 120));
     ASSERT_EQ(v.picture().image().size(), QSize(480, 320));
     EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(400, 480));
@@ -343,6 +367,59 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     const int expected = 480 - int(std::trunc((shown.width() - 20) * (100.0 / double(s))));
     EXPECT_EQ(v.picture().width(), expected);
     EXPECT_LT(v.picture().width(), 60);
+}
+
+TEST(SlotController, LiveSizesAndTheHeightQuestionAreThoseOfTheClippedCrop) {
+    // The picture of 2000 x 2716 is shown at 25 percent as 500 x 679 (row
+    // arrangement, so every height below 1200 is asked about and refused).
+    const struct {
+        const char* name;
+        QPoint from, to;
+        const char* inView;
+        const char* inPicture;
+        bool asked;
+        QSize crop;    // 2000 x 2716 when refused
+        QPoint origin; // the crop's top-left pixel in the picture
+    } cases[] = {
+        {"up and to the left",
+         {490, 670},
+         {5, 187},
+         "485x483",
+         "1940x1932",
+         false,
+         {1940, 1932},
+         {20, 748}},
+        {"beyond the picture",
+         {100, 100},
+         {700, 800},
+         "400x579",
+         "1600x2316",
+         false,
+         {1600, 2316},
+         {400, 400}},
+        {"tall drag mostly below the picture",
+         {100, 400},
+         {300, 900},
+         "200x279",
+         "800x1116",
+         true,
+         {2000, 2716},
+         {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArmedAt25 w;
+        SlotView& v = w.view(Slot::Left);
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, c.from);
+        QTest::mouseMove(v.viewport(), c.to);
+        EXPECT_EQ(panel(w, Panel::Selection), QString("Ausschnittgröße : ") + c.inView + " Pixel");
+        EXPECT_EQ(panel(w, Panel::SelectionRelative),
+                  QString("Ausschnittgröße (relativ) : ") + c.inPicture + " Pixel");
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, c.to);
+        EXPECT_EQ(w.messages.shown.size(), c.asked ? 1u : 0u);
+        ASSERT_EQ(v.pictureSize(), c.crop);
+        EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(c.origin.x(), c.origin.y()));
+    }
 }
 
 TEST(SlotController, SelectionActsOnTheActivePageOnly) {

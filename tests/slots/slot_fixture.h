@@ -86,11 +86,11 @@ public:
         }
     }
     subimages::SlotView& slotView(Slot slot) override { return *views[std::size_t(index(slot))]; }
-    QString selectedOriginalFile() override { return selected; }
+    QString selectedOriginalPath() override { return selected; }
     void clearCombinedView() override { ++combinedCleared; }
 
     std::array<std::unique_ptr<subimages::SlotView>, 3> views;
-    QString selected;
+    QString selected; // full path, as the original-directory view gives it
     int combinedCleared = 0;
 };
 

@@ -89,6 +89,36 @@ TEST(SlotGeometry, RectangleIsOrderedAndClippedToThePicture) {
         EXPECT_EQ(normalisedToPicture(c.in, picture), c.out) << c.in.left << "," << c.in.top;
 }
 
+TEST(SlotGeometry, SelectionSizeIsThatOfTheClippedCrop) {
+    struct Case {
+        QPoint start, end;
+        long double factor;
+        QSize extent, size;
+    };
+    const Case cases[] = {
+        // Inside: the view distance times the factor, cut towards zero.
+        {{10, 20}, {310, 320}, 4.0L, {2000, 2716}, {1200, 1200}},
+        {{10, 20}, {310, 319}, 4.0L, {2000, 2716}, {1200, 1196}},
+        {{7, 7}, {17, 17}, viewFactorOf(30.0f), {500, 500}, {33, 33}},
+        // Up and to the left: the same sizes, never negative.
+        {{310, 320}, {10, 20}, 4.0L, {2000, 2716}, {1200, 1200}},
+        {{100, 200}, {220, 120}, 1.0L, {500, 679}, {120, 80}},
+        // Beyond the picture on either side: clipped to it.
+        {{100, 100}, {700, 800}, 4.0L, {2000, 2716}, {1600, 2316}},
+        {{100, 100}, {700, 800}, 1.0L, {500, 679}, {400, 579}},
+        {{300, 300}, {-40, -10}, 4.0L, {2000, 2716}, {1200, 1200}},
+        // The picture of 1622 pixels: a wider drag is 1622 at most.
+        {{604, 10}, {0, 400}, 4.0L, {1622, 2000}, {1622, 1560}},
+        // A click, a drag beside the picture, no picture at all.
+        {{50, 50}, {50, 50}, 4.0L, {2000, 2716}, {0, 0}},
+        {{600, 10}, {700, 50}, 4.0L, {2000, 2716}, {0, 160}},
+        {{10, 10}, {300, 300}, 4.0L, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clippedSelectionSize(c.start, c.end, c.factor, c.extent), c.size)
+            << c.start.x() << "," << c.start.y() << " -> " << c.end.x() << "," << c.end.y();
+}
+
 TEST(SlotGeometry, RectangleText) {
     EXPECT_EQ(parseRectText(QStringLiteral("40,80,1240,1280")),
               (CropRect{40, 80, 1240, 1280, 1200, 1200}));

@@ -53,13 +53,18 @@ TEST(SlotView, LoadKeepsThePictureWhenTheFileIsMissingOrBroken) {
     }());
 
     SlotView view;
-    EXPECT_TRUE(view.loadFile(good));
+    EXPECT_TRUE(view.loadFile(good).ok());
     EXPECT_EQ(view.picture().width(), 300);
-    EXPECT_FALSE(view.loadFile(dir.file("missing.jpg")));
-    EXPECT_FALSE(view.loadFile(dir.file("broken.jpg")));
-    EXPECT_EQ(view.picture().width(), 300);
+    // A failure says why and names the file; the picture stays.
+    for (const char* name : {"missing.jpg", "broken.jpg"}) {
+        const Status loaded = view.loadFile(dir.file(name));
+        EXPECT_FALSE(loaded.ok()) << name;
+        EXPECT_TRUE(loaded.message().contains(QDir::toNativeSeparators(dir.file(name))))
+            << loaded.message().toStdString();
+        EXPECT_EQ(view.picture().width(), 300) << name;
+    }
     // Decoded by content, not by name.
-    EXPECT_TRUE(view.loadFile(dir.file("png-named.jpg")));
+    EXPECT_TRUE(view.loadFile(dir.file("png-named.jpg")).ok());
     EXPECT_EQ(view.picture().width(), 40);
 }
 
@@ -128,6 +133,29 @@ TEST(SlotView, RubberBandIsDrawnWhileHeldAndReportedOnceOnRelease) {
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, QPoint(10, 10));
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, QPoint(50, 50));
     EXPECT_EQ(done.size(), 1);
+}
+
+TEST(SlotView, FinishedRubberBandStaysDrawnWhileItsReportIsHandled) {
+    auto view = shownView();
+    view->replacePicture(imaging::Picture::filled(800, 600, qRgb(200, 200, 200)));
+    view->setControlMode(ControlMode::cmRubberBand);
+    // What a handler of the report (and a question it asks) sees.
+    std::optional<QRect> band;
+    int darkOnTheEdge = 0;
+    QObject::connect(view.get(), &SlotView::selectionCompleted, view.get(), [&] {
+        band = view->rubberBand();
+        const QImage shown = view->viewport()->grab().toImage();
+        for (int x = 30; x <= 130; ++x)
+            darkOnTheEdge += qGray(shown.pixel(x, 40)) < 64;
+    });
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mouseMove(view->viewport(), QPoint(130, 140));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(130, 140));
+    EXPECT_EQ(band, QRect(QPoint(30, 40), QPoint(130, 140)));
+    EXPECT_GT(darkOnTheEdge, 20); // the dashes of the band's top edge
+    // Gone once the handlers have returned.
+    EXPECT_FALSE(view->rubberBand());
+    EXPECT_GT(qGray(view->viewport()->grab().toImage().pixel(30, 40)), 150);
 }
 
 TEST(SlotView, PanningScrollsWithTheGrabHand) {

@@ -39,4 +39,19 @@ private:
     QTemporaryDir dir_;
 };
 
+// Makes a folder the process's working directory while it lives, for tests of
+// relative paths; the previous one comes back afterwards.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const QString& path) : previous_(QDir::currentPath()) {
+        EXPECT_TRUE(QDir::setCurrent(path));
+    }
+    ~WorkingDirectory() { QDir::setCurrent(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  private:
+    QString previous_;
+};
+
 } // namespace triptona::test

@@ -290,6 +290,27 @@ TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
     EXPECT_TRUE(p.h.messages.all().isEmpty());
 }
 
+TEST(SettingsHandlers, AnEmptyOrRelativeOriginalDirectoryLeavesTheViewAlone) {
+    TempDir photos;
+    writeJpeg(photos.file("a.jpg"), 20, 10);
+    Program p;
+    p.h.state.DirsValid = true;
+    p.page.AdvDirectoryEdit1()->setText(photos.path());
+    ASSERT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
+    browse::ThumbnailView& view = p.views.thblist1();
+
+    // Texts on the way to another folder: stored, but no directory to show,
+    // so the program neither refills the view nor leaves the settings page.
+    p.h.frame.activated.clear();
+    for (const char* text : {"", "Fotos", "Fotos/Ammoniten"}) {
+        p.page.AdvDirectoryEdit1()->setText(text);
+        EXPECT_EQ(p.key("directories", "in"), withTrailingDelimiter(text)) << text;
+        EXPECT_TRUE(p.h.frame.activated.empty()) << text;
+        EXPECT_EQ(view.root(), photos.dirText()) << text;
+    }
+    EXPECT_TRUE(p.h.messages.all().isEmpty());
+}
+
 TEST(SettingsHandlers, FolderChooserFillsTheField) {
     TempDir photos;
     writeJpeg(photos.file("a.jpg"), 20, 10);
