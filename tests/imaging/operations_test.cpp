@@ -97,8 +97,8 @@ TEST(ImagingOperations, RotatedSizeIsTheSizeRotateGives) {
         const Picture p = Picture::filled(size.width(), size.height());
         for (const double degrees : {45.0, -45.0, 10.0, 33.0, 1.5, 89.0, 91.0, 135.0, 270.5,
                                      -200.25, 90.0, -90.0, 180.0, 270.0, 360.0, -450.0}) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " by "
-                                            << degrees);
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " by " << degrees);
             const PixelSize computed = rotatedSize(size.width(), size.height(), degrees);
             const Result<Picture> turned = rotate(p, degrees);
             ASSERT_TRUE(turned.ok()) << turned.message().toStdString();
