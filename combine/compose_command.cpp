@@ -2,6 +2,7 @@
 
 #include "combine/combiner.h"
 #include "core/messages.h"
+#include "core/readfile.h"
 #include "core/result.h"
 
 #include <QDir>
@@ -136,11 +137,11 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
     return o;
 }
 
-// Replaces target with a copy of source.
+// Replaces target with a copy of source. Only a regular file is read: a FIFO
+// given as a picture would block the copy forever.
 void copyFile(const QString& source, const QString& target) {
-    QFile::remove(target);
-    if (!QFile::copy(source, target))
-        throw Failure(QStringLiteral("%1 kann nicht nach %2 kopiert werden").arg(source, target));
+    const QByteArray bytes = must(readRegularFile(source));
+    must(imaging::writeFileAtomically(target, bytes));
 }
 
 // Moves source to target, replacing it (a copy where a rename cannot be done).
