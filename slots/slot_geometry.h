@@ -56,7 +56,8 @@ CropRect selectionRect(QPoint press, QPoint release, float scalePercent);
 // picture).
 std::optional<CropRect> normalisedToPicture(const CropRect& rect, QSize pictureSize);
 
-// Rectangle text "L,T,R,B" of the command line: four integers.
+// Rectangle text "L,T,R,B" of the command line: four integers whose
+// differences (the sizes) fit an int.
 std::optional<CropRect> parseRectText(const QString& text);
 
 } // namespace triptona::subimages
