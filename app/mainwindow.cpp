@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "imaging/imaging.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -95,11 +97,14 @@ QWidget* TForm1::page(Page page) const { return pages_[static_cast<std::size_t>(
 
 void TForm1::showSlotState(Slot slot, SlotState slotState) {
     const QString path = state_.AppDir + stateBitmapName(slotState);
-    QPixmap bitmap;
-    // A missing or unreadable bitmap leaves the tab without a picture.
+    // A missing or unreadable bitmap leaves the tab without a picture. Read
+    // through the imaging layer: only a regular file, its size checked.
     QIcon icon;
-    if (!state_.AppDir.isEmpty() && bitmap.load(path))
-        icon = QIcon(bitmap);
+    if (!state_.AppDir.isEmpty()) {
+        const Result<imaging::Picture> bitmap = imaging::decode(path);
+        if (bitmap.ok())
+            icon = QIcon(QPixmap::fromImage(bitmap->image()));
+    }
     pager_->setTabIcon(static_cast<int>(pageOf(slot)), icon);
 }
 

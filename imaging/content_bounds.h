@@ -33,8 +33,10 @@ bool canHold(QByteArrayView head, qint64 length, QSize size);
 bool dataComplete(QIODevice& device, QByteArrayView head, QSize size);
 
 // The largest canvas Qt's GIF reader can make of the first frame: the logical
-// screen or the frame's extent, whichever is larger on each side. Nothing
-// when head is no GIF or the first frame is not within it.
+// screen or the frame's extent, whichever is larger on each side. Qt's own
+// size() of a malformed GIF can be far smaller than what it then allocates
+// (a 25-byte file: 6440 x 59 reported, 6440 x 40198 decoded). Nothing when
+// head is no GIF or the first frame is not within it.
 std::optional<QSize> gifCanvasBound(QByteArrayView head);
 
 } // namespace triptona::imaging::detail

@@ -1,4 +1,5 @@
 #include "slot_fixture.h"
+#include "tests/support/fifo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -105,6 +106,25 @@ TEST(SlotController, LoadOfAMissingFileKeepsThePictureButMarksLoaded) {
     EXPECT_EQ(w.state.slotSource(Slot::Middle), w.photo("gone.jpg"));
     EXPECT_TRUE(w.messages.shown.empty());
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO named like a photo is a file that cannot be read: the load keeps the
+// picture as for any unreadable file, and does not wait on it.
+TEST(SlotController, LoadOfAFifoKeepsThePictureWithoutWaiting) {
+    test::SlotWorld w;
+    w.view(Slot::Middle).replacePicture(positionPicture(50, 40));
+    test::makeFifo(w.photo("x.jpg"));
+    w.host.selected = QStringLiteral("x.jpg");
+    const auto loaded = test::finishesWithin(std::chrono::seconds(5), w.photo("x.jpg"), [&] {
+        w.controller.loadIntoMiddle();
+        return w.view(Slot::Middle).picture().width();
+    });
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, 50);
+    EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::Loaded);
+    EXPECT_TRUE(w.messages.shown.empty());
+}
+#endif
 
 TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     test::SlotWorld w;
