@@ -247,27 +247,13 @@ bool rleComplete(QIODevice& device, const BmpLayout& b, QSize size) {
 bool pngCanHold(QByteArrayView head, qint64 length, QSize size) {
     if (head.size() < 26 || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
         return true;
+    // Samples per pixel by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+    constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
     const int depth = uchar(head[24]);
-    int channels = 0;
-    switch (uchar(head[25])) {
-    case 0:
-        channels = 1;
-        break; // grey
-    case 2:
-        channels = 3;
-        break; // RGB
-    case 3:
-        channels = 1;
-        break; // palette
-    case 4:
-        channels = 2;
-        break; // grey and alpha
-    case 6:
-        channels = 4;
-        break; // RGBA
-    default:
+    const int type = uchar(head[25]);
+    const int channels = type < 7 ? kChannels[type] : 0;
+    if (channels == 0)
         return true; // Qt refuses it
-    }
     // Deflate gives at most 1032 bytes for one: a 258-byte match in two bits.
     const qint64 rawBits = times(times(size.width(), size.height()), qint64(depth) * channels);
     return rawBits <= times(length, 8 * 1032);
@@ -282,13 +268,13 @@ std::optional<qint64> plainBytesNeeded(QByteArrayView head, QSize size) {
     const qint64 packedBits = times(qint64(size.width() + 7) / 8, size.height());
     if (head.size() >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6') {
         switch (head[1]) {
-        case '4':
-            return packedBits; // raw bitmap, rows of bytes
-        case '3':              // one digit per sample at least
-        case '6':
-            return times(pixels, 3); // raw RGB, a byte per sample
-        default:
-            return pixels; // P1, P2, P5: a byte per pixel at least
+        case '4': // raw bitmap: a bit per pixel, rows of whole bytes
+            return packedBits;
+        case '3': // ASCII RGB: a digit per sample at least
+        case '6': // raw RGB: a byte per sample
+            return times(pixels, 3);
+        default: // P1 and P2: a character per pixel at least; P5: a byte
+            return pixels;
         }
     }
     if (head.startsWith("/* XPM */"))

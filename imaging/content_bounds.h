@@ -17,10 +17,12 @@ namespace triptona::imaging::detail {
 
 // False when a file of `length` bytes starting with head cannot hold the
 // pixels of `size` even at its format's best compression: uncompressed BMP
-// needs every row; RLE BMP codes at most 255 pixels in 2 bytes; GIF's LZW at
-// most 4096 pixels in a 12-bit code; PNG's deflate at most 1032 bytes in one;
-// the PBM/PGM/PPM, XPM and XBM formats need at least a byte or a bit per
-// pixel. Other formats pass. The format is told from head, not from a name.
+// needs every row; RLE BMP codes at most 255 pixels in 2 bytes (pixels its
+// jump and end codes leave undefined do not count as held); GIF's LZW gives
+// fewer than 4096 pixels for a 12-bit code, and its logical screen must be
+// filled so; PNG's deflate at most 1032 bytes for one; the PBM/PGM/PPM, XPM
+// and XBM formats need at least a byte or a bit per pixel. Other formats
+// pass. The format is told from head, not from a name.
 bool canHold(QByteArrayView head, qint64 length, QSize size);
 
 // False when the image data of the file in device ends before the picture
