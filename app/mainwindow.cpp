@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "imaging/imaging.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -117,11 +119,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::showSlotState(Slot slot, SlotState slotState) {
     const QString path = state_.stateBitmapFile(slotState);
-    QPixmap bitmap;
-    // A missing or unreadable bitmap leaves the tab without a picture.
+    // A missing or unreadable bitmap leaves the tab without a picture. Read
+    // through the imaging layer: only a regular file, its size checked.
     QIcon icon;
-    if (!state_.Folders.dataDir.isEmpty() && bitmap.load(path))
-        icon = QIcon(bitmap);
+    if (!state_.Folders.dataDir.isEmpty()) {
+        const Result<imaging::Picture> bitmap = imaging::decode(path);
+        if (bitmap.ok())
+            icon = QIcon(QPixmap::fromImage(bitmap->image()));
+    }
     pager_->setTabIcon(static_cast<int>(pageOf(slot)), icon);
 }
 

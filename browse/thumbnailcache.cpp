@@ -1,5 +1,7 @@
 #include "thumbnailcache.h"
 
+#include "core/readfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -72,9 +74,17 @@ QImage ThumbnailCache::lookup(const QString& path, int bucket) const {
     for (int b : kBuckets) {
         if (b < bucket)
             continue;
+        // Only a regular file (a FIFO would block the thumbnail thread) whose
+        // header stays within the bucket, as every stored thumbnail does.
+        QFile file;
+        if (!openRegularFile(file, thumbnailPath(path, b)).ok())
+            continue;
+        QImageReader reader(&file, "png");
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() > b || size.height() > b)
+            continue;
         // QImageReader::text() splits keys at their first colon, so the
         // "Thumb::" keys are read from the decoded image (a small PNG).
-        QImageReader reader(thumbnailPath(path, b), "png");
         const QImage image = reader.read();
         if (!image.isNull() && image.text(QString::fromLatin1(kUriKey)) == uri &&
             image.text(QString::fromLatin1(kMTimeKey)) == mtime)

@@ -45,6 +45,11 @@ void drawEnlargedInto(imaging::Picture& canvas, const imaging::Picture& part,
 
 } // namespace
 
+Status NullCombineViews::loadCombinedFile(const QString& path) {
+    const Result<imaging::Picture> decoded = imaging::decode(path);
+    return decoded.ok() ? Status::success() : Status(decoded.error());
+}
+
 SlotSizes Combiner::probeSlotFiles() const {
     SlotSizes sizes;
     for (Slot slot : kAllSlots) {
@@ -98,6 +103,11 @@ void Combiner::CheckSubImages() {
     state_.MinHeight = p.MinHeight;
     state_.TargetHeight = p.TargetHeight;
 
+    if (!p.sizeRefusal.isEmpty()) {
+        state_.CombineOk = false;
+        context_.messages.information(p.sizeRefusal);
+        return;
+    }
     if (p.widthRefused) {
         state_.CombineOk = false;
         context_.messages.information(widthRefusalText(p.TotalWidth, maxEdge));
@@ -194,7 +204,15 @@ void Combiner::placePart(imaging::Picture& canvas, imaging::Picture part,
     placeInto(canvas, part, placement.x, placement.y);
 }
 
-void Combiner::composeLayout(const SlotSizes& sizes, const Layout& layout) {
+void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& planned) {
+    // Refused before anything is decoded or allocated: a part or the canvas
+    // would exceed the pixel cap.
+    if (!planned.ok()) {
+        state_.CombineOk = false;
+        context_.messages.information(planned.message());
+        return;
+    }
+    const Layout& layout = *planned;
     // Only when every slot file vanished after the checks.
     if (layout.canvasWidth <= 0 || layout.canvasHeight <= 0)
         throw Failure(imaging::kEmptyImageMessage);

@@ -31,11 +31,12 @@ class CombineViews {
     virtual void clearSlotView(Slot slot) = 0;
 };
 
-// Views that show nothing (the command-line tool).
+// Views that show nothing (the command-line tool). Loading a file still
+// decodes it, so that an unreadable combined file fails as in the program.
 class NullCombineViews : public CombineViews {
   public:
     void setCombinedPicture(const imaging::Picture&) override {}
-    Status loadCombinedFile(const QString&) override { return {}; }
+    Status loadCombinedFile(const QString& path) override;
     void setCombinedFitMode(bool) override {}
     void repaintCombined() override {}
     void clearSlotView(Slot) override {}
@@ -46,7 +47,7 @@ class NullCombineViews : public CombineViews {
 struct CombineState {
     int SlotCount = 0;              // slot files present at the presence check
     bool SubImagesFound = false;    // there is something to show or combine
-    bool CombineOk = false;         // the preflight passed
+    bool CombineOk = false;         // the preflight passed (cleared by a size refusal)
     std::array<int, 3> SlotWidth{}; // probed sizes; 0 for a missing slot file
     std::array<int, 3> SlotHeight{};
     int TotalWidth = 0;
@@ -66,14 +67,18 @@ class Combiner {
     // picture is CombinedFile, so that is what must exist. Shows
     // "Keine Teilbilder gefunden." when there is nothing.
     void FindSubImages();
-    // Preflight: probes the sizes, refuses too narrow a picture, asks about a
-    // large height difference (row arrangement) and sets CombineOk, the sizes,
-    // TotalWidth, MaxHeight, MinHeight and TargetHeight. LeftPartWidth is left
-    // alone: it belongs to the picture shown, which the checks do not change.
+    // Preflight: probes the sizes, refuses a slot picture beyond the pixel cap
+    // (and then checks nothing else), refuses too narrow a picture, asks about
+    // a large height difference (row arrangement) and sets CombineOk, the
+    // sizes, TotalWidth, MaxHeight, MinHeight and TargetHeight. LeftPartWidth
+    // is left alone: it belongs to the picture shown, which the checks do not
+    // change.
     void CheckSubImages();
     // Shows CombinedFile unchanged with LeftPartWidth 0, then offers the deletion.
     void ShowSingleImage();
     // Left, middle and right side by side, optionally at one common height.
+    // Both compositions refuse with a message and clear CombineOk, before
+    // anything is decoded, when a part or the canvas would exceed the cap.
     void ComposeRow();
     // Left over right in a column, the middle one right of it, 1200 high.
     void ComposeStacked();
@@ -85,7 +90,7 @@ class Combiner {
 
   private:
     SlotSizes probeSlotFiles() const;
-    void composeLayout(const SlotSizes& sizes, const Layout& layout);
+    void composeLayout(const SlotSizes& sizes, const Result<Layout>& planned);
     imaging::Picture decodePart(Slot slot, const SlotSize& source, const PartPlacement& placement);
     void placePart(imaging::Picture& canvas, imaging::Picture part, const PartPlacement& placement);
     // Writes CombinedFile; only when that succeeded does the view show the

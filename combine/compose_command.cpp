@@ -2,6 +2,7 @@
 
 #include "combine/combiner.h"
 #include "core/messages.h"
+#include "core/readfile.h"
 #include "core/result.h"
 #include "core/scratch.h"
 
@@ -157,25 +158,14 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
     return o;
 }
 
-// Replaces copy with the content of the given file. A failure names the given
-// file alone, with the reason.
+// Replaces copy with the content of the given file. Only a regular file is
+// read (a FIFO given as a picture would block the copy forever); a failure
+// names the given file alone, with the reason.
 void copyIntoScratch(const QString& given, const QString& copy) {
-    const QString name = QDir::toNativeSeparators(given);
-    QFile source(given);
-    if (!source.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
-                          .arg(name, source.errorString()));
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        throw Failure(QStringLiteral("Datei \"%1\" kann nicht gelesen werden. %2")
-                          .arg(name, source.errorString()));
-    QFile::remove(copy);
-    QFile target(copy);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
-        !target.flush())
-        throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert "
-                                     "werden. %2")
-                          .arg(name, target.errorString()));
+    const QByteArray bytes = must(readRegularFile(given));
+    if (!imaging::writeFileAtomically(copy, bytes).ok())
+        throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert werden.")
+                          .arg(QDir::toNativeSeparators(given)));
 }
 
 // Moves source to target, replacing it (a copy where a rename cannot be done).

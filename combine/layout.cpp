@@ -1,9 +1,11 @@
 #include "layout.h"
 
 #include "core/numbers.h"
+#include "imaging/imaging.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace triptona::combine {
 
@@ -11,10 +13,83 @@ namespace {
 constexpr int kLeft = 0;
 constexpr int kMiddle = 1;
 constexpr int kRight = 2;
+
+// a + b for sizes (both >= 0), held at the largest qint64 instead of wrapping.
+qint64 plus(qint64 a, qint64 b) {
+    return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+Slot slotAt(std::size_t i) {
+    return static_cast<Slot>(i);
+}
+
+// A layout before its sizes are checked: everything in 64 bits.
+struct WidePart {
+    bool present = false;
+    qint64 width = 0, height = 0;
+    bool resample = false;
+    qint64 x = 0, y = 0;
+};
+struct WideLayout {
+    std::array<WidePart, 3> parts;
+    qint64 canvasWidth = 0, canvasHeight = 0;
+    qint64 LeftPartWidth = 0;
+};
+
+// The first present slot whose picture exceeds the cap, as its refusal.
+QString decodedSizeRefusal(const SlotSizes& sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const SlotSize& s = sizes[i];
+        if (s.present && !imaging::fitsPixelCap(s.width, s.height))
+            return partTooLargeText(slotAt(i), s.width, s.height);
+    }
+    return {};
+}
+
+// The layout in int once every part (as decoded and as scaled) and the canvas
+// are within the cap; then every size and position fits an int.
+Result<Layout> checked(const SlotSizes& sizes, const WideLayout& wide) {
+    if (const QString refusal = decodedSizeRefusal(sizes); !refusal.isEmpty())
+        return Error{refusal};
+    for (std::size_t i = 0; i < wide.parts.size(); ++i) {
+        const WidePart& part = wide.parts[i];
+        if (part.present && !imaging::fitsPixelCap(part.width, part.height))
+            return Error{scaledPartTooLargeText(slotAt(i), part.width, part.height)};
+    }
+    if (!imaging::fitsPixelCap(wide.canvasWidth, wide.canvasHeight))
+        return Error{canvasTooLargeText(wide.canvasWidth, wide.canvasHeight)};
+    Layout layout;
+    for (std::size_t i = 0; i < wide.parts.size(); ++i) {
+        const WidePart& from = wide.parts[i];
+        layout.parts[i] = {
+            from.present,  static_cast<int>(from.width), static_cast<int>(from.height),
+            from.resample, static_cast<int>(from.x),     static_cast<int>(from.y)};
+    }
+    layout.canvasWidth = static_cast<int>(wide.canvasWidth);
+    layout.canvasHeight = static_cast<int>(wide.canvasHeight);
+    layout.LeftPartWidth = static_cast<int>(wide.LeftPartWidth);
+    return layout;
+}
+
+QString slotAdjective(Slot slot) {
+    switch (slot) {
+    case Slot::Left:
+        return QStringLiteral("linke");
+    case Slot::Middle:
+        return QStringLiteral("mittlere");
+    case Slot::Right:
+        return QStringLiteral("rechte");
+    }
+    return {};
+}
 } // namespace
 
 Preflight preflight(const SlotSizes& sizes, Arrangement arrangement, int maxEdge) {
     Preflight p;
+    // Beyond the cap nothing can be combined; the sums below then stay in int.
+    p.sizeRefusal = decodedSizeRefusal(sizes);
+    if (!p.sizeRefusal.isEmpty())
+        return p;
     const SlotSize& left = sizes[kLeft];
     const SlotSize& middle = sizes[kMiddle];
     const SlotSize& right = sizes[kRight];
@@ -76,6 +151,21 @@ QString noSubImagesText() {
     return QStringLiteral("Keine Teilbilder gefunden.");
 }
 
+QString partTooLargeText(Slot slot, qint64 width, qint64 height) {
+    return QStringLiteral("Das %1 Teilbild ist zu groß (%2).")
+        .arg(slotAdjective(slot), imaging::sizeBeyondCapText(width, height));
+}
+
+QString scaledPartTooLargeText(Slot slot, qint64 width, qint64 height) {
+    return QStringLiteral("Das %1 Teilbild wäre skaliert zu groß (%2).")
+        .arg(slotAdjective(slot), imaging::sizeBeyondCapText(width, height));
+}
+
+QString canvasTooLargeText(qint64 width, qint64 height) {
+    return QStringLiteral("Das kombinierte Bild wäre zu groß (%1).")
+        .arg(imaging::sizeBeyondCapText(width, height));
+}
+
 EqualiseStep equaliseStep(int heightDifference, bool adapt) {
     if (heightDifference <= kEqualiseThreshold)
         return EqualiseStep::Keep;
@@ -90,16 +180,16 @@ ScaledSize scaleToHeight(int width, int height, int targetHeight, int zeroHeight
     // T / h first, then times w, in extended precision; a half goes to the even side.
     const long double factor = static_cast<long double>(targetHeight) / static_cast<long double>(h);
     const long double exact = factor * static_cast<long double>(w);
-    return {static_cast<int>(roundHalfEven(exact)), targetHeight, true};
+    return {roundHalfEven(exact), targetHeight, true};
 }
 
-Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight) {
-    Layout layout;
+Result<Layout> rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight) {
+    WideLayout layout;
     layout.canvasHeight = targetHeight;
-    int x = 0;
+    qint64 x = 0;
     for (int i = kLeft; i <= kRight; ++i) {
         const SlotSize& s = sizes[static_cast<std::size_t>(i)];
-        PartPlacement& part = layout.parts[static_cast<std::size_t>(i)];
+        WidePart& part = layout.parts[static_cast<std::size_t>(i)];
         if (!s.present)
             continue;
         part.present = true;
@@ -114,13 +204,13 @@ Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight) {
         }
         part.x = x;
         part.y = 0;
-        x += part.width;
+        x = plus(x, part.width);
     }
     // Every present part is on the canvas, the right one too when a slot
     // before it is empty.
     layout.canvasWidth = x;
     layout.LeftPartWidth = layout.parts[kLeft].width;
-    return layout;
+    return checked(sizes, layout);
 }
 
 int decodeMinEdge(const SlotSize& source, const PartPlacement& part) {
@@ -130,14 +220,14 @@ int decodeMinEdge(const SlotSize& source, const PartPlacement& part) {
     return 0;
 }
 
-Layout stackedLayout(const SlotSizes& sizes) {
-    Layout layout;
+Result<Layout> stackedLayout(const SlotSizes& sizes) {
+    WideLayout layout;
     layout.canvasHeight = kFullHeight;
     const bool shareColumn = sizes[kLeft].present && sizes[kRight].present;
     const int columnHeight = shareColumn ? kHalfHeight : kFullHeight;
 
     auto scaled = [](const SlotSize& s, int target) {
-        PartPlacement part;
+        WidePart part;
         part.present = true;
         const ScaledSize size = scaleToHeight(s.width, s.height, target, target);
         part.width = size.width;
@@ -146,9 +236,9 @@ Layout stackedLayout(const SlotSizes& sizes) {
         return part;
     };
 
-    PartPlacement& left = layout.parts[kLeft];
-    PartPlacement& right = layout.parts[kRight];
-    PartPlacement& middle = layout.parts[kMiddle];
+    WidePart& left = layout.parts[kLeft];
+    WidePart& right = layout.parts[kRight];
+    WidePart& middle = layout.parts[kMiddle];
     if (sizes[kLeft].present)
         left = scaled(sizes[kLeft], columnHeight);
     if (sizes[kRight].present) {
@@ -156,14 +246,14 @@ Layout stackedLayout(const SlotSizes& sizes) {
         // Below the left part when they share the column; alone it fills it.
         right.y = shareColumn ? left.height : 0;
     }
-    const int column = std::max(left.width, right.width);
+    const qint64 column = std::max(left.width, right.width);
     if (sizes[kMiddle].present) {
         middle = scaled(sizes[kMiddle], kFullHeight);
         middle.x = column;
     }
-    layout.canvasWidth = column + middle.width;
+    layout.canvasWidth = plus(column, middle.width);
     layout.LeftPartWidth = middle.present ? column : 0;
-    return layout;
+    return checked(sizes, layout);
 }
 
 } // namespace triptona::combine

@@ -3,8 +3,17 @@
 // and the settings: the preflight numbers, the scaling rule, the equalising
 // step and the placement of every part on the canvas. Nothing here touches a
 // file or a picture, so every rule can be checked with a table of sizes.
+//
+// Sizes from headers are not trusted: every part as decoded, every part as
+// scaled and the canvas are computed in 64 bits and checked against the
+// imaging layer's pixel cap before a layout is handed out, so nothing is
+// decoded or allocated for a combination that could not be built.
+
+#include "core/result.h"
+#include "core/workspace.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 
@@ -43,6 +52,10 @@ enum class Arrangement { Row, Stacked };
 
 // What CheckSubImages computes outside single-image mode.
 struct Preflight {
+    // Not empty when a present slot's picture exceeds the pixel cap
+    // (partTooLargeText); the combination is refused and the numbers below
+    // stay 0.
+    QString sizeRefusal;
     int TotalWidth = 0;
     int MaxHeight = 0;
     int MinHeight = 0;        // smallest height among the present slots; 0 without any
@@ -64,6 +77,12 @@ QString equaliseQuestionText();
 QString deletionQuestionText();
 // The presence check's message.
 QString noSubImagesText();
+// The refusals of sizes beyond the pixel cap, e.g. "Das linke Teilbild ist zu
+// groß (64000 x 64000 Pixel; höchstens 268 Megapixel).", "Das linke Teilbild
+// wäre skaliert zu groß (...).", "Das kombinierte Bild wäre zu groß (...).".
+QString partTooLargeText(Slot slot, qint64 width, qint64 height);
+QString scaledPartTooLargeText(Slot slot, qint64 width, qint64 height);
+QString canvasTooLargeText(qint64 width, qint64 height);
 
 // The row arrangement's first step: keep the last answer, equalise at once, or ask.
 enum class EqualiseStep { Keep, Equalise, Ask };
@@ -73,9 +92,10 @@ EqualiseStep equaliseStep(int heightDifference, bool adapt);
 // extended precision, rounded to nearest with a half to the even neighbour.
 // A width of 0 counts as 1600, a height of 0 as zeroHeightAssumed. When the
 // (assumed) height already equals targetHeight, resample is false and the size
-// is the picture's own.
+// is the picture's own. The width is formed in 64 bits: a 64000 x 1 picture
+// scaled to 65000 pixels high is 4160000000 wide.
 struct ScaledSize {
-    int width = 0;
+    qint64 width = 0;
     int height = 0;
     bool resample = false;
 };
@@ -104,7 +124,10 @@ struct Layout {
 // parts together. With equalise every part is scaled to targetHeight; without
 // it each part keeps its size and is cut at the canvas's bottom edge.
 // LeftPartWidth is the left part's width (0 without one).
-Layout rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight);
+// Both layouts fail with the size refusal (partTooLargeText, then
+// scaledPartTooLargeText for the slots in order, then canvasTooLargeText)
+// when a part or the canvas would exceed the pixel cap.
+Result<Layout> rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight);
 
 // The smallest edge a DCT-scaled decode of the slot file must keep so that the
 // decoded picture still covers the part's final size on both sides; 0 (decode
@@ -117,6 +140,6 @@ int decodeMinEdge(const SlotSize& source, const PartPlacement& part);
 // middle part, scaled to 1200, stands right of the column. LeftPartWidth is
 // the column's width when a middle part follows it, else 0 (no part starts
 // right of the column, so the stamp of the export anchors at the left edge).
-Layout stackedLayout(const SlotSizes& sizes);
+Result<Layout> stackedLayout(const SlotSizes& sizes);
 
 } // namespace triptona::combine

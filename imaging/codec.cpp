@@ -8,13 +8,14 @@
 // jump lives in a state struct outside the guarded body; the body holds no
 // object with a destructor while libjpeg runs.
 
+#include "core/readfile.h"
+#include "imaging/content_bounds.h"
 #include "imaging/imaging.h"
 #include "imaging/orientation.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
 
@@ -532,20 +533,6 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The platform's file-open error, in the words a German Windows uses.
-QString openErrorMessage(const QString& path, const QFile& file) {
-    QString reason;
-    const QFileInfo info(path);
-    if (!info.exists())
-        reason = QStringLiteral("Das System kann die angegebene Datei nicht finden");
-    else if (info.isDir() || file.error() == QFileDevice::PermissionsError || !info.isReadable())
-        reason = QStringLiteral("Zugriff verweigert");
-    else
-        reason = file.errorString();
-    return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
-        .arg(nativePath(path), reason);
-}
-
 QString notAPictureMessage(const QString& path) {
     return QStringLiteral("Datei \"%1\" ist kein lesbares Bild").arg(nativePath(path));
 }
@@ -580,41 +567,6 @@ void allowQtReadersOurCap() {
     (void)once;
 }
 
-// The largest canvas Qt's GIF reader can make of the first frame: the
-// logical screen or the frame's extent, whichever is larger on each side.
-// Qt's own size() of a malformed GIF can be far smaller than what it then
-// allocates (a 25-byte file: 6440 x 59 reported, 6440 x 40198 decoded).
-// Nothing when the first frame is not within the given head of the file.
-std::optional<QSize> gifCanvasBound(QByteArrayView head) {
-    auto u8 = [&](qsizetype at) { return at < head.size() ? int(uchar(head[at])) : -1; };
-    auto u16 = [&](qsizetype at) {
-        return at + 1 < head.size() ? int(uchar(head[at])) | int(uchar(head[at + 1])) << 8 : -1;
-    };
-    if (head.size() < 13 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
-        return std::nullopt;
-    const int screenW = u16(6), screenH = u16(8), flags = u8(10);
-    qsizetype at = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
-    while (at < head.size()) {
-        const int block = u8(at);
-        if (block == 0x21) { // extension: label, then sub-blocks up to a zero length
-            at += 2;
-            for (int n = u8(at); n > 0; n = u8(at))
-                at += n + 1;
-            if (u8(at) < 0)
-                return std::nullopt;
-            at += 1;
-        } else if (block == 0x2C) { // image descriptor
-            const int left = u16(at + 1), top = u16(at + 3), w = u16(at + 5), h = u16(at + 7);
-            if (h < 0)
-                return std::nullopt;
-            return QSize(std::max(screenW, left + w), std::max(screenH, top + h));
-        } else {
-            return std::nullopt; // trailer or garbage before any frame
-        }
-    }
-    return std::nullopt;
-}
-
 // The first bytes of a device, leaving its position where it was.
 QByteArray headOf(QIODevice& device) {
     const qint64 pos = device.pos();
@@ -622,6 +574,15 @@ QByteArray headOf(QIODevice& device) {
     const QByteArray head = device.read(kProbeBudget);
     device.seek(pos);
     return head;
+}
+
+// A file that cannot hold the pixels its header announces, or whose data
+// ends before them: damaged, like a truncated JPEG.
+Error incomplete(QSize announced) {
+    return Error{QStringLiteral("Bilddatei ist unvollständig (die Bilddaten reichen nicht für "
+                                "%1 x %2 Pixel)")
+                     .arg(announced.width())
+                     .arg(announced.height())};
 }
 
 Error mismatch(QSize announced, QSize found) {
@@ -645,7 +606,7 @@ Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
     if (!size.isValid() || size.isEmpty())
         return Error{kNotAPictureData};
     if (reader.format() == "gif") {
-        const std::optional<QSize> canvas = gifCanvasBound(headOf(device));
+        const std::optional<QSize> canvas = detail::gifCanvasBound(headOf(device));
         if (!canvas)
             return Error{kNotAPictureData};
         if (*canvas != size)
@@ -664,6 +625,9 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
     const QSize size = *announced;
     if (qint64(size.width()) * size.height() > options.maxPixels)
         return tooLarge(size.width(), size.height(), options.maxPixels);
+    const QByteArray head = headOf(device);
+    if (!detail::canHold(head, device.size(), size) || !detail::dataComplete(device, head, size))
+        return incomplete(size);
     const QImage image = reader.read();
     if (image.isNull())
         return Error{
@@ -680,11 +644,14 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
     return picture;
 }
 
-Result<ProbeInfo> probeWithQt(QIODevice& device) {
+// The device holds the first part of a file of length bytes.
+Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
     QImageReader reader(&device);
     const Result<QSize> announced = announcedSize(reader, device);
     if (!announced.ok())
         return announced.error();
+    if (!detail::canHold(headOf(device), length, *announced))
+        return incomplete(*announced);
     ProbeInfo info;
     info.width = announced->width();
     info.height = announced->height();
@@ -833,10 +800,12 @@ Picture Picture::filled(int width, int height, QRgb colour) {
 }
 
 Result<ProbeInfo> probe(const QString& path) {
-    QFile file(path);
+    QFile file;
     // Unbuffered: every byte the probe asks for is one the system reads, no more.
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Error{openErrorMessage(path, file)};
+    if (const Status opened =
+            openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !opened.ok())
+        return Error{opened.message()};
     const qint64 length = file.size();
     if (length == 0)
         return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
@@ -851,7 +820,7 @@ Result<ProbeInfo> probe(const QString& path) {
         QByteArray first = file.read(kProbeBudget);
         QBuffer buffer(&first);
         buffer.open(QIODevice::ReadOnly);
-        info = probeWithQt(buffer);
+        info = probeWithQt(buffer, length);
     }
     if (info.ok())
         info->bytes = length;
@@ -868,7 +837,7 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
         QByteArray copy = QByteArray::fromRawData(data.data(), std::min(data.size(), kProbeBudget));
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
-        info = probeWithQt(buffer);
+        info = probeWithQt(buffer, data.size());
     }
     if (info.ok())
         info->bytes = data.size();
@@ -876,9 +845,11 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
 }
 
 Result<Picture> decode(const QString& path, const DecodeOptions& options) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Error{openErrorMessage(path, file)};
+    QFile file;
+    if (const Status opened =
+            openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !opened.ok())
+        return Error{opened.message()};
     if (file.size() == 0)
         return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
     char head[2] = {};

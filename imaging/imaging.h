@@ -45,6 +45,19 @@ struct ProbeInfo {
 // 2^28 pixels (268 megapixels, about 1 GiB as RGB32) admits every camera photo.
 inline constexpr qint64 kDefaultPixelCap = qint64(1) << 28;
 
+// Whether a picture of width x height pixels stays within maxPixels. The
+// product is never formed, so any 64-bit sides may be asked; a negative side
+// never fits, a side of 0 always does.
+bool fitsPixelCap(qint64 width, qint64 height, qint64 maxPixels = kDefaultPixelCap);
+// "64000 x 64000 Pixel; höchstens 268 Megapixel": the size in a refusal by the cap.
+QString sizeBeyondCapText(qint64 width, qint64 height, qint64 maxPixels = kDefaultPixelCap);
+
+// A size in 64 bits, for sizes computed before they are checked.
+struct PixelSize {
+    qint64 width = 0;
+    qint64 height = 0;
+};
+
 // Width, height and length in bytes from the header alone (reads only the
 // first part of the file, never the image data). A JPEG header is read through
 // a window of at most 64 KiB; segments it does not need (XMP, thumbnails) are
@@ -95,8 +108,12 @@ Status writeFileAtomically(const QString& path, QByteArrayView bytes);
 Result<Picture> resample(const Picture& picture, int width, int height);
 
 // Rotates by degrees, positive counter-clockwise, onto white. Multiples of 90
-// are exact and lossless; other angles grow into the bounding box.
+// are exact and lossless; other angles grow into the bounding box. A result
+// beyond the pixel cap is refused before anything is allocated.
 Result<Picture> rotate(const Picture& picture, double degrees);
+// The size rotate() gives a width x height picture (both >= 0): the bounding
+// box of the turned corners widened to whole pixels, computed in 64 bits.
+PixelSize rotatedSize(int width, int height, double degrees);
 
 // Copies the rectangle (left, top, right, bottom in picture pixels) into a new
 // picture of width x height. width or height 0 means the source's full size;

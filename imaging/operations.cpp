@@ -81,15 +81,16 @@ Result<Picture> rotate(const Picture& picture, double degrees) {
     // Other angles: a smooth transform into the bounding box; the corners it
     // leaves transparent become white. QTransform turns clockwise for a positive
     // angle on a y-down picture, so anticlockwise is the negative angle.
+    const PixelSize box = rotatedSize(src.width(), src.height(), degrees);
+    if (!fitsPixelCap(box.width, box.height))
+        return Error{QStringLiteral("Das gedrehte Bild wäre zu groß (%1).")
+                         .arg(sizeBeyondCapText(box.width, box.height))};
     QTransform turn;
     turn.rotate(-degrees);
-    const QRectF box = turn.mapRect(QRectF(src.rect()));
-    if (box.width() * box.height() > double(kDefaultPixelCap))
-        return badSize(qint64(box.width()), qint64(box.height()));
     const QImage turned = src.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                               .transformed(turn, Qt::SmoothTransformation);
     if (turned.isNull())
-        return outOfMemory(qint64(box.width()), qint64(box.height()));
+        return outOfMemory(box.width, box.height);
     QImage out(turned.size(), QImage::Format_RGB32);
     if (out.isNull())
         return outOfMemory(turned.width(), turned.height());

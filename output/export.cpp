@@ -90,6 +90,9 @@ Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedW
                                     const QString& targetPath) {
     ExportOutcome outcome;
     const Reduction reduction = reductionFor(probedWidth, probedHeight, params.edge);
+    if (reduction.reduce && !imaging::fitsPixelCap(reduction.width, reduction.height))
+        return Error{QStringLiteral("Das Ausgabebild wäre zu groß (%1).")
+                         .arg(imaging::sizeBeyondCapText(reduction.width, reduction.height))};
     imaging::Picture result = picture;
     if (reduction.reduce) {
         if (picture.isEmpty()) {

@@ -97,6 +97,8 @@ struct ExportOutcome {
 // file on disk is what gets published). On Written the target holds the
 // result, replaced whole; on every other outcome and on failure the target is
 // left exactly as it was. A picture within E x E is neither reduced nor stamped.
+// A reduced size beyond the pixel cap (an edge limit above 16384) is refused
+// before anything is allocated.
 Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,
                                     int probedHeight, const ExportParams& params,
                                     const QString& targetPath);

@@ -1,5 +1,6 @@
 #include "naming.h"
 
+#include "core/readfile.h"
 #include "core/workspace.h"
 
 #include <QFile>
@@ -61,13 +62,11 @@ int firstFreeNumber(const QString& outDir, const QString& alias, const QString& 
 Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
                                const QString& middle,
                                const std::function<void(const QString&)>& beforeCreate) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("%1: %2").arg(source, in.errorString())};
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("%1: %2").arg(source, in.errorString())};
-    in.close();
+    // Only a regular file is read: a FIFO in its place would block the copy.
+    const Result<QByteArray> read = readRegularFile(source);
+    if (!read.ok())
+        return read.error();
+    const QByteArray& bytes = *read;
 
     int n = firstFreeNumber(outDir, alias, middle);
     // Each lost race moves on by at least one number; the bound only stops a

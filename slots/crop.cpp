@@ -25,14 +25,21 @@ std::optional<Result<imaging::Picture>> cropPicture(const imaging::Picture& pict
     const auto r = normalisedToPicture(rect, QSize(picture.width(), picture.height()));
     if (!r)
         return std::nullopt;
-    // After clipping, the new picture lies wholly inside the old one (its size
-    // never exceeds right - left, bottom - top). A large part (a quarter of the
-    // picture or more, the usual cut around a specimen) shares the photo's
-    // pixels: copying 12 of 20 megapixels would take a tenth of the photo's
-    // load time, while sharing keeps at most four times the part's memory. A
-    // small part is copied so that the whole photo can be released.
+    if (!imaging::fitsPixelCap(r->width, r->height))
+        return Result<imaging::Picture>(
+            Error{QStringLiteral("Der Ausschnitt wäre zu groß (%1).")
+                      .arg(imaging::sizeBeyondCapText(r->width, r->height))});
+    // A selection's size never exceeds its clipped corners, so its picture
+    // lies inside the photo; a rectangle whose size does is copied, white
+    // beyond the photo. A large part (a quarter of the picture or more, the
+    // usual cut around a specimen) shares the photo's pixels: copying 12 of 20
+    // megapixels would take a tenth of the photo's load time, while sharing
+    // keeps at most four times the part's memory. A small part is copied so
+    // that the whole photo can be released.
+    const bool inside = qint64(r->left) + r->width <= picture.width() &&
+                        qint64(r->top) + r->height <= picture.height();
     const qint64 whole = qint64(picture.width()) * picture.height();
-    if (picture.image().format() == QImage::Format_RGB32 &&
+    if (inside && picture.image().format() == QImage::Format_RGB32 &&
         4 * qint64(r->width) * r->height >= whole)
         return Result<imaging::Picture>(sharedPart(picture, *r));
     return imaging::copyRect(picture, r->width, r->height, r->left, r->top, r->right, r->bottom);

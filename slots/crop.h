@@ -12,7 +12,8 @@ namespace triptona::subimages {
 
 // The crop of a slot picture as the slot view does it: the rectangle ordered
 // and clipped, then copied at full resolution. Nothing when the rectangle
-// covers no pixel of the picture.
+// covers no pixel of the picture; an error, before anything is allocated,
+// when the result's size exceeds the pixel cap.
 std::optional<Result<imaging::Picture>> cropPicture(const imaging::Picture& picture,
                                                     const CropRect& rect);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace triptona::subimages {
 
@@ -94,7 +95,13 @@ std::optional<CropRect> parseRectText(const QString& text) {
         if (!ok)
             return std::nullopt;
     }
-    return CropRect{v[0], v[1], v[2], v[3], v[2] - v[0], v[3] - v[1]};
+    // The sizes as int, which the corners' difference need not be.
+    const qint64 width = qint64(v[2]) - v[0];
+    const qint64 height = qint64(v[3]) - v[1];
+    constexpr qint64 kLimit = std::numeric_limits<int>::max();
+    if (width < -kLimit || width > kLimit || height < -kLimit || height > kLimit)
+        return std::nullopt;
+    return CropRect{v[0], v[1], v[2], v[3], int(width), int(height)};
 }
 
 } // namespace triptona::subimages

@@ -65,7 +65,8 @@ std::optional<CropRect> normalisedToPicture(const CropRect& rect, QSize pictureS
 // the size of the picture as shown gives view pixels.
 QSize clippedSelectionSize(QPoint start, QPoint end, long double factor, QSize extent);
 
-// Rectangle text "L,T,R,B" of the command line: four integers.
+// Rectangle text "L,T,R,B" of the command line: four integers whose
+// differences (the sizes) fit an int.
 std::optional<CropRect> parseRectText(const QString& text);
 
 } // namespace triptona::subimages

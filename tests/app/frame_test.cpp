@@ -1,4 +1,5 @@
 #include "window_fixture.h"
+#include "tests/support/fifo.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,6 +73,29 @@ TEST(MainWindow, FrameAsDesigned) {
             << longest.toStdString();
     }
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO in a bitmap's place has no writer: the tab stays without a picture
+// instead of the window waiting on it.
+TEST(MainWindow, FifoInABitmapsPlaceLeavesTheTabWithoutAPicture) {
+    TempDir app;
+    copyBitmaps(app, {"notloaded.bmp", "ready.bmp"});
+    test::makeFifo(app.file("loaded.bmp"));
+    ScriptedMessages messages;
+    TForm1 window(windowOptions(app.path(), messages));
+    window.FormActivate();
+    QTabWidget* pager = window.pager();
+    const int middle = static_cast<int>(Page::Middle);
+    const auto shown = test::finishesWithin(std::chrono::seconds(5), app.file("loaded.bmp"), [&] {
+        window.showSlotState(Slot::Middle, SlotState::Loaded);
+        return pager->tabIcon(middle).isNull();
+    });
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(*shown);
+    window.showSlotState(Slot::Middle, SlotState::Ready);
+    EXPECT_FALSE(pager->tabIcon(middle).isNull());
+}
+#endif
 
 TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
     TempDir app;

@@ -3,6 +3,7 @@
 #include "browse/thumbnailer.h"
 #include "imaging/imaging.h"
 #include "tests/browse/browse_fakes.h"
+#include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -118,6 +119,58 @@ TEST(Thumbnailer, CacheRoundTripAndStaleEntries) {
     ASSERT_TRUE(third.ok());
     EXPECT_NE(third->pixel(100, 50), QColor(Qt::magenta).rgb());
 }
+
+// Every stored thumbnail fits its bucket; an entry whose header says more
+// is not read (its size would be allocated first).
+TEST(Thumbnailer, CacheEntryLargerThanItsBucketIsNotRead) {
+    TempDir pictures;
+    TempDir cacheDir;
+    const ThumbnailCache cache(cacheDir.path() + "/thumbnails");
+    const QString photo = pictures.file("photo.jpg");
+    writeJpeg(photo, 1000, 500, Qt::darkCyan);
+    const QString stored = cache.thumbnailPath(photo, 256);
+    QDir().mkpath(QFileInfo(stored).absolutePath());
+    QImage big(2000, 1000, QImage::Format_RGB32);
+    big.fill(Qt::magenta);
+    big.setText("Thumb::URI", QString::fromLatin1(ThumbnailCache::uriOf(photo)));
+    big.setText("Thumb::MTime",
+                QString::number(QFileInfo(photo).lastModified().toSecsSinceEpoch()));
+    ASSERT_TRUE(big.save(stored, "PNG"));
+
+    Result<QImage> thumb = makeThumbnail(photo, 200, cache);
+    ASSERT_TRUE(thumb.ok()) << thumb.message().toStdString();
+    EXPECT_EQ(thumb->size(), QSize(200, 100));
+    EXPECT_NE(thumb->pixel(100, 50), QColor(Qt::magenta).rgb());
+}
+
+#ifdef Q_OS_UNIX
+// A FIFO has no writer: neither a picture nor a cache entry that is one may
+// hold up the thumbnail thread.
+TEST(Thumbnailer, FifosAreNotWaitedOn) {
+    TempDir pictures;
+    TempDir cacheDir;
+    const ThumbnailCache cache(cacheDir.path() + "/thumbnails");
+    const QString fifo = pictures.file("x.jpg");
+    test::makeFifo(fifo);
+    const auto ofFifo = test::finishesWithin(std::chrono::seconds(5), fifo,
+                                             [&] { return makeThumbnail(fifo, 200, cache); });
+    ASSERT_TRUE(ofFifo.has_value());
+    ASSERT_FALSE(ofFifo->ok());
+    EXPECT_TRUE(ofFifo->message().contains("ist keine gewöhnliche Datei"))
+        << ofFifo->message().toStdString();
+
+    const QString photo = pictures.file("photo.jpg");
+    writeJpeg(photo, 400, 200);
+    const QString entry = cache.thumbnailPath(photo, 256);
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    test::makeFifo(entry);
+    const auto cached = test::finishesWithin(std::chrono::seconds(5), entry,
+                                             [&] { return makeThumbnail(photo, 200, cache); });
+    ASSERT_TRUE(cached.has_value());
+    ASSERT_TRUE(cached->ok()) << cached->message().toStdString();
+    EXPECT_EQ(cached->value().size(), QSize(200, 100));
+}
+#endif
 
 TEST(Thumbnailer, CacheThatCannotBeWrittenIsIgnored) {
     TempDir pictures;

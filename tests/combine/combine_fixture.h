@@ -59,6 +59,19 @@ class FakeViews : public combine::CombineViews {
     std::vector<Slot> cleared;
 };
 
+// A small JPEG whose frame header claims claimedW x claimedH: the header
+// alone passes for a huge picture.
+inline void writeJpegClaiming(const QString& path, int claimedW, int claimedH) {
+    Result<QByteArray> jpeg = imaging::encode(imaging::Picture::filled(64, 64));
+    ASSERT_TRUE(jpeg.ok());
+    QByteArray bytes = *jpeg;
+    const qsizetype sof = bytes.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    bytes[sof + 5] = char(claimedH >> 8), bytes[sof + 6] = char(claimedH & 0xFF);
+    bytes[sof + 7] = char(claimedW >> 8), bytes[sof + 8] = char(claimedW & 0xFF);
+    ASSERT_TRUE(imaging::writeFileAtomically(path, bytes).ok());
+}
+
 class CombineTest : public ::testing::Test {
   protected:
     CombineTest() {
@@ -78,6 +91,7 @@ class CombineTest : public ::testing::Test {
     static void writeJpeg(const QString& path, int w, int h, QRgb colour) {
         ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(w, h, colour), path).ok());
     }
+
     imaging::ProbeInfo combinedSize() const {
         Result<imaging::ProbeInfo> info = imaging::probe(state.combinedFile());
         EXPECT_TRUE(info.ok()) << info.message().toStdString();

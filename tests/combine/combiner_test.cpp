@@ -2,15 +2,21 @@
 // a temporary workspace, with scripted answers.
 #include "combine_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <functional>
 
 namespace triptona::test {
 namespace {
 
+using combine::canvasTooLargeText;
 using combine::deletionQuestionText;
 using combine::equaliseQuestionText;
 using combine::heightQuestionText;
 using combine::noSubImagesText;
+using combine::partTooLargeText;
+using combine::scaledPartTooLargeText;
 using combine::widthRefusalText;
 
 const QRgb kRed = qRgb(220, 30, 30);
@@ -349,6 +355,65 @@ TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
         EXPECT_TRUE(near(img.pixel(400, 600), kBlue));
         EXPECT_TRUE(near(img.pixel(749, 900), kBlue));
         EXPECT_TRUE(near(img.pixel(750, 900), kWhite));
+    }
+}
+
+// Sizes from headers are checked before anything is decoded or allocated: a
+// refusal is a message, no composition, and it comes at once (these asked
+// for gigabytes before).
+TEST_F(CombineTest, CombinationsBeyondThePixelCapAreRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        bool row, adapt;
+        std::function<void()> writeSlots;
+        std::deque<bool> answers;
+        QStringList expectedMessages;
+    };
+    const std::vector<Case> cases = {
+        {"header claims 64000 x 64000",
+         true,
+         true,
+         [&] {
+             writeJpegClaiming(state.slotFile(Slot::Left), 64000, 64000);
+             writeSlot(Slot::Middle, 800, 1000);
+         },
+         {true, true},
+         {"information: " + partTooLargeText(Slot::Left, 64000, 64000)}},
+        {"24000 x 1 equalised to the common height",
+         true,
+         true,
+         [&] {
+             writeSlot(Slot::Left, 24000, 1);
+             writeSlot(Slot::Middle, 800, 1000);
+         },
+         {true, true}, // the height question: Yes
+         {"confirm: " + heightQuestionText(999),
+          "information: " + scaledPartTooLargeText(Slot::Left, 12000000, 500)}},
+        {"stacked: 60000 x 10 scaled to 1200 high",
+         false,
+         false,
+         [&] { writeSlot(Slot::Middle, 60000, 10); },
+         {true},
+         {"information: " + scaledPartTooLargeText(Slot::Middle, 7200000, 1200)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Slot slot : kAllSlots)
+            QFile::remove(state.slotFile(slot));
+        c.writeSlots();
+        state.settings.Format = c.row;
+        state.settings.adapt = c.adapt;
+        messages.clear();
+        messages.answers = c.answers;
+        QElapsedTimer clock;
+        clock.start();
+        openCombinedPage();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(messages.all(), c.expectedMessages);
+        EXPECT_FALSE(result.CombineOk);
+        EXPECT_FALSE(QFile::exists(state.combinedFile()));
+        EXPECT_TRUE(views.picture.isEmpty());
+        EXPECT_EQ(frame.busyDepth, 0);
     }
 }
 

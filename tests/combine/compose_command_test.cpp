@@ -1,12 +1,15 @@
 // triptona-cli compose: the program's checks and composition on given files.
 #include "combine/compose_command.h"
 #include "combine/layout.h"
+#include "combine_fixture.h"
 #include "core/folderlock.h"
 #include "imaging/imaging.h"
+#include "tests/support/fifo.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -190,6 +193,68 @@ TEST_F(ComposeCommand, MessagesNameTheGivenFileOnceNeverItsScratchCopy) {
             << c.name << ": " << run.err.toStdString();
     }
 }
+
+
+// Sizes from headers are checked before anything is decoded or allocated:
+// a rule refusal (exit 3) that comes at once. Both asked for gigabytes before.
+TEST_F(ComposeCommand, SizesBeyondThePixelCapAreRefusedAtOnce) {
+    test::writeJpegClaiming(tmp.file("big.jpg"), 64000, 64000);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {"header claims 64000 x 64000",
+         {"--left", tmp.file("big.jpg"), "--middle", photo("m.jpg", 800, 1000)},
+         partTooLargeText(Slot::Left, 64000, 64000)},
+        {"24000 x 1 equalised to the common height",
+         {"--left", photo("thin.jpg", 24000, 1), "--middle", photo("m.jpg", 800, 1000)},
+         scaledPartTooLargeText(Slot::Left, 12000000, 500)},
+    };
+    const QString out = tmp.file("out/combined.jpg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun run = compose(c.args + QStringList{"--yes", "--out", out});
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(run.code, 3) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(c.refusal)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(deletionQuestionText()));
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// The command line's views show nothing, but a combined file that cannot be
+// read fails as in the program: no "Kombinationsbild erstellt".
+TEST_F(ComposeCommand, UnreadableSingleImageIsNoComposition) {
+    const QByteArray whole = tmp.read(QFileInfo(photo("s.jpg", 500, 300)).fileName());
+    tmp.write("cut.jpg", whole.left(whole.size() / 2));
+    const CliRun run =
+        compose({"--middle", tmp.file("cut.jpg"), "--arrangement", "single", "--yes"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("unvollständig")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(deletionQuestionText())) << run.err.toStdString();
+}
+
+#ifdef Q_OS_UNIX
+// A FIFO given as a picture has no writer: copying it would wait forever.
+TEST_F(ComposeCommand, FifoInputIsRefusedWithoutWaiting) {
+    const QString fifo = tmp.file("x.jpg");
+    test::makeFifo(fifo);
+    const QString middle = photo("m.jpg", 800, 600);
+    const std::optional<CliRun> run = test::finishesWithin(std::chrono::seconds(5), fifo, [&] {
+        return compose({"--left", fifo, "--middle", middle});
+    });
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->code, 1);
+    EXPECT_TRUE(run->err.contains(QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo)))
+        << run->err.toStdString();
+}
+#endif
 
 } // namespace
 } // namespace triptona::combine

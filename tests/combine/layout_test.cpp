@@ -74,6 +74,46 @@ TEST(Preflight, MessageTexts) {
                              "groß.\nBilder trotzdem kombinieren ?"));
 }
 
+TEST(Preflight, PictureBeyondTheCapRefusesBeforeAnySum) {
+    struct Case {
+        const char* name;
+        SlotSizes sizes;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {"header claims 64000 x 64000",
+         {sz(64000, 64000), sz(800, 1000), none},
+         partTooLargeText(Slot::Left, 64000, 64000)},
+        // Two such widths would overflow an int sum.
+        {"widths of a PNG's range",
+         {none, sz(2147483647, 1), sz(2147483647, 1)},
+         partTooLargeText(Slot::Middle, 2147483647, 1)},
+        {"the cap itself passes", {sz(16384, 16384), none, none}, QString()},
+        {"a missing slot's size is not looked at",
+         {SlotSize{false, 64000, 64000}, sz(900, 700), none},
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Arrangement arrangement : {Arrangement::Row, Arrangement::Stacked}) {
+            const Preflight p = preflight(c.sizes, arrangement, 640);
+            EXPECT_EQ(p.sizeRefusal, c.refusal);
+            if (!c.refusal.isEmpty()) {
+                EXPECT_EQ(p.TotalWidth, 0);
+                EXPECT_FALSE(p.asksHeight);
+                EXPECT_FALSE(p.widthRefused);
+            }
+        }
+    }
+    EXPECT_EQ(partTooLargeText(Slot::Left, 64000, 64000),
+              "Das linke Teilbild ist zu groß (64000 x 64000 Pixel; höchstens 268 Megapixel).");
+    EXPECT_EQ(scaledPartTooLargeText(Slot::Right, 12000000, 500),
+              "Das rechte Teilbild wäre skaliert zu groß (12000000 x 500 Pixel; höchstens 268 "
+              "Megapixel).");
+    EXPECT_EQ(canvasTooLargeText(21000, 13000),
+              "Das kombinierte Bild wäre zu groß (21000 x 13000 Pixel; höchstens 268 Megapixel).");
+}
+
 TEST(Scaling, HeightRuleRoundsHalfToEven) {
     struct Case {
         int w, h, target, zeroAs;
@@ -90,6 +130,8 @@ TEST(Scaling, HeightRuleRoundsHalfToEven) {
         {0, 1200, 600, 600, {800, 600, true}}, // width 0 counts as 1600
         {0, 0, 600, 600, {0, 0, false}},       // height 0 counts as 600: no change
         {800, 0, 900, 1200, {600, 900, true}}, // height 0 counts as 1200
+        // Beyond the int range: the width in 64 bits, not a wrapped one.
+        {64000, 1, 65000, 1200, {4160000000LL, 65000, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.target);
@@ -114,6 +156,12 @@ TEST(Scaling, EqualiseStepAsksAboveTenPixels) {
     EXPECT_EQ(equaliseStep(10, true), EqualiseStep::Keep);
     EXPECT_EQ(equaliseStep(11, false), EqualiseStep::Ask);
     EXPECT_EQ(equaliseStep(11, true), EqualiseStep::Equalise);
+}
+
+// The layout of a combination that the cap admits.
+Layout ok(const Result<Layout>& layout) {
+    EXPECT_TRUE(layout.ok()) << layout.message().toStdString();
+    return layout.ok() ? *layout : Layout{};
 }
 
 struct Part {
@@ -175,60 +223,112 @@ TEST(RowLayout, PlacesEveryPresentPart) {
     const Part no{false, 0, 0, 0, 0, false};
     // clang-format off
     expectLayouts({
-        {"equalised to 900", rowLayout(three, true, 900),
+        {"equalised to 900", ok(rowLayout(three, true, 900)),
          {Part{true, 720, 900, 0, 0, true}, Part{true, 1200, 900, 720, 0, false},
           Part{true, 675, 900, 1920, 0, true}},
          2595, 900, 720},
-        {"own sizes, cut at 900", rowLayout(three, false, 900),
+        {"own sizes, cut at 900", ok(rowLayout(three, false, 900)),
          {Part{true, 800, 1000, 0, 0, false}, Part{true, 1200, 900, 800, 0, false},
           Part{true, 600, 800, 2000, 0, false}},
          2600, 900, 800},
-        {"left and middle", rowLayout({sz(800, 900), sz(1200, 900), none}, true, 900),
+        {"left and middle", ok(rowLayout({sz(800, 900), sz(1200, 900), none}, true, 900)),
          {Part{true, 800, 900, 0, 0, false}, Part{true, 1200, 900, 800, 0, false}, no},
          2000, 900, 800},
         // The right part takes its place after whatever is present before it.
-        {"left and right", rowLayout({sz(800, 900), none, sz(600, 900)}, true, 900),
+        {"left and right", ok(rowLayout({sz(800, 900), none, sz(600, 900)}, true, 900)),
          {Part{true, 800, 900, 0, 0, false}, no, Part{true, 600, 900, 800, 0, false}},
          1400, 900, 800},
-        {"middle and right", rowLayout({none, sz(1200, 900), sz(600, 900)}, false, 900),
+        {"middle and right", ok(rowLayout({none, sz(1200, 900), sz(600, 900)}, false, 900)),
          {no, Part{true, 1200, 900, 0, 0, false}, Part{true, 600, 900, 1200, 0, false}},
          1800, 900, 0},
-        {"right only", rowLayout({none, none, sz(600, 900)}, true, 900),
+        {"right only", ok(rowLayout({none, none, sz(600, 900)}, true, 900)),
          {no, no, Part{true, 600, 900, 0, 0, false}},
          600, 900, 0},
     });
     // clang-format on
-    expectDisjointInside(rowLayout(three, true, 900));
+    expectDisjointInside(ok(rowLayout(three, true, 900)));
 }
 
 TEST(StackedLayout, ColumnBesideTheMiddle) {
     const Part no{false, 0, 0, 0, 0, false};
     // clang-format off
     expectLayouts({
-        {"all three", stackedLayout({sz(1600, 1200), sz(900, 1200), sz(1500, 1200)}),
+        {"all three", ok(stackedLayout({sz(1600, 1200), sz(900, 1200), sz(1500, 1200)})),
          {Part{true, 800, 600, 0, 0, true}, Part{true, 900, 1200, 800, 0, false},
           Part{true, 750, 600, 0, 600, true}},
          1700, 1200, 800},
-        {"left and middle enlarged", stackedLayout({sz(800, 1000), sz(1000, 1000), none}),
+        {"left and middle enlarged", ok(stackedLayout({sz(800, 1000), sz(1000, 1000), none})),
          {Part{true, 960, 1200, 0, 0, true}, Part{true, 1200, 1200, 960, 0, true}, no},
          2160, 1200, 960},
-        {"half height already", stackedLayout({sz(700, 600), sz(900, 1200), sz(800, 600)}),
+        {"half height already", ok(stackedLayout({sz(700, 600), sz(900, 1200), sz(800, 600)})),
          {Part{true, 700, 600, 0, 0, false}, Part{true, 900, 1200, 800, 0, false},
           Part{true, 800, 600, 0, 600, false}},
          1700, 1200, 800},
         // Without a middle part, left and right still share the column, one
         // above the other; nothing starts right of it.
-        {"left and right, no middle", stackedLayout({sz(1600, 1200), none, sz(1500, 1200)}),
+        {"left and right, no middle", ok(stackedLayout({sz(1600, 1200), none, sz(1500, 1200)})),
          {Part{true, 800, 600, 0, 0, true}, no, Part{true, 750, 600, 0, 600, true}},
          800, 1200, 0},
-        {"right and middle", stackedLayout({none, sz(900, 1200), sz(1000, 600)}),
+        {"right and middle", ok(stackedLayout({none, sz(900, 1200), sz(1000, 600)})),
          {no, Part{true, 900, 1200, 2000, 0, false}, Part{true, 2000, 1200, 0, 0, true}},
          2900, 1200, 2000},
     });
     // clang-format on
-    expectDisjointInside(stackedLayout({sz(1600, 1200), none, sz(1500, 1200)}));
-    expectDisjointInside(stackedLayout({sz(1600, 1200), sz(900, 1200), sz(1500, 1200)}));
-    expectDisjointInside(stackedLayout({sz(300, 1200), sz(900, 1200), sz(1500, 1200)}));
+    expectDisjointInside(ok(stackedLayout({sz(1600, 1200), none, sz(1500, 1200)})));
+    expectDisjointInside(ok(stackedLayout({sz(1600, 1200), sz(900, 1200), sz(1500, 1200)})));
+    expectDisjointInside(ok(stackedLayout({sz(300, 1200), sz(900, 1200), sz(1500, 1200)})));
+}
+
+// Every part as decoded, every part as scaled and the canvas, computed in 64
+// bits from the probed sizes and checked against the cap before a layout
+// exists: nothing is decoded or allocated for a refused combination.
+TEST(LayoutSizes, PartsAndCanvasBeyondTheCapAreRefused) {
+    struct Case {
+        const char* name;
+        Result<Layout> layout;
+        QString refusal; // empty: admitted
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"header claims 64000 x 64000",
+         rowLayout({sz(64000, 64000), sz(800, 1000), none}, true, 1000),
+         partTooLargeText(Slot::Left, 64000, 64000)},
+        {"decoded size is checked before the scaled one",
+         stackedLayout({sz(64000, 64000), sz(800, 1000), none}),
+         partTooLargeText(Slot::Left, 64000, 64000)},
+        {"24000 x 1 scaled to 500 high",
+         rowLayout({sz(24000, 1), sz(800, 1000), none}, true, 500),
+         scaledPartTooLargeText(Slot::Left, 12000000, 500)},
+        {"64000 x 1 scaled beyond the int range",
+         rowLayout({none, sz(64000, 1), sz(800, 65000)}, true, 65000),
+         scaledPartTooLargeText(Slot::Middle, 4160000000LL, 65000)},
+        {"own sizes on a canvas beyond the cap",
+         rowLayout({sz(20000, 13000), sz(1000, 13000), none}, false, 13000),
+         canvasTooLargeText(21000, 13000)},
+        {"canvas of exactly the cap",
+         rowLayout({sz(8192, 16384), sz(8192, 16384), none}, false, 16384), QString()},
+        {"canvas one column beyond the cap",
+         rowLayout({sz(8192, 16384), sz(8193, 16384), none}, true, 16384),
+         canvasTooLargeText(16385, 16384)},
+        {"stacked: 60000 x 10 scaled to 1200 high",
+         stackedLayout({none, sz(60000, 10), none}),
+         scaledPartTooLargeText(Slot::Middle, 7200000, 1200)},
+        {"stacked: column and middle together beyond the cap",
+         stackedLayout({sz(200000, 1200), sz(30000, 1200), none}),
+         canvasTooLargeText(230000, 1200)},
+        {"a missing slot's size is not looked at",
+         rowLayout({SlotSize{false, 64000, 64000}, sz(800, 1000), none}, true, 1000), QString()},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(c.layout.ok()) << c.layout.message().toStdString();
+        } else {
+            ASSERT_FALSE(c.layout.ok());
+            EXPECT_EQ(c.layout.message(), c.refusal);
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
+#include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 
 #include <QBuffer>
@@ -71,6 +72,77 @@ QByteArray gifOf(const QImage& image, const QList<QRgb>& palette) {
     }
     gif.append(char(0)).append(';');
     return gif;
+}
+
+// Little-endian numbers for the hand-made headers below.
+void le16(QByteArray& b, int v) {
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+void le32(QByteArray& b, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// A GIF whose screen and only frame are width x height, with the given bytes
+// as its LZW data in one block.
+QByteArray gifAnnouncing(int width, int height, const QByteArray& lzw) {
+    QByteArray gif("GIF89a");
+    le16(gif, width), le16(gif, height);
+    gif.append(char(0)).append(char(0)).append(char(0)); // no colour table
+    gif.append(',');
+    le16(gif, 0), le16(gif, 0), le16(gif, width), le16(gif, height);
+    gif.append(char(0)).append(char(2)); // no local table; LZW code size 2
+    gif.append(char(lzw.size())).append(lzw).append(char(0)).append(';');
+    return gif;
+}
+
+// A BMP (40-byte info header) with a grey palette and data as it is given.
+QByteArray bmpOf(int width, int height, int bitsPerPixel, int compression, const QByteArray& data) {
+    const int palette = bitsPerPixel <= 8 ? 4 << bitsPerPixel : 0;
+    const int offset = 14 + 40 + palette;
+    QByteArray b("BM");
+    le32(b, quint32(offset + data.size())), le32(b, 0), le32(b, quint32(offset));
+    le32(b, 40), le32(b, quint32(width)), le32(b, quint32(height));
+    le16(b, 1), le16(b, bitsPerPixel), le32(b, quint32(compression));
+    le32(b, quint32(data.size())), le32(b, 2835), le32(b, 2835), le32(b, 0), le32(b, 0);
+    for (int i = 0; i < palette / 4; ++i) // index 0 red, 1 blue, the rest grey
+        le32(b, i == 0 ? 0xFF0000u : i == 1 ? 0x0000FFu : 0x808080u);
+    return b.append(data);
+}
+
+// kRedBlue's 32 x 16 as an 8-bit RLE BMP: one run and an end of line per
+// row, bottom row first, then the end of the bitmap.
+QByteArray rleRedBlue() {
+    QByteArray data;
+    for (int row = 15; row >= 0; --row) {
+        data.append(char(32)).append(char(row < 8 ? 0 : 1));
+        data.append(char(0)).append(char(0));
+    }
+    data.append(char(0)).append(char(1));
+    return bmpOf(32, 16, 8, 1, data);
+}
+
+quint32 crc32Of(QByteArrayView bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A valid PNG whose header (with its checksum) is changed to width x height.
+QByteArray pngAnnouncing(const QByteArray& png, quint32 width, quint32 height) {
+    QByteArray p = png;
+    auto be32 = [&](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            p[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+    };
+    be32(16, width);
+    be32(20, height);
+    be32(29, crc32Of(QByteArrayView(p).sliced(12, 17))); // over "IHDR" and its fields
+    return p;
 }
 
 QImage redAndBlue(int width, int height) {
@@ -261,6 +333,93 @@ std::vector<BadInput> badInputs() {
          0,
          "passt nicht zu seinem Kopf",
          true},
+        // Files that cannot hold what their headers announce. Qt 6.4 allocates
+        // the announced size first; its BMP, GIF and XBM readers then return the
+        // picture they have when the data runs out, the rest black.
+        {"GIF of 35 bytes announcing 16000 x 16000",
+         [] { return gifAnnouncing(16000, 16000, QByteArray(8, char(0x4C))); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig",
+         true},
+        {"BMP of 1 KB announcing 16000 x 16000",
+         [] { return bmpOf(16000, 16000, 1, 0, QByteArray(962, char(0x55))); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig",
+         true},
+        {"BMP cut short",
+         [] {
+             const QByteArray bmp = encodedWithQt(kRedBlue, "BMP");
+             return bmp.left(bmp.size() - 100);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig",
+         true},
+        {"RLE BMP", [] { return rleRedBlue(); }, Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0),
+         qRgb(0, 0, 255)},
+        {"RLE BMP announcing 16000 x 16000",
+         [] { return bmpOf(16000, 16000, 8, 1, QByteArray("\x00\x01", 2)); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig",
+         true},
+        {"RLE BMP cut before its end",
+         [] {
+             const QByteArray bmp = rleRedBlue();
+             return bmp.left(bmp.size() - 30);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig"},
+        {"GIF cut inside its image data",
+         [] {
+             const QByteArray gif = gifOf(kRedBlue, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
+             return gif.left(gif.size() - 40);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig"},
+        {"PNG announcing 16000 x 16000",
+         [] { return pngAnnouncing(encodedWithQt(kRedBlue, "PNG"), 16000, 16000); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig",
+         true},
+        {"PPM announcing 16000 x 16000",
+         [] { return QByteArray("P6\n16000 16000\n255\n").append(QByteArray(64, 'x')); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig",
+         true},
+        {"XBM cut short",
+         [] {
+             const QByteArray xbm =
+                 encodedWithQt(kRedBlue.convertToFormat(QImage::Format_Mono), "XBM");
+             return xbm.left(xbm.size() * 2 / 3);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "unvollständig"},
         {"1 x 1",
          [] {
              return test::writeJpeg(QImage(1, 1, QImage::Format_RGB32).copy(), JpegKind::Baseline);
@@ -364,3 +523,28 @@ TEST(ImagingBadInput, MissingFileGivesTheFileOpenMessageNamingIt) {
     EXPECT_TRUE(info.message().startsWith("Datei \"")) << info.message().toStdString();
     EXPECT_TRUE(info.message().contains("nirgends.jpg\" kann nicht geöffnet werden"));
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO named like a photo has no writer: opening or reading it the usual
+// way waits forever. Probe and decode refuse it at once, naming it.
+TEST(ImagingBadInput, FifoIsRefusedWithoutWaiting) {
+    test::TempDir dir;
+    const QString fifo = dir.file("x.jpg");
+    test::makeFifo(fifo);
+    DecodeOptions thumbnail;
+    thumbnail.minEdge = 128;
+    thumbnail.preview = true;
+    const std::vector<std::pair<const char*, std::function<QString()>>> operations = {
+        {"probe", [&] { return probe(fifo).message(); }},
+        {"decode", [&] { return decode(fifo).message(); }},
+        {"decode for a thumbnail", [&] { return decode(fifo, thumbnail).message(); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        const std::optional<QString> message =
+            test::finishesWithin(std::chrono::seconds(5), fifo, operation);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(*message, QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo));
+    }
+}
+#endif

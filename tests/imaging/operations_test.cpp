@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace triptona;
 using namespace triptona::imaging;
 
@@ -88,6 +90,66 @@ TEST(ImagingOperations, OtherAnglesGrowIntoTheBoundingBoxOnWhite) {
     EXPECT_GT(sumX / count, small->width() / 2.0 + 10);
 
     EXPECT_FALSE(rotate(p, std::nan("")).ok());
+}
+
+TEST(ImagingOperations, RotatedSizeIsTheSizeRotateGives) {
+    for (const QSize size : {QSize(100, 50), QSize(1, 1), QSize(1, 300), QSize(37, 91)}) {
+        const Picture p = Picture::filled(size.width(), size.height());
+        for (const double degrees : {45.0, -45.0, 10.0, 33.0, 1.5, 89.0, 91.0, 135.0, 270.5,
+                                     -200.25, 90.0, -90.0, 180.0, 270.0, 360.0, -450.0}) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " by " << degrees);
+            const PixelSize computed = rotatedSize(size.width(), size.height(), degrees);
+            const Result<Picture> turned = rotate(p, degrees);
+            ASSERT_TRUE(turned.ok()) << turned.message().toStdString();
+            EXPECT_EQ(QSize(int(computed.width), int(computed.height)), turned->image().size());
+        }
+    }
+}
+
+TEST(ImagingOperations, RotationBeyondTheCapIsRefusedBeforeAllocating) {
+    struct Case {
+        int width, height;
+        double degrees;
+        qint64 boxWidth, boxHeight;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {16384, 16384, 90, 16384, 16384, true}, // exactly the cap
+        {16384, 16383, -90, 16383, 16384, true},
+        // Just below the cap, turned by a thousandth of a degree: the box
+        // widened to whole pixels passes the cap, its unrounded area does not.
+        {16384, 16383, 0.001, 16385, 16384, false},
+        {65535, 65535, 45, 92681, 92682, false},
+        // Beyond the int range: the 64-bit size, not a wrapped one.
+        {2147483647, 2, 45, 1518500251, 1518500252, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " by " << c.degrees);
+        const PixelSize box = rotatedSize(c.width, c.height, c.degrees);
+        EXPECT_EQ(box.width, c.boxWidth);
+        EXPECT_EQ(box.height, c.boxHeight);
+        EXPECT_EQ(fitsPixelCap(box.width, box.height), c.fits);
+    }
+
+    // A thin picture of a megabyte whose turn would need 180 gigabytes.
+    const Picture thin = Picture::filled(300000, 1);
+    const Result<Picture> turned = rotate(thin, 45);
+    ASSERT_FALSE(turned.ok());
+    EXPECT_EQ(turned.message(),
+              "Das gedrehte Bild wäre zu groß (212133 x 212134 Pixel; höchstens 268 Megapixel).");
+}
+
+TEST(ImagingOperations, PixelCapFitsWithoutOverflow) {
+    EXPECT_TRUE(fitsPixelCap(16384, 16384));
+    EXPECT_FALSE(fitsPixelCap(16385, 16384));
+    EXPECT_TRUE(fitsPixelCap(kDefaultPixelCap, 1));
+    EXPECT_FALSE(fitsPixelCap(kDefaultPixelCap + 1, 1));
+    EXPECT_TRUE(fitsPixelCap(0, std::numeric_limits<qint64>::max()));
+    EXPECT_FALSE(fitsPixelCap(qint64(1) << 40, qint64(1) << 40)); // the product would wrap
+    EXPECT_FALSE(fitsPixelCap(-1, 1));
+    EXPECT_TRUE(fitsPixelCap(10, 10, 100));
+    EXPECT_FALSE(fitsPixelCap(10, 11, 100));
 }
 
 TEST(ImagingOperations, CopyRectHoldsTheSourcePixels) {

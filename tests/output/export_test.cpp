@@ -354,6 +354,21 @@ TEST(Export, FailedWriteLeavesTheTargetWhole) {
     EXPECT_EQ(dir.read(name), *old);
 }
 
+// An edge limit above 16384 can ask for a reduced picture beyond the pixel
+// cap: refused before the resampling, and the target stays as it was.
+TEST(Export, ReducedSizeBeyondTheCapIsRefusedBeforeAnything) {
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("komplett.jpg"));
+    dir.write(QStringLiteral("komplett.jpg"), "kept");
+    ExportParams params;
+    params.edge = 20000;
+    const auto outcome = exportPicture(test::gradientPicture(80, 60), 20001, 19999, params, target);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.message(),
+              "Das Ausgabebild wäre zu groß (20000 x 19998 Pixel; höchstens 268 Megapixel).");
+    EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("kept"));
+}
+
 TEST(Export, NoPictureWritesNothing) {
     TempDir dir;
     const QString target = dir.file(QStringLiteral("komplett.jpg"));

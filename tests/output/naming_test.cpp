@@ -1,6 +1,7 @@
 // Names of stored pictures, the first free counter, the exclusive copy and
 // the refusal of names that would leave the output directory.
 
+#include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 
 #include "output/naming.h"
@@ -96,6 +97,24 @@ TEST(Naming, FailedCopyNamesTheReason) {
     EXPECT_FALSE(copyToFreeName(dir.file("nothing.jpg"), out.dirText(), "Mia", "A_").ok());
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO in the combined file's place has no writer: reading it for the copy
+// would wait forever. It is refused at once, and nothing is created.
+TEST(Naming, FifoSourceIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const QString fifo = dir.file("komplett.jpg");
+    test::makeFifo(fifo);
+    TempDir out;
+    const auto stored = test::finishesWithin(std::chrono::seconds(5), fifo, [&] {
+        return copyToFreeName(fifo, out.dirText(), "Mia", "Ammonit_");
+    });
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_FALSE(stored->ok());
+    EXPECT_EQ(stored->message(), QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo));
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+#endif
 
 TEST(Naming, UnsafePartsAreNamed) {
     const struct {

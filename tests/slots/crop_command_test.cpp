@@ -77,3 +77,23 @@ TEST(CropPicture, LargeAndSmallPartsHoldTheSamePixelsAsACopy) {
         EXPECT_EQ(part->value().image().pixel(0, 0), test::positionColour(r->left, r->top));
     }
 }
+
+// The result's size is checked before anything is allocated, and a part is
+// shared with the photo only where it lies inside it: a rectangle whose size
+// exceeds its clipped corners is copied, white beyond the photo.
+TEST(CropPicture, ResultSizeIsCheckedAndNothingIsReadBeyondThePhoto) {
+    const imaging::Picture source = test::positionPicture(40, 30);
+    const auto huge = subimages::cropPicture(source, {0, 0, 20, 20, 20000, 20000});
+    ASSERT_TRUE(huge.has_value());
+    ASSERT_FALSE(huge->ok());
+    EXPECT_EQ(huge->message(),
+              "Der Ausschnitt wäre zu groß (20000 x 20000 Pixel; höchstens 268 Megapixel).");
+
+    const auto wide = subimages::cropPicture(source, {0, 0, 20, 20, 60, 20});
+    ASSERT_TRUE(wide && wide->ok());
+    const QImage& image = wide->value().image();
+    ASSERT_EQ(image.size(), QSize(60, 20));
+    EXPECT_EQ(image.pixel(5, 5), test::positionColour(5, 5));
+    EXPECT_EQ(image.pixel(25, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(50, 19), qRgb(255, 255, 255));
+}

@@ -1,4 +1,6 @@
 #include "slot_fixture.h"
+#include "core/readfile.h"
+#include "tests/support/fifo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -129,6 +131,29 @@ TEST(SlotController, APhotoThatCannotBeLoadedIsReportedAndChangesNothing) {
         EXPECT_EQ(w.frame.busyDepth, 0);
     }
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO named like a photo is a file that cannot be read: the load keeps the
+// picture as for any unreadable file, and does not wait on it.
+TEST(SlotController, LoadOfAFifoKeepsThePictureWithoutWaiting) {
+    test::SlotWorld w;
+    w.view(Slot::Middle).replacePicture(positionPicture(50, 40));
+    test::makeFifo(w.photo("x.jpg"));
+    w.host.selected = w.photo("x.jpg");
+    const auto before = w.frame.state(Slot::Middle);
+    const auto loaded = test::finishesWithin(std::chrono::seconds(5), w.photo("x.jpg"), [&] {
+        runHandler(w.messages, [&] { w.controller.loadIntoMiddle(); });
+        return w.view(Slot::Middle).picture().width();
+    });
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, 50);
+    EXPECT_EQ(w.frame.state(Slot::Middle), before);
+    // Reported like any photo that cannot be loaded, naming the file.
+    const QStringList shown = w.messages.all();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(notRegularFileMessage(w.photo("x.jpg")))) << shown[0].toStdString();
+}
+#endif
 
 TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     test::SlotWorld w;

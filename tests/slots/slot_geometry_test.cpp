@@ -126,6 +126,11 @@ TEST(SlotGeometry, RectangleText) {
     EXPECT_FALSE(parseRectText(QStringLiteral("1,2,3")));
     EXPECT_FALSE(parseRectText(QStringLiteral("1,2,3,x")));
     EXPECT_FALSE(parseRectText(QString()));
+    // Corners that are ints whose differences are not.
+    EXPECT_FALSE(parseRectText(QStringLiteral("-2147483648,0,2147483647,10")));
+    EXPECT_FALSE(parseRectText(QStringLiteral("0,2147483647,10,-2147483648")));
+    EXPECT_EQ(parseRectText(QStringLiteral("-1073741824,0,1073741823,10")),
+              (CropRect{-1073741824, 0, 1073741823, 10, 2147483647, 10}));
 }
 
 TEST(SlotGeometry, AngleIsReadInTheGermanNumberFormat) {
