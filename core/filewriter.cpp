@@ -381,6 +381,16 @@ QString openFailureReason(const QString& path, const QFileDevice& file) {
     return reason;
 }
 
+Result<QByteArray> readWholeFile(const QString& path) {
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError)
+        return Error{QStringLiteral("Datei \"%1\" kann nicht gelesen werden. %2")
+                         .arg(QDir::toNativeSeparators(path), openFailureReason(path, file))};
+    return bytes;
+}
+
 QString writeFailedMessage(const QString& path, const WriteError& error) {
     return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
         .arg(QDir::toNativeSeparators(path), error.reason);

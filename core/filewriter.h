@@ -30,6 +30,10 @@ QString systemErrorReason(int errorNumber);
 // denied (also for a folder), else the file's own error text.
 QString openFailureReason(const QString& path, const QFileDevice& file);
 
+// The whole file at path; a failure is "Datei "<path>" kann nicht gelesen
+// werden. <reason>".
+Result<QByteArray> readWholeFile(const QString& path);
+
 // Why a write failed.
 struct WriteError {
     int errorNumber = 0; // an errno value (EEXIST: the name is taken)

@@ -11,12 +11,13 @@
 #include "imaging/imaging.h"
 #include "imaging/orientation.h"
 
+#include "core/filewriter.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <csetjmp>
@@ -534,16 +535,8 @@ QString nativePath(const QString& path) {
 
 // The platform's file-open error, in the words a German Windows uses.
 QString openErrorMessage(const QString& path, const QFile& file) {
-    QString reason;
-    const QFileInfo info(path);
-    if (!info.exists())
-        reason = QStringLiteral("Das System kann die angegebene Datei nicht finden");
-    else if (info.isDir() || file.error() == QFileDevice::PermissionsError || !info.isReadable())
-        reason = QStringLiteral("Zugriff verweigert");
-    else
-        reason = file.errorString();
     return QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
-        .arg(nativePath(path), reason);
+        .arg(nativePath(path), openFailureReason(path, file));
 }
 
 QString notAPictureMessage(const QString& path) {
@@ -913,41 +906,11 @@ Result<QByteArray> encode(const Picture& picture, const EncodeOptions& options) 
     return std::move(run.out);
 }
 
-Status writeFileAtomically(const QString& path, QByteArrayView bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit: a failure anywhere leaves the old file whole.
-    QSaveFile file(path);
-    auto failed = [&](const QString& what) {
-        QString reason;
-        switch (file.error()) {
-        case QFileDevice::PermissionsError:
-            reason = QStringLiteral("Zugriff verweigert");
-            break;
-        case QFileDevice::ResourceError:
-            reason = QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger");
-            break;
-        default:
-            reason = file.errorString();
-            break;
-        }
-        file.cancelWriting();
-        return Status(Error{QStringLiteral("Datei \"%1\" kann nicht %2 werden. %3")
-                                .arg(nativePath(path), what, reason)});
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("erstellt"));
-    if (file.write(bytes.data(), bytes.size()) != bytes.size())
-        return failed(QStringLiteral("geschrieben"));
-    if (!file.commit())
-        return failed(QStringLiteral("geschrieben"));
-    return Status::success();
-}
-
 Status encodeToFile(const Picture& picture, const QString& path, const EncodeOptions& options) {
     Result<QByteArray> bytes = encode(picture, options);
     if (!bytes.ok())
         return Error{bytes.message()};
-    return writeFileAtomically(path, bytes.value());
+    return triptona::writeFileAtomically(path, bytes.value());
 }
 
 } // namespace triptona::imaging

@@ -2,6 +2,7 @@
 // publishing under a new name without ever replacing anything.
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
 #include "core/filewriter.h"
 
@@ -18,14 +19,6 @@ namespace triptona {
 namespace {
 
 using test::TempDir;
-
-// Removes the fault hook when the test ends, also when an assertion ends it.
-struct FaultHook {
-    explicit FaultHook(std::function<int(WriteStep, const QString&)> hook) {
-        setWriteFaultHook(std::move(hook));
-    }
-    ~FaultHook() { setWriteFaultHook({}); }
-};
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -63,8 +56,7 @@ TEST(FileWriter, AFailureAtAnyStepKeepsTheOldBytes) {
         TempDir dir;
         const QString target = dir.file("links.jpg");
         dir.write("links.jpg", "old bytes");
-        const FaultHook hook(
-            [&](WriteStep step, const QString&) { return step == c.step ? c.error : 0; });
+        const test::WriteFault fault(c.step, c.error);
         const Status status = writeFileAtomically(target, QByteArray(10000, 'n'));
         ASSERT_FALSE(status.ok());
         EXPECT_EQ(dir.read("links.jpg"), QByteArray("old bytes"));
@@ -82,8 +74,7 @@ TEST(FileWriter, AFailureAtAnyStepKeepsTheOldBytes) {
 TEST(FileWriter, AFailedFolderSyncComesAfterTheFileIsInPlace) {
     TempDir dir;
     dir.write("links.jpg", "old");
-    const FaultHook hook(
-        [](WriteStep step, const QString&) { return step == WriteStep::SyncFolder ? EIO : 0; });
+    const test::WriteFault fault(WriteStep::SyncFolder, EIO);
     EXPECT_TRUE(writeFileAtomically(dir.file("links.jpg"), "new").ok());
     EXPECT_EQ(dir.read("links.jpg"), QByteArray("new"));
 }
@@ -203,8 +194,7 @@ TEST(StagedFile, AnUnpublishedFileLeavesNothing) {
     }
     EXPECT_EQ(entries(dir.path()), before);
     // A failed write removes its temporary at once.
-    const FaultHook hook(
-        [](WriteStep step, const QString&) { return step == WriteStep::Sync ? EIO : 0; });
+    const test::WriteFault fault(WriteStep::Sync, EIO);
     StagedFile failed(dir.path(), "x.jpg", "bytes");
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(entries(dir.path()), before);
