@@ -1,6 +1,7 @@
 #include "compose_command.h"
 
 #include "combine/combiner.h"
+#include "core/filewriter.h"
 #include "core/messages.h"
 #include "core/result.h"
 
@@ -136,18 +137,13 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
     return o;
 }
 
-// Replaces target with a copy of source.
-void copyFile(const QString& source, const QString& target) {
-    QFile::remove(target);
-    if (!QFile::copy(source, target))
-        throw Failure(QStringLiteral("%1 kann nicht nach %2 kopiert werden").arg(source, target));
-}
-
-// Moves source to target, replacing it (a copy where a rename cannot be done).
-void moveFile(const QString& source, const QString& target) {
-    QFile::remove(target);
-    if (!QFile::rename(source, target))
-        throw Failure(QStringLiteral("%1 kann nicht nach %2 kopiert werden").arg(source, target));
+// Puts a copy of the given picture into the scratch folder; a failure names
+// the given file, not the scratch copy.
+void copyIntoScratch(const QString& given, const QString& scratchFile) {
+    if (const auto error = replaceFile(scratchFile, must(readWholeFile(given))))
+        throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert "
+                                     "werden. %2")
+                          .arg(QDir::toNativeSeparators(given), error->reason));
 }
 
 } // namespace
@@ -192,15 +188,16 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
                 continue;
             // The saved middle crop of single-image mode is the combined file.
             const bool asCombined = single && slot == Slot::Middle;
-            copyFile(given, asCombined ? state.combinedFile() : state.slotFile(slot));
+            copyIntoScratch(given, asCombined ? state.combinedFile() : state.slotFile(slot));
         }
         combiner.combineOnPageOpen();
         if (!combineState.SubImagesFound || !combineState.CombineOk)
             return; // refused; the message is out already
 
         const imaging::ProbeInfo info = must(imaging::probe(state.combinedFile()));
+        // Replaced in one step: a full disk or a kill leaves the old output.
         if (!options->out.isEmpty())
-            moveFile(state.combinedFile(), options->out); // the scratch goes anyway
+            must(writeFileAtomically(options->out, must(readWholeFile(state.combinedFile()))));
         out << info.width << 'x' << info.height << ' ' << combineState.LeftPartWidth << '\n';
         out.flush();
         composed = true;
