@@ -89,9 +89,9 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
                                  QFileInfo(name).completeBaseName() + QStringLiteral(".png"));
                              const QByteArray png = encodePng(image);
                              const Status written =
-                                 png.isEmpty() ? Status(Error{target + QStringLiteral(
-                                                                  ": PNG kann nicht erzeugt werden")})
-                                               : writeFileAtomically(target, png);
+                                 png.isEmpty()
+                                     ? Status(Error{target + QStringLiteral(": kein PNG erzeugt")})
+                                     : writeFileAtomically(target, png);
                              if (!written.ok()) {
                                  err << written.message() << '\n';
                                  ++failed;

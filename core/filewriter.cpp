@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -58,11 +59,11 @@ QString temporaryName(const QString& nameHint) {
     QString hint = nameHint.left(kHintLength);
     if (!hint.isEmpty() && hint.back().isHighSurrogate())
         hint.chop(1);
-    const quint64 random = QRandomGenerator::global()->generate64();
+    const quint64 random = QRandomGenerator::global()->generate64() % 2176782336u; // 36^6
+    // One arg() for all three: a "%2" in the hint stays as it is.
     return QStringLiteral(".%1.triptona-%2-%3.tmp")
-        .arg(hint)
-        .arg(QCoreApplication::applicationPid())
-        .arg(random % 2176782336u, 6, 36, QLatin1Char('0')); // 36^6: six digits
+        .arg(hint, QString::number(QCoreApplication::applicationPid()),
+             QStringLiteral("%1").arg(random, 6, 36, QLatin1Char('0')));
 }
 
 // Unix permission bits of Qt's owner, group and other flags.
@@ -363,7 +364,7 @@ QString knownSystemErrorReason(int errorNumber) {
 QString systemErrorReason(int errorNumber) {
     QString reason = knownSystemErrorReason(errorNumber);
     if (reason.isEmpty())
-        reason = qt_error_string(errorNumber).trimmed();
+        reason = QString::fromStdString(std::generic_category().message(errorNumber)).trimmed();
     if (!reason.endsWith(QLatin1Char('.')))
         reason += QLatin1Char('.');
     return reason;
@@ -440,29 +441,24 @@ StagedFile::~StagedFile() {
 }
 
 std::optional<WriteError> StagedFile::replace(const QString& target) {
-    if (error_)
-        return error_;
-    const QString folder = QFileInfo(target).absolutePath();
-    if (const int fault = injectedFault(WriteStep::Publish, folder))
-        return errorFor(fault);
-    if (auto error = renameReplacing(temporary_, target))
-        return error;
-    published_ = true;
-    // The new file is in place; only its durability is left to do.
-    (void)injectedFault(WriteStep::SyncFolder, folder);
-    syncFolder(folder);
-    return std::nullopt;
+    return publish(target, true);
 }
 
 std::optional<WriteError> StagedFile::publishAsNew(const QString& target) {
+    return publish(target, false);
+}
+
+std::optional<WriteError> StagedFile::publish(const QString& target, bool replacing) {
     if (error_)
         return error_;
     const QString folder = QFileInfo(target).absolutePath();
     if (const int fault = injectedFault(WriteStep::Publish, folder))
         return errorFor(fault);
-    if (auto error = moveNoReplace(temporary_, target))
+    if (auto error =
+            replacing ? renameReplacing(temporary_, target) : moveNoReplace(temporary_, target))
         return error;
     published_ = true;
+    // The new file is in place; only its durability is left to do.
     (void)injectedFault(WriteStep::SyncFolder, folder);
     syncFolder(folder);
     return std::nullopt;

@@ -89,6 +89,8 @@ class StagedFile {
     std::optional<WriteError> publishAsNew(const QString& target);
 
   private:
+    std::optional<WriteError> publish(const QString& target, bool replacing);
+
     QString temporary_;
     std::optional<WriteError> error_;
     bool published_ = false;

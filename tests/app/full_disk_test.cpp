@@ -2,6 +2,7 @@
 // its bytes, no temporary is left behind, and the user reads why, in German,
 // with the file named once.
 
+#include "tests/app/write_safety.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
@@ -25,8 +26,11 @@
 namespace triptona {
 namespace {
 
+using test::jpegOf;
+using test::readFile;
 using test::SmallFileSystem;
 using test::TempDir;
+using test::writeFile;
 
 const QString kDiskFull = QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger.");
 
@@ -44,21 +48,6 @@ Outcome runCli(Command command, const QStringList& args) {
     o.flush();
     e.flush();
     return {rc == 0, err};
-}
-
-QByteArray jpegOf(int width, int height, QRgb colour) {
-    return imaging::encode(imaging::Picture::filled(width, height, colour)).value();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // Runs every writer into root (made full by fill) and checks what it left.
@@ -119,12 +108,11 @@ void everyWriterKeepsTheOldFileAndSaysWhy(const QString& root, const std::functi
     for (const auto& c : cases)
         if (!c.old.isEmpty())
             writeFile(c.target, c.old);
-    const auto entries = [&] {
-        const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        return disk.entryList(filter) + QDir(disk.filePath("gespeichert")).entryList(filter);
+    const auto everything = [&] {
+        return test::entries(disk.path()) + test::entries(disk.filePath("gespeichert"));
     };
     fill();
-    const QStringList before = entries();
+    const QStringList before = everything();
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +128,7 @@ void everyWriterKeepsTheOldFileAndSaysWhy(const QString& root, const std::functi
         } else {
             EXPECT_FALSE(QFileInfo::exists(c.target));
         }
-        EXPECT_EQ(entries(), before); // nothing added, not even a temporary
+        EXPECT_EQ(everything(), before); // nothing added, not even a temporary
     }
     EXPECT_TRUE(readFile(disk.filePath("gespeichert/Mia_Ammonit_0.jpg")) == stored);
 }

@@ -4,6 +4,7 @@
 // the process there as a kill would), the other half are killed after a
 // random delay.
 
+#include "tests/app/write_safety.h"
 #include "tests/support/temp_dir.h"
 
 #include "core/filewriter.h"
@@ -25,34 +26,18 @@
 namespace triptona {
 namespace {
 
+using test::entries;
+using test::jpegOf;
+using test::readFile;
 using test::TempDir;
+using test::writeFile;
 
 constexpr int kRuns = 30;
 constexpr int kSteps = int(WriteStep::SyncFolder) + 1;
 
-QByteArray jpegOf(int width, int height, QRgb colour) {
-    return imaging::encode(imaging::Picture::filled(width, height, colour)).value();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // A temporary of the writer: hidden, never a picture's name.
 bool isTemporary(const QString& name) {
     return name.startsWith('.') && name.endsWith(".tmp");
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
 }
 
 // How a run ends: at the n-th time a write reaches step, or killed after

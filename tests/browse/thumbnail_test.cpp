@@ -137,7 +137,8 @@ TEST(ThumbnailCache, AFailedStoreKeepsTheOldEntry) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray old = file.readAll();
     file.close();
-    EXPECT_EQ(QFile::permissions(stored) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFile::permissions(stored) & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     thumb.fill(Qt::blue);
     {

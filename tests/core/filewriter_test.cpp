@@ -46,7 +46,9 @@ TEST(FileWriter, AFailureAtAnyStepKeepsTheOldBytes) {
         {WriteStep::Create, EACCES, "Zugriff verweigert."},
         {WriteStep::Create, EROFS, "Das Medium ist schreibgeschützt."},
         {WriteStep::Write, ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
+#if defined(EDQUOT)
         {WriteStep::Write, EDQUOT, "Nicht genügend Speicherplatz auf dem Datenträger."},
+#endif
         {WriteStep::Sync, EIO, ""},
         {WriteStep::Close, ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
         {WriteStep::Publish, ENAMETOOLONG, "Der Dateiname oder die Erweiterung ist zu lang."},
@@ -85,7 +87,9 @@ TEST(FileWriter, ReasonsInGerman) {
         QString reason;
     } cases[] = {
         {ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
-        {EDQUOT, "Nicht genügend Speicherplatz auf dem Datenträger."},
+#if defined(EDQUOT)
+        {EDQUOT, "Nicht genügend Speicherplatz auf dem Datenträger."}, // a full quota
+#endif
         {EROFS, "Das Medium ist schreibgeschützt."},
         {EACCES, "Zugriff verweigert."},
         {EPERM, "Zugriff verweigert."},
@@ -188,9 +192,12 @@ TEST(StagedFile, AnUnpublishedFileLeavesNothing) {
     TempDir dir;
     const QStringList before = entries(dir.path());
     {
-        StagedFile staged(dir.path(), "x.jpg", "bytes");
+        StagedFile staged(dir.path(), "x%2.jpg", "bytes");
         ASSERT_TRUE(staged.ok());
         EXPECT_TRUE(QFileInfo::exists(staged.temporaryPath()));
+        // The hint shows as it is, even with what looks like a placeholder.
+        EXPECT_TRUE(QFileInfo(staged.temporaryPath()).fileName().startsWith(".x%2.jpg.triptona-"))
+            << staged.temporaryPath().toStdString();
     }
     EXPECT_EQ(entries(dir.path()), before);
     // A failed write removes its temporary at once.

@@ -140,9 +140,8 @@ TEST(SettingsStore, AFailedWriteSaysWhyAndKeepsTheFile) {
             const test::WriteFault fault(c.step, c.error);
             return store.writeInt(keys::kThb, keys::kSize, 1);
         }();
-        EXPECT_EQ(status.message(),
-                  QStringLiteral("In %1 kann nicht geschrieben werden. %2")
-                      .arg(dir.file("kombi.ini"), c.reason));
+        EXPECT_EQ(status.message(), QStringLiteral("In %1 kann nicht geschrieben werden. %2")
+                                        .arg(dir.file("kombi.ini"), c.reason));
         EXPECT_EQ(dir.read("kombi.ini"), QByteArray("[THB]\r\nsize=2\r\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kombi.ini"});
     }

@@ -160,10 +160,10 @@ TEST(Naming, AFailedCopyLeavesNothing) {
                   QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. Nicht genügend "
                                  "Speicherplatz auf dem Datenträger.")
                       .arg(QDir::toNativeSeparators(out.dirText() + "Mia_Ammonit_0.jpg")));
-        EXPECT_TRUE(QDir(out.path())
-                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                   QDir::NoDotAndDotDot)
-                        .isEmpty());
+        EXPECT_TRUE(
+            QDir(out.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty());
     }
 }
 
