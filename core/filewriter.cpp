@@ -66,6 +66,11 @@ QString temporaryName(const QString& nameHint) {
              QStringLiteral("%1").arg(random, 6, 36, QLatin1Char('0')));
 }
 
+// The operating system's file operations, each returning its failure.
+#if defined(Q_OS_UNIX)
+
+using Handle = int;
+
 // Unix permission bits of Qt's owner, group and other flags.
 unsigned modeOf(QFileDevice::Permissions permissions) {
     using P = QFileDevice;
@@ -80,11 +85,6 @@ unsigned modeOf(QFileDevice::Permissions permissions) {
             mode |= bit;
     return mode;
 }
-
-// The operating system's file operations, each returning its failure.
-#if defined(Q_OS_UNIX)
-
-using Handle = int;
 
 std::optional<WriteError> lastError() {
     return errorFor(errno);
