@@ -1,13 +1,14 @@
 #include "thumbnailcache.h"
 
+#include "core/filewriter.h"
 #include "core/readfile.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <array>
@@ -113,16 +114,20 @@ void ThumbnailCache::store(const QString& path, int bucket, const QImage& thumb)
     tagged.setText(QString::fromLatin1(kSizeKey), QString::number(info.size()));
     tagged.setText(QStringLiteral("Software"), QStringLiteral("Triptona"));
 
-    QSaveFile file(target); // temporary name in the same folder, renamed on commit
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray png = encodePng(tagged);
+    if (png.isEmpty())
         return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(tagged)) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    (void)replaceFile(target, png, {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+}
+
+QByteArray encodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return {};
+    return bytes;
 }
 
 } // namespace triptona::browse

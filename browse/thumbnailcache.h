@@ -5,6 +5,7 @@
 // each carrying the picture's URI and modification time in tEXt chunks.
 // Safe to use from several threads at once (no mutable state).
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -45,5 +46,9 @@ public:
 private:
     QString base_;
 };
+
+// The image as PNG bytes, its text entries kept as tEXt chunks; empty when
+// it cannot be encoded.
+QByteArray encodePng(const QImage& image);
 
 } // namespace triptona::browse

@@ -1,12 +1,14 @@
 #include "thumbscommand.h"
 
 #include "picturelist.h"
+#include "thumbnailcache.h"
 #include "thumbnailloader.h"
+
+#include "core/filewriter.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <optional>
 
@@ -85,9 +87,13 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
                          if (!parsed->outDir.isEmpty()) {
                              const QString target = QDir(parsed->outDir).filePath(
                                  QFileInfo(name).completeBaseName() + QStringLiteral(".png"));
-                             QImageWriter writer(target, "png");
-                             if (!writer.write(image)) {
-                                 err << target << ": " << writer.errorString() << '\n';
+                             const QByteArray png = encodePng(image);
+                             const Status written =
+                                 png.isEmpty()
+                                     ? Status(Error{target + QStringLiteral(": kein PNG erzeugt")})
+                                     : writeFileAtomically(target, png);
+                             if (!written.ok()) {
+                                 err << written.message() << '\n';
                                  ++failed;
                                  return;
                              }

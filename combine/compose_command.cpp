@@ -1,6 +1,7 @@
 #include "compose_command.h"
 
 #include "combine/combiner.h"
+#include "core/filewriter.h"
 #include "core/messages.h"
 #include "core/readfile.h"
 #include "core/result.h"
@@ -158,21 +159,14 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err) {
     return o;
 }
 
-// Replaces copy with the content of the given file. Only a regular file is
-// read (a FIFO given as a picture would block the copy forever); a failure
-// names the given file alone, with the reason.
-void copyIntoScratch(const QString& given, const QString& copy) {
-    const QByteArray bytes = must(readRegularFile(given));
-    if (!imaging::writeFileAtomically(copy, bytes).ok())
-        throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert werden.")
-                          .arg(QDir::toNativeSeparators(given)));
-}
-
-// Moves source to target, replacing it (a copy where a rename cannot be done).
-void moveFile(const QString& source, const QString& target) {
-    QFile::remove(target);
-    if (!QFile::rename(source, target))
-        throw Failure(QStringLiteral("%1 kann nicht nach %2 kopiert werden").arg(source, target));
+// Puts a copy of the given picture into the scratch folder. Only a regular
+// file is read (a FIFO given as a picture would block the copy forever); a
+// failure names the given file, not the scratch copy.
+void copyIntoScratch(const QString& given, const QString& scratchFile) {
+    if (const auto error = replaceFile(scratchFile, must(readRegularFile(given))))
+        throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert "
+                                     "werden. %2")
+                          .arg(QDir::toNativeSeparators(given), error->reason));
 }
 
 } // namespace
@@ -227,8 +221,9 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
             return; // refused; the message is out already
 
         const imaging::ProbeInfo info = must(imaging::probe(state.combinedFile()));
+        // Replaced in one step: a full disk or a kill leaves the old output.
         if (!options->out.isEmpty())
-            moveFile(state.combinedFile(), options->out); // the scratch goes anyway
+            must(writeFileAtomically(options->out, must(readRegularFile(state.combinedFile()))));
         out << info.width << 'x' << info.height << ' ' << combineState.LeftPartWidth << '\n';
         out.flush();
         composed = true;

@@ -1,5 +1,7 @@
 #include "readfile.h"
 
+#include "filewriter.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,7 +41,7 @@ QString reasonOf(int error) {
     case EISDIR:
         return deniedReason();
     default:
-        return qt_error_string(error);
+        return systemErrorReason(error);
     }
 }
 

@@ -1,8 +1,9 @@
 #include "settings.h"
 
+#include "filewriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -254,18 +255,13 @@ Status SettingsStore::write(const QString& section, const QString& key,
         }
     }
     ini.setValue(section, key, value);
-    // QSaveFile writes a temporary file beside the target, flushes it to disk and
-    // renames it over the old one: a crash or a full disk leaves the old file.
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
-        return failed;
-    const QByteArray bytes = ini.toBytes();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return failed;
+    if (const auto error = replaceFile(path_, ini.toBytes())) {
+        // The program's own text; the reason follows where it is one of the
+        // common ones a user can act on (a full disk, a read-only medium).
+        if (knownSystemErrorReason(error->errorNumber).isEmpty())
+            return failed;
+        return Error{failed.message + QStringLiteral(". ") + error->reason};
     }
-    if (!out.commit())
-        return failed;
     return Status::success();
 }
 

@@ -106,7 +106,8 @@ public:
 
     // Writes one key: reads the file as it is now, patches the key and replaces
     // the file whole (old content or new, never a half-written file). On failure
-    // the message is "In <file> kann nicht geschrieben werden".
+    // the message is "In <file> kann nicht geschrieben werden", followed by
+    // ". <reason>" when the reason is a common one (knownSystemErrorReason).
     Status write(const QString& section, const QString& key, const QString& value) const;
     Status writeInt(const QString& section, const QString& key, int value) const;
     Status writeBool(const QString& section, const QString& key, bool value) const;

@@ -13,11 +13,12 @@
 #include "imaging/imaging.h"
 #include "imaging/orientation.h"
 
+#include "core/filewriter.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <csetjmp>
@@ -884,41 +885,11 @@ Result<QByteArray> encode(const Picture& picture, const EncodeOptions& options) 
     return std::move(run.out);
 }
 
-Status writeFileAtomically(const QString& path, QByteArrayView bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit: a failure anywhere leaves the old file whole.
-    QSaveFile file(path);
-    auto failed = [&](const QString& what) {
-        QString reason;
-        switch (file.error()) {
-        case QFileDevice::PermissionsError:
-            reason = QStringLiteral("Zugriff verweigert");
-            break;
-        case QFileDevice::ResourceError:
-            reason = QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger");
-            break;
-        default:
-            reason = file.errorString();
-            break;
-        }
-        file.cancelWriting();
-        return Status(Error{QStringLiteral("Datei \"%1\" kann nicht %2 werden. %3")
-                                .arg(nativePath(path), what, reason)});
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("erstellt"));
-    if (file.write(bytes.data(), bytes.size()) != bytes.size())
-        return failed(QStringLiteral("geschrieben"));
-    if (!file.commit())
-        return failed(QStringLiteral("geschrieben"));
-    return Status::success();
-}
-
 Status encodeToFile(const Picture& picture, const QString& path, const EncodeOptions& options) {
     Result<QByteArray> bytes = encode(picture, options);
     if (!bytes.ok())
         return Error{bytes.message()};
-    return writeFileAtomically(path, bytes.value());
+    return triptona::writeFileAtomically(path, bytes.value());
 }
 
 } // namespace triptona::imaging

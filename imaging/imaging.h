@@ -3,6 +3,7 @@
 // operation returns a new picture or an error with a readable message; none
 // changes its input. Usable without a window (needs only QtGui for QImage).
 
+#include "core/filewriter.h"
 #include "core/result.h"
 
 #include <QByteArray>
@@ -98,11 +99,13 @@ struct EncodeOptions {
 // intermediate files) keeps full chroma resolution (4:4:4); lower qualities
 // use libjpeg's default 4:2:0.
 Result<QByteArray> encode(const Picture& picture, const EncodeOptions& options = {});
-// Writes the JPEG to path, replacing the file whole or not at all.
+// Writes the JPEG to path, replacing the file whole or not at all; a failure
+// names the file and the reason (core/filewriter.h).
 Status encodeToFile(const Picture& picture, const QString& path,
                     const EncodeOptions& options = {});
-// Writes bytes to path, replacing the file whole or not at all.
-Status writeFileAtomically(const QString& path, QByteArrayView bytes);
+// Writes bytes to path, replacing the file whole or not at all (the
+// program's one file writer, core/filewriter.h).
+using triptona::writeFileAtomically;
 
 // Resamples to exactly width x height (both > 0) with a smooth filter.
 Result<Picture> resample(const Picture& picture, int width, int height);

@@ -3,11 +3,11 @@
 #include "export.h"
 #include "naming.h"
 
+#include "core/filewriter.h"
 #include "core/workspace.h"
 #include "imaging/imaging.h"
 
 #include <QMap>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <optional>
@@ -72,8 +72,9 @@ std::optional<int> intOption(const Parsed& p, const QString& name, int minimum, 
 const QStringList kExportOptions{QStringLiteral("edge"), QStringLiteral("limit"),
                                  QStringLiteral("copyright"), QStringLiteral("anchor")};
 
-// The export shared by both commands: probe and decode FILE, export to target.
-int exportFile(const Parsed& p, const QString& target, ExportOutcome& outcome, QTextStream& err) {
+// The export shared by both commands: probe and decode FILE and render the
+// export in memory.
+int renderFile(const Parsed& p, RenderedExport& rendered, QTextStream& err) {
     const auto edge = intOption(p, QStringLiteral("edge"), 1, err);
     const auto limit = intOption(p, QStringLiteral("limit"), 0, err);
     const auto anchor = intOption(p, QStringLiteral("anchor"), 0, err, 0);
@@ -103,14 +104,18 @@ int exportFile(const Parsed& p, const QString& target, ExportOutcome& outcome, Q
         err << p.file << ": " << picture.message() << Qt::endl;
         return 2;
     }
-    const auto result = exportPicture(*picture, info->width, info->height, params, target);
+    auto result = renderExport(*picture, info->width, info->height, params);
     if (!result.ok()) {
-        err << target << ": " << result.message() << Qt::endl;
+        err << p.file << ": " << result.message() << Qt::endl;
         return 2;
     }
-    outcome = *result;
-    if (outcome.kind == ExportOutcome::Kind::LimitUnreachable) {
-        err << limitUnreachableMessage(params.limitKb, outcome.bytes) << Qt::endl;
+    rendered = std::move(result).value();
+    if (rendered.outcome.kind == ExportOutcome::Kind::NoPicture) {
+        err << p.file << ": " << imaging::kEmptyImageMessage << Qt::endl;
+        return 2;
+    }
+    if (rendered.outcome.kind == ExportOutcome::Kind::LimitUnreachable) {
+        err << limitUnreachableMessage(params.limitKb, rendered.outcome.bytes) << Qt::endl;
         return 2;
     }
     return 0;
@@ -127,9 +132,14 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
         err << "option --out is required" << Qt::endl;
         return 1;
     }
-    ExportOutcome outcome;
-    if (const int rc = exportFile(*parsed, target, outcome, err); rc != 0)
+    RenderedExport rendered;
+    if (const int rc = renderFile(*parsed, rendered, err); rc != 0)
         return rc;
+    if (const Status written = writeFileAtomically(target, rendered.jpeg); !written.ok()) {
+        err << written.message() << Qt::endl;
+        return 2;
+    }
+    const ExportOutcome& outcome = rendered.outcome;
     out << outcome.width << 'x' << outcome.height << ' ' << outcome.quality << ' ' << outcome.bytes
         << Qt::endl;
     return 0;
@@ -158,19 +168,13 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
         }
     }
 
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        err << work.errorString() << Qt::endl;
-        return 2;
-    }
-    const QString exported = work.filePath(QLatin1String(kCombinedFileName));
-    ExportOutcome outcome;
-    if (const int rc = exportFile(*parsed, exported, outcome, err); rc != 0)
+    RenderedExport rendered;
+    if (const int rc = renderFile(*parsed, rendered, err); rc != 0)
         return rc;
 
     const auto stored =
-        copyToFreeName(exported, withTrailingDelimiter(o.value(QStringLiteral("outdir"))), alias,
-                       nameMiddle(data));
+        storeUnderFreeName(rendered.jpeg, withTrailingDelimiter(o.value(QStringLiteral("outdir"))),
+                           alias, nameMiddle(data));
     if (!stored.ok()) {
         err << stored.message() << Qt::endl;
         return 2;

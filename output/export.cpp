@@ -1,5 +1,6 @@
 #include "export.h"
 
+#include "core/filewriter.h"
 #include "core/settings.h"
 
 #include <algorithm>
@@ -85,10 +86,10 @@ Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb
     return choice;
 }
 
-Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,
-                                    int probedHeight, const ExportParams& params,
-                                    const QString& targetPath) {
-    ExportOutcome outcome;
+Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedWidth,
+                                    int probedHeight, const ExportParams& params) {
+    RenderedExport rendered;
+    ExportOutcome& outcome = rendered.outcome;
     const Reduction reduction = reductionFor(probedWidth, probedHeight, params.edge);
     if (reduction.reduce && !imaging::fitsPixelCap(reduction.width, reduction.height))
         return Error{QStringLiteral("Das Ausgabebild wäre zu groß (%1).")
@@ -97,7 +98,7 @@ Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedW
     if (reduction.reduce) {
         if (picture.isEmpty()) {
             outcome.kind = ExportOutcome::Kind::NoPicture;
-            return outcome;
+            return rendered;
         }
         auto resampled = imaging::resample(picture, reduction.width, reduction.height);
         if (!resampled.ok())
@@ -128,15 +129,27 @@ Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedW
     if (!choice->fits) {
         outcome.kind = ExportOutcome::Kind::LimitUnreachable;
         outcome.bytes = choice->smallestBytes;
-        return outcome;
+        return rendered;
     }
+    outcome.bytes = choice->jpeg.size();
+    rendered.jpeg = std::move(choice->jpeg);
+    return rendered;
+}
+
+Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,
+                                    int probedHeight, const ExportParams& params,
+                                    const QString& targetPath) {
+    auto rendered = renderExport(picture, probedWidth, probedHeight, params);
+    if (!rendered.ok())
+        return rendered.error();
+    if (rendered->outcome.kind != ExportOutcome::Kind::Written)
+        return rendered->outcome;
     // One write of the winning bytes: the file is exactly what writing each
     // quality in turn would have left, and never half written.
-    const Status written = imaging::writeFileAtomically(targetPath, choice->jpeg);
+    const Status written = writeFileAtomically(targetPath, rendered->jpeg);
     if (!written.ok())
         return Error{written.message()};
-    outcome.bytes = choice->jpeg.size();
-    return outcome;
+    return rendered->outcome;
 }
 
 QString limitUnreachableMessage(int limitKb, qint64 smallestBytes) {

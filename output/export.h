@@ -92,11 +92,22 @@ struct ExportOutcome {
     qint64 bytes = 0; // file size written, or the smallest size reached
 };
 
-// The export from a picture in memory. probedWidth/probedHeight are the sizes
-// read from the combined file's header (they decide whether to reduce, as the
-// file on disk is what gets published). On Written the target holds the
-// result, replaced whole; on every other outcome and on failure the target is
-// left exactly as it was. A picture within E x E is neither reduced nor stamped.
+// The export's result before it is written: the outcome and, on Written, the
+// JPEG file's bytes.
+struct RenderedExport {
+    ExportOutcome outcome;
+    QByteArray jpeg;
+};
+
+// The export from a picture in memory, without touching a file.
+// probedWidth/probedHeight are the sizes read from the combined file's header
+// (they decide whether to reduce, as the file on disk is what gets
+// published). A picture within E x E is neither reduced nor stamped.
+Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedWidth,
+                                    int probedHeight, const ExportParams& params);
+
+// renderExport, then on Written the target holds the result, replaced whole;
+// on every other outcome and on failure the target is left exactly as it was.
 // A reduced size beyond the pixel cap (an edge limit above 16384) is refused
 // before anything is allocated.
 Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,

@@ -1,9 +1,11 @@
 #include "naming.h"
 
+#include "core/filewriter.h"
 #include "core/readfile.h"
 #include "core/workspace.h"
 
-#include <QFile>
+#include <algorithm>
+#include <cerrno>
 
 namespace triptona::output {
 
@@ -54,51 +56,45 @@ QString unsafeNameMessage(const QString& what, const QString& part, const QStrin
 
 int firstFreeNumber(const QString& outDir, const QString& alias, const QString& middle) {
     int n = 0;
-    while (fileExists(outDir + storedFileName(alias, middle, n)))
+    while (entryExists(outDir + storedFileName(alias, middle, n)))
         ++n;
     return n;
 }
 
-Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
-                               const QString& middle,
-                               const std::function<void(const QString&)>& beforeCreate) {
-    // Only a regular file is read: a FIFO in its place would block the copy.
-    const Result<QByteArray> read = readRegularFile(source);
-    if (!read.ok())
-        return read.error();
-    const QByteArray& bytes = *read;
-
+Result<QString> storeUnderFreeName(QByteArrayView bytes, const QString& outDir,
+                                   const QString& alias, const QString& middle,
+                                   const std::function<void(const QString&)>& beforeCreate) {
+    removeDeadTemporaries(outDir);
     int n = firstFreeNumber(outDir, alias, middle);
+    // Complete and on disk before it gets any name a user could see.
+    StagedFile staged(outDir, storedFileName(alias, middle, n), bytes);
+    if (!staged.ok())
+        return Error{
+            writeFailedMessage(outDir + storedFileName(alias, middle, n), *staged.error())};
     // Each lost race moves on by at least one number; the bound only stops a
     // file system that keeps claiming names exist without showing them.
     for (int attempts = 0; attempts < 10000; ++attempts) {
         const QString target = outDir + storedFileName(alias, middle, n);
         if (beforeCreate)
             beforeCreate(target);
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (fileExists(target)) {
-                // Someone else took this name since the search: never overwrite.
-                n = std::max(n + 1, firstFreeNumber(outDir, alias, middle));
-                continue;
-            }
-            return Error{QStringLiteral("%1: %2").arg(target, out.errorString())};
-        }
-        if (out.write(bytes) != bytes.size() || !out.flush()) {
-            const QString reason = out.errorString();
-            out.close();
-            out.remove(); // ours alone: created exclusively above
-            return Error{QStringLiteral("%1: %2").arg(target, reason)};
-        }
-        out.close();
-        if (out.error() != QFileDevice::NoError) {
-            const QString reason = out.errorString();
-            out.remove();
-            return Error{QStringLiteral("%1: %2").arg(target, reason)};
-        }
-        return target;
+        const auto error = staged.publishAsNew(target);
+        if (!error)
+            return target;
+        if (error->errorNumber != EEXIST)
+            return Error{writeFailedMessage(target, *error)};
+        // Someone else took this name since the search: never replace it.
+        n = std::max(n + 1, firstFreeNumber(outDir, alias, middle));
     }
     return Error{QStringLiteral("%1: kein freier Dateiname gefunden").arg(outDir)};
+}
+
+Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
+                               const QString& middle,
+                               const std::function<void(const QString&)>& beforeCreate) {
+    const Result<QByteArray> bytes = readRegularFile(source);
+    if (!bytes.ok())
+        return bytes.error();
+    return storeUnderFreeName(bytes.value(), outDir, alias, middle, beforeCreate);
 }
 
 } // namespace triptona::output

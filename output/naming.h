@@ -5,6 +5,7 @@
 
 #include "core/result.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -36,16 +37,26 @@ QString fileNamePartProblem(const QString& part);
 // The refusal for an unsafe alias or field; `what` names it ("Der Petrovia-Alias").
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem);
 
-// The first n from 0 up for which outDir + storedFileName(...) does not exist.
+// The first n from 0 up for which nothing has the name outDir +
+// storedFileName(...): no file, folder or link (also one whose target is
+// missing: a name in use is never taken, whatever it points to).
 int firstFreeNumber(const QString& outDir, const QString& alias, const QString& middle);
 
-// Copies source into outDir under the first free name. The target is created
-// exclusively (it must not exist at that instant), so a file that appears
-// under the chosen name between the search and the copy is never touched: the
-// next free number is taken instead. Returns the full path written (outDir
-// followed by the name). On failure nothing is left behind and the message
-// names the reason. beforeCreate, when set, runs just before each attempt to
-// create the target (lets tests stage a competing writer).
+// Stores bytes in outDir under the first free name and returns the full path
+// (outDir followed by the name). The bytes are written and synced under a
+// hidden temporary name in outDir first (".<name>.triptona-<pid>-<random>.tmp",
+// never a "*.jpg"), then given the name in one step that fails when anything
+// has that name: an entry that appears under the chosen name between the
+// search and the store is never touched, the next free number is taken
+// instead. On failure nothing is left behind and the message names the file
+// and the reason. Temporaries that killed runs left in outDir are removed
+// first. beforeCreate, when set, runs just before each attempt to take a name
+// (lets tests stage a competing writer).
+Result<QString> storeUnderFreeName(QByteArrayView bytes, const QString& outDir,
+                                   const QString& alias, const QString& middle,
+                                   const std::function<void(const QString&)>& beforeCreate = {});
+
+// storeUnderFreeName with the bytes of the file source.
 Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
                                const QString& middle,
                                const std::function<void(const QString&)>& beforeCreate = {});

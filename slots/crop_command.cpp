@@ -54,7 +54,7 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     }
     const Status written = writeSlotJpeg(part->value(), outPath);
     if (!written.ok()) {
-        err << outPath << ": " << written.message() << "\n";
+        err << written.message() << "\n"; // names the file and the reason
         return 1;
     }
     out << outPath << ": " << part->value().width() << "x" << part->value().height() << "\n";

@@ -4,6 +4,7 @@
 #include "imaging/imaging.h"
 #include "tests/browse/browse_fakes.h"
 #include "tests/support/fifo.h"
+#include "tests/support/write_fault.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 
 using namespace triptona;
 using namespace triptona::browse;
@@ -201,6 +203,36 @@ QImage photoLike(int width, int height) {
     }
     return image;
 }
+// The cache is written through the program's writer: owner only, and a store
+// that fails keeps the entry that was there, without a word.
+TEST(ThumbnailCache, AFailedStoreKeepsTheOldEntry) {
+    TempDir pictures;
+    TempDir cacheDir;
+    const ThumbnailCache cache(cacheDir.path() + "/thumbnails");
+    const QString photo = pictures.file("photo.jpg");
+    writeJpeg(photo, 300, 200);
+    QImage thumb(128, 85, QImage::Format_RGB32);
+    thumb.fill(Qt::red);
+    cache.store(photo, 128, thumb);
+    const QString stored = cache.thumbnailPath(photo, 128);
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    EXPECT_EQ(QFile::permissions(stored) & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    thumb.fill(Qt::blue);
+    {
+        const test::WriteFault full(WriteStep::Write, ENOSPC);
+        cache.store(photo, 128, thumb);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
+              1);
+}
+
 } // namespace
 
 TEST(Thumbnailer, ProgressivePreviewMatchesAFullDecode) {

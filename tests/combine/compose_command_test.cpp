@@ -7,10 +7,13 @@
 #include "tests/support/fifo.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,24 @@ TEST_F(ComposeCommand, RefusalsExitWithThree) {
     run = compose({"--left", photo("a.jpg", 800, 1000), "--middle", photo("b.jpg", 800, 600)});
     EXPECT_EQ(run.code, 3);
     EXPECT_TRUE(run.err.contains(heightQuestionText(400)));
+}
+
+// --out is replaced in one step: a write that fails at any point leaves the
+// old output as it was.
+TEST_F(ComposeCommand, AFailedOutputKeepsTheOldOne) {
+    const QString out = tmp.file("out/combined.jpg");
+    tmp.write("out/combined.jpg", "old output");
+    const QString left = photo("l.jpg", 800, 600), middle = photo("m.jpg", 800, 600);
+    for (const WriteStep step : {WriteStep::Write, WriteStep::Publish}) {
+        SCOPED_TRACE(int(step));
+        const test::WriteFault full(step, ENOSPC, QFileInfo(out).absolutePath());
+        const CliRun run = compose({"--left", left, "--middle", middle, "--out", out});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err.count("combined.jpg"), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Nicht genügend Speicherplatz auf dem Datenträger."));
+        EXPECT_EQ(tmp.read("out/combined.jpg"), QByteArray("old output"));
+        EXPECT_EQ(QDir(tmp.file("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 }
 
 TEST_F(ComposeCommand, FailuresAndWrongArguments) {

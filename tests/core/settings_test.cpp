@@ -1,7 +1,11 @@
 #include "core/settings.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,34 @@ TEST(SettingsStore, AFileThatCannotBeWrittenGivesTheMessageWithItsName) {
     // A folder that does not exist: no temporary file, no half-written file.
     const SettingsStore missing(dir.path() + "/nirgends/kombi.ini");
     EXPECT_FALSE(missing.writeInt(keys::kThb, keys::kSize, 1).ok());
+}
+
+// The reasons a user can act on follow the program's text; the file keeps
+// its old bytes.
+TEST(SettingsStore, AFailedWriteSaysWhyAndKeepsTheFile) {
+    const struct {
+        WriteStep step;
+        int error;
+        QString reason;
+    } cases[] = {
+        {WriteStep::Write, ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
+        {WriteStep::Create, EROFS, "Das Medium ist schreibgeschützt."},
+        {WriteStep::Publish, EACCES, "Zugriff verweigert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        TempDir dir;
+        dir.write("kombi.ini", "[THB]\r\nsize=2\r\n");
+        const SettingsStore store(dir.file("kombi.ini"));
+        const Status status = [&] {
+            const test::WriteFault fault(c.step, c.error);
+            return store.writeInt(keys::kThb, keys::kSize, 1);
+        }();
+        EXPECT_EQ(status.message(), QStringLiteral("In %1 kann nicht geschrieben werden. %2")
+                                        .arg(dir.file("kombi.ini"), c.reason));
+        EXPECT_EQ(dir.read("kombi.ini"), QByteArray("[THB]\r\nsize=2\r\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kombi.ini"});
+    }
 }
 
 TEST(SettingsStore, MaxEdgeFromTheOutputWidthEntry) {

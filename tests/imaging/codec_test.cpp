@@ -3,11 +3,14 @@
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
 #include <QFile>
 #include <QTransform>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace triptona;
 using namespace triptona::imaging;
@@ -140,13 +143,12 @@ TEST(ImagingEncodeToFile, ReplacesTheWholeFileOrReportsWhyNot) {
 
 TEST(ImagingEncodeToFile, FailedWriteLeavesThePreviousFileIntact) {
     test::TempDir dir;
-    // The new content goes to a temporary name beside the target first. With a
-    // target name at the file system's length limit that temporary file cannot
-    // be created, whatever the rights of the caller (tests may run as root,
-    // where a read-only folder would not stop the write).
+    // The new content goes to a temporary name beside the target first; the
+    // disk fills up half way through writing it.
     const QString name = QString(250, QLatin1Char('k')) + QStringLiteral(".jpg");
     dir.write(name, QByteArray("old contents"));
     ASSERT_EQ(dir.read(name), QByteArray("old contents"));
+    const test::WriteFault full(WriteStep::Write, ENOSPC);
     const Status failed = encodeToFile(Picture::filled(8, 8), dir.file(name));
     ASSERT_FALSE(failed.ok());
     EXPECT_FALSE(failed.message().isEmpty());

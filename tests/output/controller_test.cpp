@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
 #include "core/state.h"
 #include "output/combinedmenu.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace triptona::output {
 namespace {
@@ -253,26 +256,17 @@ TEST_F(ControllerTest, EmptyViewStoresNothing) {
 }
 
 TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
-    // The workspace sits so deep that CombinedFile itself can be made, but the
-    // temporary file beside it exceeds the longest path the system allows.
-    TempDir deep;
-    QString dir = deep.path();
-    const QString component(200, QLatin1Char('d'));
-    const int pathMax = 4096;
-    const int needed = pathMax - 1 - int(QStringLiteral("/temp/komplett.jpg").size());
-    while (dir.size() + 1 + component.size() <= needed)
-        dir += "/" + component;
-    dir += "/" + QString(needed - dir.size() - 1, QLatin1Char('e'));
-    ASSERT_TRUE(QDir().mkpath(dir + "/temp"));
-    state.Folders = ProgramFolders::portable(dir);
-    ASSERT_EQ(state.combinedFile().size(), pathMax - 1);
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
     ASSERT_FALSE(before.isEmpty());
+    // The workspace's disk fills up while the export writes CombinedFile.
+    const test::WriteFault full(WriteStep::Write, ENOSPC, app.path());
 
     runHandler(messages, [&] { controller.Bildspeichern1Click(); });
     ASSERT_EQ(messages.texts_of("general").size(), 1) << messages.all().join("|").toStdString();
     EXPECT_TRUE(messages.texts_of("general").front().contains("komplett.jpg"));
+    EXPECT_TRUE(messages.texts_of("general").front().endsWith(
+        "Nicht genügend Speicherplatz auf dem Datenträger."));
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());

@@ -3,11 +3,14 @@
 
 #include "fakes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
 #include "core/settings.h"
 #include "output/export.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace triptona::output {
 namespace {
@@ -338,9 +341,9 @@ TEST(QualitySearch, UnreachableLimitWritesNothing) {
 }
 
 TEST(Export, FailedWriteLeavesTheTargetWhole) {
-    // A name of 255 characters exists, but the temporary file beside it needs
-    // a longer name than the file system allows: the write fails midway.
+    // The disk fills up half way through writing the new file.
     TempDir dir;
+    const test::WriteFault full(WriteStep::Write, ENOSPC);
     const QString name = QString(251, QLatin1Char('k')) + QStringLiteral(".jpg");
     const QString target = dir.file(name);
     const auto old = imaging::encode(test::gradientPicture(800, 600), {.quality = 100});

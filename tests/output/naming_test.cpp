@@ -2,6 +2,7 @@
 // the refusal of names that would leave the output directory.
 
 #include "tests/support/fifo.h"
+#include "tests/support/write_fault.h"
 #include "tests/support/temp_dir.h"
 
 #include "output/naming.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 
 namespace triptona::output {
 namespace {
@@ -181,4 +183,71 @@ TEST(Naming, DotNamesAndInvisibleControlsAreRefused) {
 }
 
 } // namespace
+// A name is taken by anything under it, also a link to nothing: skipped,
+// never replaced and never a dead end.
+TEST(Naming, EveryKindOfEntryTakesItsName) {
+    TempDir dir;
+    dir.write("komplett.jpg", "ours");
+    TempDir out;
+    const QString middle = nameMiddle({"Ammonit", "", "Steinbruch", ""});
+    const auto name = [&](int n) { return storedFileName("Mia", middle, n); };
+    out.write(name(0), "a file");
+    QDir(out.path()).mkdir(name(1));
+#if defined(Q_OS_UNIX)
+    ASSERT_TRUE(QFile::link(out.file(name(0)), out.file(name(2))));
+    ASSERT_TRUE(QFile::link(out.file("nowhere.jpg"), out.file(name(3))));
+    const int free = 4;
+#else
+    const int free = 2;
+#endif
+    EXPECT_EQ(firstFreeNumber(out.dirText(), "Mia", middle), free);
+    const auto stored = copyToFreeName(dir.file("komplett.jpg"), out.dirText(), "Mia", middle);
+    ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
+    EXPECT_EQ(QFileInfo(*stored).fileName(), name(free));
+    EXPECT_EQ(out.read(name(free)), QByteArray("ours"));
+    EXPECT_EQ(out.read(name(0)), QByteArray("a file"));
+#if defined(Q_OS_UNIX)
+    EXPECT_FALSE(QFileInfo::exists(out.file("nowhere.jpg"))); // not written through the link
+#endif
+
+    // A dangling link appearing under the chosen name in a race: the next one.
+    TempDir raced;
+    const auto again = copyToFreeName(dir.file("komplett.jpg"), raced.dirText(), "Mia", middle,
+                                      [&](const QString& target) {
+                                          if (target.endsWith(name(0)))
+                                              QFile::link(raced.file("nowhere.jpg"), target);
+                                      });
+    ASSERT_TRUE(again.ok()) << again.message().toStdString();
+#if defined(Q_OS_UNIX)
+    EXPECT_EQ(QFileInfo(*again).fileName(), name(1));
+    EXPECT_TRUE(QFileInfo(raced.file(name(0))).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(raced.file("nowhere.jpg")));
+#endif
+}
+
+// A copy that fails at any step leaves nothing in the output directory: no
+// temporary, no empty file under the final name.
+TEST(Naming, AFailedCopyLeavesNothing) {
+    TempDir dir;
+    dir.write("komplett.jpg", QByteArray(5000, 'p'));
+    for (const WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync,
+                                 WriteStep::Close, WriteStep::Publish}) {
+        SCOPED_TRACE(int(step));
+        TempDir out;
+        const auto stored = [&] {
+            const test::WriteFault full(step, ENOSPC);
+            return copyToFreeName(dir.file("komplett.jpg"), out.dirText(), "Mia", "Ammonit_");
+        }();
+        ASSERT_FALSE(stored.ok());
+        EXPECT_EQ(stored.message(),
+                  QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. Nicht genügend "
+                                 "Speicherplatz auf dem Datenträger.")
+                      .arg(QDir::toNativeSeparators(out.dirText() + "Mia_Ammonit_0.jpg")));
+        EXPECT_TRUE(
+            QDir(out.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty());
+    }
+}
+
 } // namespace triptona::output

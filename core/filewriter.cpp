@@ -1,0 +1,487 @@
+#include "filewriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(Q_OS_LINUX)
+#include <sys/syscall.h>
+#endif
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
+namespace triptona {
+
+namespace {
+
+std::function<int(WriteStep, const QString&)>& faultHook() {
+    static std::function<int(WriteStep, const QString&)> hook;
+    return hook;
+}
+
+// The errno value a test wants this step in folder to fail with, or 0.
+int injectedFault(WriteStep step, const QString& folder) {
+    const auto& hook = faultHook();
+    return hook ? hook(step, folder) : 0;
+}
+
+WriteError errorFor(int errorNumber) {
+    return {errorNumber, systemErrorReason(errorNumber)};
+}
+
+const QString kPathNotFound = QStringLiteral("Das System kann den angegebenen Pfad nicht finden.");
+
+// Temporaries: ".<name>.triptona-<pid>-<random>.tmp". The name is cut so that
+// a long target name cannot make the temporary's name too long to create.
+constexpr qsizetype kHintLength = 64;
+const QRegularExpression& temporaryPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..*\\.triptona-(\\d+)-[0-9a-z]+\\.tmp$"));
+    return pattern;
+}
+
+QString temporaryName(const QString& nameHint) {
+    QString hint = nameHint.left(kHintLength);
+    if (!hint.isEmpty() && hint.back().isHighSurrogate())
+        hint.chop(1);
+    const quint64 random = QRandomGenerator::global()->generate64() % 2176782336u; // 36^6
+    // One arg() for all three: a "%2" in the hint stays as it is.
+    return QStringLiteral(".%1.triptona-%2-%3.tmp")
+        .arg(hint, QString::number(QCoreApplication::applicationPid()),
+             QStringLiteral("%1").arg(random, 6, 36, QLatin1Char('0')));
+}
+
+// The operating system's file operations, each returning its failure.
+#if defined(Q_OS_UNIX)
+
+using Handle = int;
+
+// Unix permission bits of Qt's owner, group and other flags.
+unsigned modeOf(QFileDevice::Permissions permissions) {
+    using P = QFileDevice;
+    const std::pair<P::Permission, unsigned> bits[] = {
+        {P::ReadOwner, 0400}, {P::WriteOwner, 0200}, {P::ExeOwner, 0100},
+        {P::ReadGroup, 040},  {P::WriteGroup, 020},  {P::ExeGroup, 010},
+        {P::ReadOther, 04},   {P::WriteOther, 02},   {P::ExeOther, 01},
+    };
+    unsigned mode = 0;
+    for (const auto& [flag, bit] : bits)
+        if (permissions.testFlag(flag))
+            mode |= bit;
+    return mode;
+}
+
+std::optional<WriteError> lastError() {
+    return errorFor(errno);
+}
+
+std::optional<WriteError> createExclusive(const QString& path,
+                                          const std::optional<QFileDevice::Permissions>& mode,
+                                          Handle& handle) {
+    const QByteArray name = QFile::encodeName(path);
+    do {
+        handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return lastError();
+    // Explicit permissions are meant as given, not narrowed by the umask. A
+    // file system without Unix permissions refuses; that is no reason to fail.
+    if (mode)
+        (void)::fchmod(handle, mode_t(modeOf(*mode)));
+    return std::nullopt;
+}
+
+std::optional<WriteError> writeAll(Handle handle, QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(handle, data, size_t(std::min<qsizetype>(left, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        if (n == 0) // nothing written and no error: the device takes no more
+            return errorFor(ENOSPC);
+        data += n;
+        left -= n;
+    }
+    return std::nullopt;
+}
+
+std::optional<WriteError> syncFile(Handle handle) {
+    int rc = 0;
+    do {
+        rc = ::fsync(handle);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? std::nullopt : lastError();
+}
+
+std::optional<WriteError> closeFile(Handle handle) {
+    // After EINTR the descriptor is gone on Linux; retrying could close another.
+    if (::close(handle) != 0 && errno != EINTR)
+        return lastError();
+    return std::nullopt;
+}
+
+void removeFile(const QString& path) {
+    (void)::unlink(QFile::encodeName(path).constData());
+}
+
+std::optional<WriteError> renameReplacing(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return lastError();
+    return std::nullopt;
+}
+
+// A file system without hard links (FAT, some network shares).
+bool noHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK ||
+           error == ENOTSUP;
+}
+
+std::optional<WriteError> moveNoReplace(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    // A hard link is created only where the name is free, whatever is there
+    // (a file, a folder, a link, a link to nothing); then the temporary goes.
+    if (::link(source.constData(), target.constData()) == 0) {
+        (void)::unlink(source.constData());
+        return std::nullopt;
+    }
+    const int linkError = errno;
+    if (!noHardLinks(linkError))
+        return errorFor(linkError);
+#if defined(Q_OS_LINUX) && defined(SYS_renameat2)
+    constexpr unsigned kRenameNoReplace = 1; // RENAME_NOREPLACE
+    if (::syscall(SYS_renameat2, AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                  kRenameNoReplace) == 0)
+        return std::nullopt;
+    if (errno == EEXIST || (errno != EINVAL && errno != ENOSYS))
+        return lastError();
+#endif
+    return WriteError{linkError,
+                      QStringLiteral("Das Dateisystem kann keine Datei anlegen, ohne eine "
+                                     "vorhandene Datei gleichen Namens zu ersetzen.")};
+}
+
+// Makes a rename in folder durable. The rename is done already and cannot be
+// taken back, so a failure here (some file systems cannot sync a folder)
+// changes nothing for the caller.
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    (void)::close(fd);
+}
+
+bool processAlive(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+bool lexists(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+#elif defined(Q_OS_WIN)
+
+using Handle = HANDLE;
+
+// Windows' own codes of the common cases, as errno values.
+int errnoOf(DWORD code) {
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_FILE_NOT_FOUND:
+        return ENOENT;
+    case ERROR_PATH_NOT_FOUND:
+        return ENOTDIR;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    default:
+        return EIO;
+    }
+}
+
+std::optional<WriteError> lastError() {
+    const DWORD code = GetLastError();
+    const int number = errnoOf(code);
+    QString reason = knownSystemErrorReason(number);
+    if (reason.isEmpty())
+        reason = qt_error_string(int(code)).trimmed();
+    return WriteError{number, reason};
+}
+
+std::wstring nativeName(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+std::optional<WriteError> createExclusive(const QString& path,
+                                          const std::optional<QFileDevice::Permissions>&,
+                                          Handle& handle) {
+    handle = CreateFileW(nativeName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? lastError() : std::nullopt;
+}
+
+std::optional<WriteError> writeAll(Handle handle, QByteArrayView bytes) {
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 30));
+        if (!WriteFile(handle, data, chunk, &written, nullptr))
+            return lastError();
+        if (written == 0)
+            return errorFor(ENOSPC);
+        data += written;
+        left -= written;
+    }
+    return std::nullopt;
+}
+
+std::optional<WriteError> syncFile(Handle handle) {
+    return FlushFileBuffers(handle) ? std::nullopt : lastError();
+}
+
+std::optional<WriteError> closeFile(Handle handle) {
+    return CloseHandle(handle) ? std::nullopt : lastError();
+}
+
+void removeFile(const QString& path) {
+    DeleteFileW(nativeName(path).c_str());
+}
+
+std::optional<WriteError> renameReplacing(const QString& from, const QString& to) {
+    if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return lastError();
+    return std::nullopt;
+}
+
+std::optional<WriteError> moveNoReplace(const QString& from, const QString& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any existing entry.
+    if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return lastError();
+    return std::nullopt;
+}
+
+void syncFolder(const QString&) {} // MOVEFILE_WRITE_THROUGH covers the folder
+
+bool processAlive(qint64 pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return alive;
+}
+
+bool lexists(const QString& path) {
+    // Not followed through a link: the link itself counts.
+    return GetFileAttributesW(nativeName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+#endif
+
+// Writes, syncs and closes; the handle is closed whatever happens.
+std::optional<WriteError> writeSyncClose(Handle handle, QByteArrayView bytes,
+                                         const QString& folder) {
+    auto failed = [&](std::optional<WriteError> error) {
+        (void)closeFile(handle);
+        return error;
+    };
+    const qsizetype half = bytes.size() / 2;
+    if (auto error = writeAll(handle, bytes.first(half)))
+        return failed(error);
+    if (const int fault = injectedFault(WriteStep::Write, folder))
+        return failed(errorFor(fault));
+    if (auto error = writeAll(handle, bytes.sliced(half)))
+        return failed(error);
+    if (const int fault = injectedFault(WriteStep::Sync, folder))
+        return failed(errorFor(fault));
+    if (auto error = syncFile(handle))
+        return failed(error);
+    if (const int fault = injectedFault(WriteStep::Close, folder))
+        return failed(errorFor(fault));
+    return closeFile(handle);
+}
+
+} // namespace
+
+QString knownSystemErrorReason(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+#if defined(EDQUOT)
+    case EDQUOT:
+#endif
+        return QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger.");
+    case EROFS:
+        return QStringLiteral("Das Medium ist schreibgeschützt.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Zugriff verweigert.");
+    case ENAMETOOLONG:
+        return QStringLiteral("Der Dateiname oder die Erweiterung ist zu lang.");
+    case ENOENT:
+        return QStringLiteral("Das System kann die angegebene Datei nicht finden.");
+    case ENOTDIR:
+        return kPathNotFound;
+    default:
+        return {};
+    }
+}
+
+QString systemErrorReason(int errorNumber) {
+    QString reason = knownSystemErrorReason(errorNumber);
+    if (reason.isEmpty())
+        reason = QString::fromStdString(std::generic_category().message(errorNumber)).trimmed();
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    return reason;
+}
+
+QString writeFailedMessage(const QString& path, const WriteError& error) {
+    return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
+        .arg(QDir::toNativeSeparators(path), error.reason);
+}
+
+bool entryExists(const QString& path) {
+    return !path.isEmpty() && lexists(path);
+}
+
+StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArrayView bytes,
+                       const WriteOptions& options) {
+    const QString dir = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath();
+    Handle handle{};
+    std::optional<WriteError> created;
+    // A random name that exists already is tried again under another.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = dir + QLatin1Char('/') + temporaryName(nameHint);
+        if (const int fault = injectedFault(WriteStep::Create, dir))
+            created = errorFor(fault);
+        else
+            created = createExclusive(temporary_, options.permissions, handle);
+        if (!created || created->errorNumber != EEXIST)
+            break;
+    }
+    if (created) {
+        // Creating a file in a missing folder: the path, not the file, is missing.
+        if (created->errorNumber == ENOENT)
+            created->reason = kPathNotFound;
+        error_ = created;
+        temporary_.clear();
+        return;
+    }
+    error_ = writeSyncClose(handle, bytes, dir);
+    if (error_) {
+        removeFile(temporary_);
+        temporary_.clear();
+    }
+#if defined(Q_OS_WIN)
+    if (!error_ && options.permissions)
+        QFile::setPermissions(temporary_, *options.permissions);
+#endif
+}
+
+StagedFile::~StagedFile() {
+    if (!published_ && !temporary_.isEmpty())
+        removeFile(temporary_);
+}
+
+std::optional<WriteError> StagedFile::replace(const QString& target) {
+    return publish(target, true);
+}
+
+std::optional<WriteError> StagedFile::publishAsNew(const QString& target) {
+    return publish(target, false);
+}
+
+std::optional<WriteError> StagedFile::publish(const QString& target, bool replacing) {
+    if (error_)
+        return error_;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (const int fault = injectedFault(WriteStep::Publish, folder))
+        return errorFor(fault);
+    if (auto error =
+            replacing ? renameReplacing(temporary_, target) : moveNoReplace(temporary_, target))
+        return error;
+    published_ = true;
+    // The new file is in place; only its durability is left to do.
+    (void)injectedFault(WriteStep::SyncFolder, folder);
+    syncFolder(folder);
+    return std::nullopt;
+}
+
+std::optional<WriteError> replaceFile(const QString& path, QByteArrayView bytes,
+                                      const WriteOptions& options) {
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString resolved = info.canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = resolved;
+    }
+    WriteOptions staging = options;
+    const QFileInfo targetInfo(target);
+    if (!staging.permissions && targetInfo.isFile())
+        staging.permissions = QFile::permissions(target);
+    StagedFile staged(targetInfo.absolutePath(), targetInfo.fileName(), bytes, staging);
+    return staged.replace(target);
+}
+
+Status writeFileAtomically(const QString& path, QByteArrayView bytes, const WriteOptions& options) {
+    if (const auto error = replaceFile(path, bytes, options))
+        return Error{writeFailedMessage(path, *error)};
+    return Status::success();
+}
+
+void removeDeadTemporaries(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = temporaryPattern().match(name);
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid != self && !processAlive(pid))
+            removeFile(dir.filePath(name));
+    }
+}
+
+void setWriteFaultHook(std::function<int(WriteStep, const QString&)> hook) {
+    faultHook() = std::move(hook);
+}
+
+} // namespace triptona

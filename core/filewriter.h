@@ -1,0 +1,105 @@
+#pragma once
+// The one way the program writes a file. The bytes go to a temporary file in
+// the target's folder; every step (create, write, sync to disk, close) is
+// checked, and only a complete file is renamed over the target in one step,
+// or linked under a new name without replacing anything. On any failure the
+// temporary is removed, the target keeps its old bytes, and the message names
+// the user's file once and says why, in German.
+
+#include "result.h"
+
+#include <QByteArrayView>
+#include <QFileDevice>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace triptona {
+
+// The German reason for an operating-system error number (errno values; the
+// Windows branch maps its codes onto them). The common cases in the words of a
+// German Windows: no space (also a full quota) "Nicht genügend Speicherplatz
+// auf dem Datenträger.", a read-only file system, permission denied, a name
+// too long, not found. Empty for any other number.
+QString knownSystemErrorReason(int errorNumber);
+// As knownSystemErrorReason, but any other number gives the system's own text.
+// Always ends with a full stop.
+QString systemErrorReason(int errorNumber);
+
+// Why a write failed.
+struct WriteError {
+    int errorNumber = 0; // an errno value (EEXIST: the name is taken)
+    QString reason;      // German, ends with a full stop
+};
+
+// "Datei "<path>" kann nicht geschrieben werden. <reason>", the path in the
+// platform's separators.
+QString writeFailedMessage(const QString& path, const WriteError& error);
+
+struct WriteOptions {
+    // Permissions of the written file. Unset: those of the file replaced, or
+    // the system's default for a new file.
+    std::optional<QFileDevice::Permissions> permissions;
+};
+
+// Replaces the file at path with bytes, whole or not at all: written under a
+// temporary name beside it, synced, renamed over it, and the folder synced.
+// A symbolic link at path is written through (its target is replaced).
+std::optional<WriteError> replaceFile(const QString& path, QByteArrayView bytes,
+                                      const WriteOptions& options = {});
+// The same, failing with writeFailedMessage(path, ...).
+Status writeFileAtomically(const QString& path, QByteArrayView bytes,
+                           const WriteOptions& options = {});
+
+// True when anything has this name: a file, a folder, a symbolic link (also
+// one whose target is missing).
+bool entryExists(const QString& path);
+
+// A complete copy of some bytes, synced to disk under a temporary name in a
+// folder and not yet visible under its own name. The temporary is removed when
+// the object goes, unless it was published. Temporary names begin with "."
+// and end with ".tmp", and carry the writing process's id.
+class StagedFile {
+  public:
+    // Writes bytes to a new temporary file in folder; nameHint (the name the
+    // file is meant to get) makes the temporary recognisable. Check ok().
+    StagedFile(const QString& folder, const QString& nameHint, QByteArrayView bytes,
+               const WriteOptions& options = {});
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    bool ok() const { return !error_; }
+    const std::optional<WriteError>& error() const { return error_; }
+    const QString& temporaryPath() const { return temporary_; }
+
+    // Renames the file over target in one step, replacing a file there.
+    std::optional<WriteError> replace(const QString& target);
+    // Gives the file the name target only if nothing has that name, never
+    // replacing an entry of any kind. A taken name fails with errorNumber
+    // EEXIST; the staged file stays and can be published under another name.
+    std::optional<WriteError> publishAsNew(const QString& target);
+
+  private:
+    std::optional<WriteError> publish(const QString& target, bool replacing);
+
+    QString temporary_;
+    std::optional<WriteError> error_;
+    bool published_ = false;
+};
+
+// Removes the temporaries that StagedFile left in folder from processes that
+// no longer run (a killed or crashed run). Leaves everything else alone.
+void removeDeadTemporaries(const QString& folder);
+
+// Test hook: the steps of a write, in order. Write is reached when half of
+// the bytes are written; Publish is the rename or link.
+enum class WriteStep { Create, Write, Sync, Close, Publish, SyncFolder };
+// hook(step, folder) runs just before each step of a write into folder (Write:
+// in the middle of it) and returns 0 to go on or an errno value to fail that
+// step with; at SyncFolder the new file is in place already and a failure is
+// ignored. An empty function removes the hook. For tests only; not thread-safe.
+void setWriteFaultHook(std::function<int(WriteStep, const QString&)> hook);
+
+} // namespace triptona

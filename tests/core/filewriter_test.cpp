@@ -1,0 +1,232 @@
+// The one file writer: whole or not at all at every step, German reasons,
+// publishing under a new name without ever replacing anything.
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
+
+#include "core/filewriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace triptona {
+namespace {
+
+using test::TempDir;
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+TEST(FileWriter, ReplacesTheFileWholeAndLeavesNothingElse) {
+    TempDir dir;
+    const QString target = dir.file("kombi.ini");
+    ASSERT_TRUE(writeFileAtomically(target, "new file").ok());
+    EXPECT_EQ(dir.read("kombi.ini"), QByteArray("new file"));
+    ASSERT_TRUE(writeFileAtomically(target, "second").ok());
+    EXPECT_EQ(dir.read("kombi.ini"), QByteArray("second"));
+    ASSERT_TRUE(writeFileAtomically(target, QByteArray()).ok());
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+    EXPECT_EQ(entries(dir.path()), QStringList{"kombi.ini"});
+}
+
+TEST(FileWriter, AFailureAtAnyStepKeepsTheOldBytes) {
+    const struct {
+        WriteStep step;
+        int error;
+        QString reason;
+    } cases[] = {
+        {WriteStep::Create, EACCES, "Zugriff verweigert."},
+        {WriteStep::Create, EROFS, "Das Medium ist schreibgeschützt."},
+        {WriteStep::Write, ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
+#if defined(EDQUOT)
+        {WriteStep::Write, EDQUOT, "Nicht genügend Speicherplatz auf dem Datenträger."},
+#endif
+        {WriteStep::Sync, EIO, ""},
+        {WriteStep::Close, ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
+        {WriteStep::Publish, ENAMETOOLONG, "Der Dateiname oder die Erweiterung ist zu lang."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.step) << " errno " << c.error);
+        TempDir dir;
+        const QString target = dir.file("links.jpg");
+        dir.write("links.jpg", "old bytes");
+        const test::WriteFault fault(c.step, c.error);
+        const Status status = writeFileAtomically(target, QByteArray(10000, 'n'));
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(dir.read("links.jpg"), QByteArray("old bytes"));
+        EXPECT_EQ(entries(dir.path()), QStringList{"links.jpg"}); // no temporary left
+        const QString expected = QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. ")
+                                     .arg(QDir::toNativeSeparators(target));
+        EXPECT_TRUE(status.message().startsWith(expected)) << status.message().toStdString();
+        EXPECT_EQ(status.message().count("links.jpg"), 1);
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(status.message().endsWith(c.reason)) << status.message().toStdString();
+        }
+    }
+}
+
+TEST(FileWriter, AFailedFolderSyncComesAfterTheFileIsInPlace) {
+    TempDir dir;
+    dir.write("links.jpg", "old");
+    const test::WriteFault fault(WriteStep::SyncFolder, EIO);
+    EXPECT_TRUE(writeFileAtomically(dir.file("links.jpg"), "new").ok());
+    EXPECT_EQ(dir.read("links.jpg"), QByteArray("new"));
+}
+
+TEST(FileWriter, ReasonsInGerman) {
+    const struct {
+        int error;
+        QString reason;
+    } cases[] = {
+        {ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
+#if defined(EDQUOT)
+        {EDQUOT, "Nicht genügend Speicherplatz auf dem Datenträger."}, // a full quota
+#endif
+        {EROFS, "Das Medium ist schreibgeschützt."},
+        {EACCES, "Zugriff verweigert."},
+        {EPERM, "Zugriff verweigert."},
+        {ENAMETOOLONG, "Der Dateiname oder die Erweiterung ist zu lang."},
+        {ENOENT, "Das System kann die angegebene Datei nicht finden."},
+        {ENOTDIR, "Das System kann den angegebenen Pfad nicht finden."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(knownSystemErrorReason(c.error), c.reason) << c.error;
+        EXPECT_EQ(systemErrorReason(c.error), c.reason) << c.error;
+    }
+    // Anything else: the system's own words, as a sentence.
+    EXPECT_TRUE(knownSystemErrorReason(EIO).isEmpty());
+    EXPECT_FALSE(systemErrorReason(EIO).isEmpty());
+    EXPECT_TRUE(systemErrorReason(EIO).endsWith('.'));
+}
+
+TEST(FileWriter, RealFailuresNameTheReason) {
+    TempDir dir;
+    // A folder that does not exist.
+    const Status missing = writeFileAtomically(dir.path() + "/nirgends/a.jpg", "x");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().endsWith("Das System kann den angegebenen Pfad nicht finden."))
+        << missing.message().toStdString();
+    // A name longer than any file system takes.
+    const Status tooLong = writeFileAtomically(dir.file(QString(300, 'a') + ".jpg"), "x");
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_TRUE(tooLong.message().endsWith("Der Dateiname oder die Erweiterung ist zu lang."))
+        << tooLong.message().toStdString();
+    // A name that is long but allowed: the temporary's name is kept short enough.
+    const QString longName = QString(250, 'b') + ".jpg";
+    EXPECT_TRUE(writeFileAtomically(dir.file(longName), "x").ok());
+    EXPECT_EQ(dir.read(longName), QByteArray("x"));
+    // A folder in place of the file stays a folder.
+    QDir(dir.path()).mkdir("ordner.jpg");
+    EXPECT_FALSE(writeFileAtomically(dir.file("ordner.jpg"), "x").ok());
+    EXPECT_TRUE(QFileInfo(dir.file("ordner.jpg")).isDir());
+}
+
+TEST(FileWriter, KeepsPermissionsAndWritesThroughALink) {
+    TempDir dir;
+    const QString target = dir.file("kombi.ini");
+    dir.write("kombi.ini", "old");
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, ownerOnly));
+    ASSERT_TRUE(writeFileAtomically(target, "new").ok());
+    EXPECT_EQ(QFile::permissions(target) & 0x7077, ownerOnly);
+
+    // Asked for explicitly: a new file gets exactly these.
+    ASSERT_TRUE(writeFileAtomically(dir.file("thumb.png"), "png", {ownerOnly}).ok());
+    EXPECT_EQ(QFile::permissions(dir.file("thumb.png")) & 0x7077, ownerOnly);
+
+#if defined(Q_OS_UNIX)
+    ASSERT_TRUE(QFile::link(target, dir.file("link.ini")));
+    ASSERT_TRUE(writeFileAtomically(dir.file("link.ini"), "through the link").ok());
+    EXPECT_TRUE(QFileInfo(dir.file("link.ini")).isSymLink());
+    EXPECT_EQ(dir.read("kombi.ini"), QByteArray("through the link"));
+#endif
+}
+
+TEST(StagedFile, PublishesOnlyUnderAFreeName) {
+    TempDir dir;
+    dir.write("datei.jpg", "theirs");
+    QDir(dir.path()).mkdir("ordner.jpg");
+#if defined(Q_OS_UNIX)
+    ASSERT_TRUE(QFile::link(dir.file("datei.jpg"), dir.file("link.jpg")));
+    ASSERT_TRUE(QFile::link(dir.file("nowhere.jpg"), dir.file("dangling.jpg")));
+    EXPECT_TRUE(entryExists(dir.file("dangling.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("dangling.jpg"))); // why entryExists is needed
+#endif
+    EXPECT_TRUE(entryExists(dir.file("datei.jpg")));
+    EXPECT_TRUE(entryExists(dir.file("ordner.jpg")));
+    EXPECT_FALSE(entryExists(dir.file("frei.jpg")));
+
+    StagedFile staged(dir.path(), "frei.jpg", "ours");
+    ASSERT_TRUE(staged.ok());
+    EXPECT_TRUE(QFileInfo(staged.temporaryPath()).fileName().startsWith('.'));
+    EXPECT_TRUE(staged.temporaryPath().endsWith(".tmp"));
+    EXPECT_EQ(QFileInfo(staged.temporaryPath()).absolutePath(), QDir(dir.path()).absolutePath());
+    for (const char* taken : {"datei.jpg", "ordner.jpg", "link.jpg", "dangling.jpg"}) {
+        if (!entryExists(dir.file(taken)))
+            continue; // links are made on Unix only
+        SCOPED_TRACE(taken);
+        const auto error = staged.publishAsNew(dir.file(taken));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->errorNumber, EEXIST);
+    }
+    EXPECT_EQ(dir.read("datei.jpg"), QByteArray("theirs"));
+    EXPECT_TRUE(QFileInfo(dir.file("ordner.jpg")).isDir());
+#if defined(Q_OS_UNIX)
+    EXPECT_TRUE(QFileInfo(dir.file("dangling.jpg")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("nowhere.jpg")));
+#endif
+    ASSERT_FALSE(staged.publishAsNew(dir.file("frei.jpg")).has_value());
+    EXPECT_EQ(dir.read("frei.jpg"), QByteArray("ours"));
+    EXPECT_FALSE(QFileInfo::exists(staged.temporaryPath()));
+}
+
+TEST(StagedFile, AnUnpublishedFileLeavesNothing) {
+    TempDir dir;
+    const QStringList before = entries(dir.path());
+    {
+        StagedFile staged(dir.path(), "x%2.jpg", "bytes");
+        ASSERT_TRUE(staged.ok());
+        EXPECT_TRUE(QFileInfo::exists(staged.temporaryPath()));
+        // The hint shows as it is, even with what looks like a placeholder.
+        EXPECT_TRUE(QFileInfo(staged.temporaryPath()).fileName().startsWith(".x%2.jpg.triptona-"))
+            << staged.temporaryPath().toStdString();
+    }
+    EXPECT_EQ(entries(dir.path()), before);
+    // A failed write removes its temporary at once.
+    const test::WriteFault fault(WriteStep::Sync, EIO);
+    StagedFile failed(dir.path(), "x.jpg", "bytes");
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(entries(dir.path()), before);
+}
+
+TEST(StagedFile, TemporariesOfDeadProcessesAreRemoved) {
+    TempDir dir;
+    // The id of a process that has ended.
+    QProcess ended;
+    ended.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+
+    const QString dead = QStringLiteral(".a.jpg.triptona-%1-abc123.tmp").arg(deadPid);
+    const QString alive =
+        QStringLiteral(".a.jpg.triptona-%1-abc123.tmp").arg(QCoreApplication::applicationPid());
+    const QStringList unrelated{".a.jpg.triptona-x-abc123.tmp", "a.jpg", ".versteckt.tmp"};
+    for (const QString& name : QStringList{dead, alive} + unrelated)
+        dir.write(name, "x");
+    removeDeadTemporaries(dir.path());
+    QStringList expected = QStringList{alive} + unrelated;
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected);
+}
+
+} // namespace
+} // namespace triptona
