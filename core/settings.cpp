@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "filewriter.h"
+#include "readfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,10 +223,10 @@ bool IniFile::readBool(const QString& section, const QString& key, bool fallback
 bool SettingsStore::exists() const { return QFileInfo::exists(path_); }
 
 SettingsStore::Loaded SettingsStore::readAll() const {
-    QFile file(path_);
+    // Only a regular file is read: a FIFO in its place would hold up the start.
     IniFile ini;
-    if (file.open(QIODevice::ReadOnly))
-        ini = IniFile::fromBytes(file.readAll());
+    if (const Result<QByteArray> bytes = readRegularFile(path_); bytes.ok())
+        ini = IniFile::fromBytes(*bytes);
     Loaded loaded;
     Settings& s = loaded.settings;
     using namespace keys;
@@ -246,13 +247,11 @@ Status SettingsStore::write(const QString& section, const QString& key,
                             const QString& value) const {
     const Error failed{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path_)};
     IniFile ini;
-    {
-        QFile current(path_);
-        if (current.exists()) {
-            if (!current.open(QIODevice::ReadOnly))
-                return failed;
-            ini = IniFile::fromBytes(current.readAll());
-        }
+    if (exists()) {
+        const Result<QByteArray> current = readRegularFile(path_);
+        if (!current.ok())
+            return failed;
+        ini = IniFile::fromBytes(*current);
     }
     ini.setValue(section, key, value);
     if (const auto error = replaceFile(path_, ini.toBytes())) {

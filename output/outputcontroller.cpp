@@ -132,7 +132,9 @@ void OutputController::Bildspeichern1Click() {
         return;
 
     const QString outDir = ctx_.state.OutDir;
-    if (outDir.isEmpty()) {
+    // A relative text names no folder: it would be taken from wherever the
+    // program happened to be started.
+    if (isNoDirectory(outDir)) {
         ctx_.messages.error(
             copyFailedMessage(QStringLiteral("Kein Ausgabeverzeichnis eingestellt.")));
         return;

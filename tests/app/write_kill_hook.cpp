@@ -13,11 +13,11 @@
 namespace {
 
 const bool installed = [] {
-    const QList<QByteArray> spec = qgetenv("TRIPTONA_TEST_KILL_AT").split(' ');
-    if (spec.size() != 2)
+    const QList<QByteArray> request = qgetenv("TRIPTONA_TEST_KILL_AT").split(' ');
+    if (request.size() != 2)
         return false;
-    const int step = spec[0].toInt();
-    const int n = spec[1].toInt();
+    const int step = request[0].toInt();
+    const int n = request[1].toInt();
     triptona::setWriteFaultHook(
         [step, n, count = 0](triptona::WriteStep at, const QString&) mutable {
             if (int(at) == step && ++count == n)

@@ -1,9 +1,11 @@
 #include "core/settings.h"
+#include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -118,6 +120,27 @@ TEST(SettingsStore, AFileThatCannotBeWrittenGivesTheMessageWithItsName) {
     const SettingsStore missing(dir.path() + "/nirgends/kombi.ini");
     EXPECT_FALSE(missing.writeInt(keys::kThb, keys::kSize, 1).ok());
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO under the settings file's name holds up neither the start nor a
+// setting's change: read as no settings, not replaced by a write.
+TEST(SettingsStore, AFifoInPlaceOfTheFileIsNotWaitedOn) {
+    TempDir dir;
+    const QString path = dir.file("kombi.ini");
+    test::makeFifo(path);
+    const SettingsStore store(path);
+    const auto size = test::finishesWithin(std::chrono::seconds(5), path,
+                                           [&] { return store.readAll().settings.size; });
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(*size, 2);
+    const auto written = test::finishesWithin(std::chrono::seconds(5), path, [&] {
+        return store.writeInt(keys::kThb, keys::kSize, 1).ok();
+    });
+    ASSERT_TRUE(written.has_value());
+    EXPECT_FALSE(*written);
+    EXPECT_FALSE(QFileInfo(path).isFile());
+}
+#endif
 
 // The reasons a user can act on follow the program's text; the file keeps
 // its old bytes.

@@ -283,6 +283,26 @@ TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
         "Das Bild konnte nicht im Ausgabeverzeichnis gespeichert werden:\n"));
 }
 
+// An empty or relative output directory names no folder: nothing is stored,
+// also not relative to wherever the program was started.
+TEST_F(ControllerTest, RelativeOutputDirectoryStoresNothing) {
+    compose(test::gradientPicture(3000, 1000));
+    for (const QString text : {QString(), QStringLiteral("Ausgabe/")}) {
+        SCOPED_TRACE(text.toStdString());
+        messages.clear();
+        state.OutDir = text;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(out.path());
+        controller.Bildspeichern1Click();
+        QDir::setCurrent(cwd);
+        EXPECT_TRUE(messages.texts_of("information").isEmpty());
+        EXPECT_EQ(messages.texts_of("error"),
+                  QStringList{"Das Bild konnte nicht im Ausgabeverzeichnis gespeichert werden:\n"
+                              "Kein Ausgabeverzeichnis eingestellt."});
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
 TEST_F(ControllerTest, ReloadAndSharpen) {
     runHandler(messages, [&] { controller.Bildneuladen1Click(); });
     EXPECT_EQ(messages.all(), QStringList{"information: Kein Bild vorhanden."});
