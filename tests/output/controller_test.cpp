@@ -287,7 +287,7 @@ TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
 // also not relative to wherever the program was started.
 TEST_F(ControllerTest, RelativeOutputDirectoryStoresNothing) {
     compose(test::gradientPicture(3000, 1000));
-    for (const QString text : {QString(), QStringLiteral("Ausgabe/")}) {
+    for (const QString& text : {QString(), QStringLiteral("Ausgabe/")}) {
         SCOPED_TRACE(text.toStdString());
         messages.clear();
         state.OutDir = text;
