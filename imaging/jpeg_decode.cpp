@@ -1,0 +1,433 @@
+// JPEG decoding through libjpeg-turbo: the probe of a JPEG's header within a
+// read budget, the full decode with DCT scaling for a minimum edge, the preview
+// that stops after the DC scans, CMYK to RGB, the EXIF orientation read from
+// APP1 and applied, and the German messages for a run that ended early. The
+// error manager it runs under is in codec_internal.h.
+
+#include "imaging/codec_internal.h"
+#include "imaging/imaging.h"
+#include "imaging/orientation.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
+namespace triptona::imaging::detail {
+
+namespace {
+
+// Read sizes of the probe: after every seek it starts small and doubles while
+// it reads on, so that passing over a run of skipped segments (some photos
+// carry megabytes of XMP in APP1 segments before the frame header) costs a
+// few dozen bytes each, and a long header still takes few reads.
+constexpr qint64 kProbeFirstRead = 64;
+constexpr qint64 kProbeChunk = 4096;
+// Read size of a full decode.
+constexpr qint64 kDecodeChunk = 256 * 1024;
+// Bytes of an EXIF APP1 segment read for the orientation tag: IFD0 sits at
+// its start; the rest (often a thumbnail) is skipped, not read.
+constexpr long kExifKeep = 4096;
+
+// The scan limit: libjpeg-turbo 2.1 has no option for it, so the progress
+// monitor, which jpeg_start_decompress calls while it consumes the scans of a
+// progressive file, checks the scan number and leaves when it passes the limit.
+void onProgress(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor)
+        return;
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const int limit = sessionOf(cinfo).maxScans;
+    if (limit > 0 && d->input_scan_number > limit)
+        leave(cinfo, Abort::TooManyScans);
+}
+
+// A libjpeg source reading a QFile in chunks. With a budget it never reads
+// more than that many bytes; skipped segments are passed over with a seek.
+struct FileSource {
+    jpeg_source_mgr pub; // first member: libjpeg hands us &pub
+    QFile* file;
+    JOCTET* buffer;
+    qint64 firstRead; // read size after a seek; doubles up to chunk
+    qint64 nextRead;
+    qint64 chunk;
+    qint64 budget; // < 0: unlimited
+    qint64 bytesRead;
+};
+
+FileSource& fileSourceOf(j_decompress_ptr cinfo) {
+    return *reinterpret_cast<FileSource*>(cinfo->src);
+}
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr cinfo) {
+    FileSource& src = fileSourceOf(cinfo);
+    qint64 want = src.nextRead;
+    src.nextRead = std::min(src.chunk, src.nextRead * 2);
+    if (src.budget >= 0) {
+        want = std::min(want, src.budget - src.bytesRead);
+        if (want <= 0)
+            leave(reinterpret_cast<j_common_ptr>(cinfo), Abort::HeaderTooLong);
+    }
+    qint64 got = src.file->read(reinterpret_cast<char*>(src.buffer), want);
+    if (got <= 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF); // an error for us: onMessage leaves
+        src.buffer[0] = 0xFF;         // (as libjpeg's own sources: a fake EOI)
+        src.buffer[1] = JPEG_EOI;
+        got = 2;
+    } else {
+        src.bytesRead += got;
+    }
+    src.pub.next_input_byte = src.buffer;
+    src.pub.bytes_in_buffer = size_t(got);
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr cinfo, long count) {
+    if (count <= 0)
+        return;
+    FileSource& src = fileSourceOf(cinfo);
+    if (size_t(count) <= src.pub.bytes_in_buffer) {
+        src.pub.next_input_byte += count;
+        src.pub.bytes_in_buffer -= size_t(count);
+        return;
+    }
+    const qint64 beyond = qint64(count) - qint64(src.pub.bytes_in_buffer);
+    src.pub.bytes_in_buffer = 0;
+    // A seek past the end is fine: the next read finds the end and fails.
+    src.file->seek(src.file->pos() + beyond);
+    src.nextRead = src.firstRead;
+}
+
+void useFileSource(j_decompress_ptr cinfo, FileSource& src, QFile& file, JOCTET* buffer,
+                   qint64 firstRead, qint64 chunk, qint64 budget) {
+    src.pub.init_source = initSource;
+    src.pub.fill_input_buffer = fillInput;
+    src.pub.skip_input_data = skipInput;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = termSource;
+    src.pub.next_input_byte = nullptr;
+    src.pub.bytes_in_buffer = 0;
+    src.file = &file;
+    src.buffer = buffer;
+    src.firstRead = firstRead;
+    src.nextRead = firstRead;
+    src.chunk = chunk;
+    src.budget = budget;
+    src.bytesRead = 0;
+    cinfo->src = &src.pub;
+}
+
+int nextByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    // Our sources never suspend: they deliver bytes or leave through onMessage.
+    if (src->bytes_in_buffer == 0)
+        (*src->fill_input_buffer)(cinfo);
+    --src->bytes_in_buffer;
+    return GETJOCTET(*src->next_input_byte++);
+}
+
+// APP1 holds EXIF, but also XMP, sometimes megabytes of it in a row of
+// segments. Only the start of an EXIF segment is read (for the orientation);
+// everything else is skipped through the source, which seeks over it.
+boolean onApp1(j_decompress_ptr cinfo) {
+    Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
+    long length = long(nextByte(cinfo)) << 8;
+    length += nextByte(cinfo);
+    length -= 2;
+    long read = 0;
+    if (s.orientation == 1 && length >= 6) {
+        static constexpr uchar kExifId[] = {'E', 'x', 'i', 'f', 0, 0};
+        bool exif = true;
+        for (; read < 6; ++read) {
+            s.exif[read] = uchar(nextByte(cinfo));
+            exif = exif && s.exif[read] == kExifId[read];
+        }
+        if (exif) {
+            for (; read < std::min(length, kExifKeep); ++read)
+                s.exif[read] = uchar(nextByte(cinfo));
+            s.orientation = detail::exifOrientation(
+                QByteArrayView(reinterpret_cast<const char*>(s.exif), qsizetype(read)));
+        }
+    }
+    if (length > read)
+        (*cinfo->src->skip_input_data)(cinfo, length - read);
+    return TRUE;
+}
+
+QString megapixels(qint64 pixels) {
+    return QString::number(double(pixels) / 1e6, 'f', 0);
+}
+
+// A picture buffer for the decoder to write into. Large pictures on Linux get
+// memory backed by huge pages where the system offers them: a 20-megapixel
+// photo otherwise costs some 20000 page faults as the decoder first touches
+// its 80 MB, which measured about a third of libjpeg's own decoding time.
+QImage pictureBuffer(int width, int height) {
+#if defined(Q_OS_LINUX)
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const size_t bytesPerLine = size_t(width) * 4;
+    const size_t bytes = bytesPerLine * size_t(height);
+    if (bytes >= 4 * kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* memory = std::aligned_alloc(kHugePage, rounded);
+        if (!memory)
+            return {};
+        madvise(memory, rounded, MADV_HUGEPAGE); // a hint; without it plain pages serve
+        return QImage(
+            static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
+            QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
+    }
+#endif
+    return QImage(width, height, QImage::Format_RGB32);
+}
+
+// Fresh memory costs its first touch: the kernel zeroes each page as the
+// decoder reaches it, some 15 % of a 20-megapixel decode measured beside
+// djpeg (which streams rows and never holds the picture). For large pictures
+// a helper thread asks the kernel to provide the pages ahead of the decoder
+// (MADV_POPULATE_WRITE prepares pages without changing their content), so
+// that the zeroing runs on another core. The helper touches no pixel and is
+// joined before the decode returns. Without the call (older kernels, other
+// systems) the pages arrive on first touch as before.
+std::thread prefaultInBackground(QImage& image) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    if (image.sizeInBytes() >= (qsizetype(16) << 20)) {
+        uchar* base = image.bits();
+        const size_t total = size_t(image.sizeInBytes());
+        return std::thread([base, total] {
+            constexpr size_t kStep = size_t(2) << 20;
+            for (size_t at = 0; at < total; at += kStep)
+                madvise(base + at, std::min(kStep, total - at), MADV_POPULATE_WRITE);
+        });
+    }
+#endif
+    (void)image;
+    return {};
+}
+
+// State of one decode; lives outside the guarded body (see codec_internal.h).
+struct JpegRun {
+    Session session;
+    jpeg_error_mgr err{};
+    jpeg_decompress_struct cinfo{};
+    jpeg_progress_mgr progress{};
+    FileSource fileSource{};
+    std::vector<JOCTET> buffer;
+    std::vector<JSAMPLE> cmykRows;
+    std::vector<uchar> exif = std::vector<uchar>(size_t(kExifKeep));
+    QImage image;
+    std::thread prefault;
+    bool created = false;
+
+    JpegRun() {
+        setUpErrors(err, session, reinterpret_cast<j_common_ptr>(&cinfo));
+        session.exif = exif.data();
+    }
+    ~JpegRun() {
+        if (prefault.joinable())
+            prefault.join();
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+    JpegRun(const JpegRun&) = delete;
+    JpegRun& operator=(const JpegRun&) = delete;
+
+    // Creates the decompressor and reads the header (guarded body only).
+    void readHeader(const Input& in, qint64 firstRead, qint64 chunk, qint64 budget) {
+        jpeg_create_decompress(&cinfo);
+        created = true;
+        jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, onApp1);
+        if (in.file)
+            useFileSource(&cinfo, fileSource, *in.file, buffer.data(), firstRead, chunk, budget);
+        else
+            jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(in.memory.data()),
+                         static_cast<unsigned long>(in.memory.size()));
+        jpeg_read_header(&cinfo, TRUE);
+    }
+};
+
+// CMYK (and YCCK, which libjpeg turns into CMYK) to RGB32. Files with an Adobe
+// marker store the channels inverted, as Photoshop writes them.
+void cmykToRgb32(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
+        int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        // Here each value is "how much light passes": 255 is none of the ink.
+        out[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
+    }
+}
+
+void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
+    run.session.maxScans = options.maxScans;
+    run.session.maxPixels = options.maxPixels;
+    run.readHeader(in, kDecodeChunk, kDecodeChunk, -1);
+    jpeg_decompress_struct& cinfo = run.cinfo;
+    auto* common = reinterpret_cast<j_common_ptr>(&cinfo);
+
+    // The refusal comes before any allocation of pixel or coefficient memory:
+    // a progressive file needs coefficients for its full size even when scaled.
+    run.session.width = cinfo.image_width;
+    run.session.height = cinfo.image_height;
+    if (qint64(cinfo.image_width) * cinfo.image_height > options.maxPixels)
+        leave(common, Abort::TooLarge);
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
+
+    cinfo.scale_denom = 8;
+    cinfo.scale_num = 8;
+    if (options.minEdge > 0) {
+        for (unsigned num = 1; num <= 8; ++num) {
+            cinfo.scale_num = num;
+            jpeg_calc_output_dimensions(&cinfo);
+            if (cinfo.output_width >= JDIMENSION(options.minEdge) &&
+                cinfo.output_height >= JDIMENSION(options.minEdge))
+                break;
+        }
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+
+    // A 1/8 picture is made of the DC coefficients alone; a progressive file
+    // sends them first, so a preview stops reading once they are complete.
+    const bool dcOnly = options.preview && cinfo.scale_num == 1 && jpeg_has_multiple_scans(&cinfo);
+    if (dcOnly) {
+        cinfo.buffered_image = TRUE;
+        cinfo.do_block_smoothing = FALSE;
+    }
+
+    run.progress.progress_monitor = onProgress;
+    cinfo.progress = &run.progress;
+    jpeg_start_decompress(&cinfo);
+    if (dcOnly) {
+        // coef_bits[c][0] is the point transform of the last DC scan begun for
+        // component c (-1: none yet, 0: exact). Common scan scripts send the
+        // DC values less their lowest bit first and refine them only after
+        // most AC scans; that lowest bit moves a pixel by at most about one
+        // level, so the first DC scans are enough for a thumbnail.
+        auto dcComplete = [&cinfo] {
+            for (int c = 0; c < cinfo.num_components; ++c)
+                if (cinfo.coef_bits[c][0] < 0 || cinfo.coef_bits[c][0] > 1)
+                    return false;
+            return true;
+        };
+        for (;;) {
+            const int got = jpeg_consume_input(&cinfo);
+            if (got == JPEG_REACHED_EOI || got == JPEG_SUSPENDED ||
+                (got == JPEG_SCAN_COMPLETED && dcComplete()))
+                break;
+        }
+        jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    }
+
+    const JDIMENSION width = cinfo.output_width;
+    const JDIMENSION height = cinfo.output_height;
+    run.session.width = width;
+    run.session.height = height;
+    run.image = pictureBuffer(int(width), int(height));
+    if (run.image.isNull())
+        leave(common, Abort::OutOfMemory);
+    run.prefault = prefaultInBackground(run.image);
+
+    // Several rows per call let libjpeg upsample straight into the picture.
+    constexpr JDIMENSION kRows = 16;
+    JSAMPROW rows[kRows];
+    if (cmyk)
+        run.cmykRows.resize(size_t(width) * 4 * kRows);
+    while (cinfo.output_scanline < height) {
+        const JDIMENSION first = cinfo.output_scanline;
+        const JDIMENSION count = std::min(kRows, height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = cmyk ? run.cmykRows.data() + size_t(i) * width * 4
+                           : run.image.scanLine(int(first + i));
+        const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, count);
+        if (cmyk) {
+            for (JDIMENSION i = 0; i < got; ++i)
+                cmykToRgb32(rows[i], reinterpret_cast<QRgb*>(run.image.scanLine(int(first + i))),
+                            width, cinfo.saw_Adobe_marker);
+        }
+    }
+    if (dcOnly) {
+        jpeg_finish_output(&cinfo);
+        jpeg_abort_decompress(&cinfo); // the AC scans stay unread
+    } else {
+        jpeg_finish_decompress(&cinfo);
+    }
+}
+
+} // namespace
+
+QString jpegMessage(const Session& s) {
+    switch (s.abort) {
+    case Abort::TooLarge:
+        return QStringLiteral("Bild zu groß: %1 x %2 Pixel (höchstens %3 Megapixel)")
+            .arg(s.width)
+            .arg(s.height)
+            .arg(megapixels(s.maxPixels));
+    case Abort::TooManyScans:
+        return QStringLiteral("JPEG-Datei hat zu viele Scans (mehr als %1)").arg(s.maxScans);
+    case Abort::HeaderTooLong:
+        return QStringLiteral("JPEG-Kopf nicht in den ersten %1 KiB der Datei gefunden")
+            .arg(kProbeBudget / 1024);
+    case Abort::OutOfMemory:
+        return QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
+            .arg(s.width)
+            .arg(s.height);
+    case Abort::None:
+    case Abort::Library:
+        break;
+    }
+    const QString detail = QString::fromLocal8Bit(s.text);
+    if (s.code == JERR_BAD_PRECISION)
+        return QStringLiteral("JPEG mit %1 Bit je Farbkanal wird nicht unterstützt, nur 8 Bit (%2)")
+            .arg(s.parameter)
+            .arg(detail);
+    if (s.code == JWRN_JPEG_EOF || s.code == JERR_INPUT_EOF || s.code == JERR_INPUT_EMPTY)
+        return QStringLiteral("JPEG-Datei ist unvollständig (%1)").arg(detail);
+    return QStringLiteral("JPEG-Datei ist fehlerhaft (%1)").arg(detail);
+}
+
+Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options) {
+    JpegRun run;
+    if (in.file)
+        run.buffer.resize(size_t(kDecodeChunk));
+    if (!guarded(run.session, [&] { decodeBody(run, in, options); }))
+        return Error{jpegMessage(run.session)};
+    if (run.session.orientation == 1)
+        return Picture::fromImage(run.image);
+    QImage upright = detail::applyOrientation(run.image, run.session.orientation);
+    if (upright.isNull())
+        return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
+                         .arg(run.image.width())
+                         .arg(run.image.height())};
+    return Picture::fromImage(upright);
+}
+
+Result<ProbeInfo> probeJpeg(const Input& in) {
+    JpegRun run;
+    if (in.file)
+        run.buffer.resize(size_t(kProbeChunk));
+    if (!guarded(run.session,
+                 [&] { run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget); }))
+        return Error{jpegMessage(run.session)};
+    ProbeInfo info;
+    info.width = int(run.cinfo.image_width);
+    info.height = int(run.cinfo.image_height);
+    if (detail::swapsSides(run.session.orientation))
+        std::swap(info.width, info.height);
+    return info;
+}
+
+} // namespace triptona::imaging::detail

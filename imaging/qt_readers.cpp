@@ -1,0 +1,287 @@
+// Reading pictures: the public probe and decode, which choose the reader by
+// the file's content, never by its name (JPEG through jpeg_decode.cpp), and
+// Qt's image readers for everything else (PNG, BMP, GIF, ...), with the checks
+// that a file can hold the pixels its header announces before any are read.
+// Also the conversion of any QImage into the layer's pixel format.
+
+#include "core/readfile.h"
+#include "imaging/codec_internal.h"
+#include "imaging/content_bounds.h"
+#include "imaging/imaging.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <optional>
+
+namespace triptona::imaging {
+
+using namespace detail;
+
+namespace {
+
+bool looksLikeJpeg(QByteArrayView head) {
+    return head.size() >= 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
+}
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString notAPictureMessage(const QString& path) {
+    return QStringLiteral("Datei \"%1\" ist kein lesbares Bild").arg(nativePath(path));
+}
+
+const QString kNotAPictureData = QStringLiteral("Die Daten sind kein lesbares Bild");
+const QString kEmptyFileData = QStringLiteral("Die Daten sind leer (0 Bytes)");
+
+QString withFile(const QString& path, const QString& message) {
+    return QStringLiteral("%1: %2").arg(nativePath(path), message);
+}
+
+Error tooLarge(qint64 width, qint64 height, qint64 maxPixels) {
+    Session s;
+    s.abort = Abort::TooLarge;
+    s.width = width;
+    s.height = height;
+    s.maxPixels = maxPixels;
+    return Error{jpegMessage(s)};
+}
+
+// Qt refuses to allocate pictures above a limit of its own (256 MB by
+// default), which would refuse pictures our cap admits. It is one setting for
+// the whole process, so it is set once, for the default cap; smaller caps are
+// enforced here. It also bounds a file whose header understates its size.
+void allowQtReadersOurCap() {
+    static const bool once = [] {
+        const qint64 mib = kDefaultPixelCap * 4 / (1024 * 1024);
+        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < mib)
+            QImageReader::setAllocationLimit(int(mib));
+        return true;
+    }();
+    (void)once;
+}
+
+// The first bytes of a device, leaving its position where it was.
+QByteArray headOf(QIODevice& device) {
+    const qint64 pos = device.pos();
+    device.seek(0);
+    const QByteArray head = device.read(kProbeBudget);
+    device.seek(pos);
+    return head;
+}
+
+// A file that cannot hold the pixels its header announces, or whose data
+// ends before them: damaged, like a truncated JPEG.
+Error incomplete(QSize announced) {
+    return Error{QStringLiteral("Bilddatei ist unvollständig (die Bilddaten reichen nicht für "
+                                "%1 x %2 Pixel)")
+                     .arg(announced.width())
+                     .arg(announced.height())};
+}
+
+Error mismatch(QSize announced, QSize found) {
+    return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
+                                "%3 x %4 Pixel gefunden)")
+                     .arg(announced.width())
+                     .arg(announced.height())
+                     .arg(found.width())
+                     .arg(found.height())};
+}
+
+// The size a Qt reader announces from the header, set up to decide by
+// content. A picture whose header gives no size is not read: its size could
+// not be checked against the cap before the allocation. A GIF frame reaching
+// past the logical screen makes Qt allocate more than it announced: refused
+// before reading, like any other mismatch.
+Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
+        return Error{kNotAPictureData};
+    if (reader.format() == "gif") {
+        const std::optional<QSize> canvas = detail::gifCanvasBound(headOf(device));
+        if (!canvas)
+            return Error{kNotAPictureData};
+        if (*canvas != size)
+            return mismatch(size, *canvas);
+    }
+    return size;
+}
+
+// Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
+Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+    allowQtReadersOurCap();
+    QImageReader reader(&device);
+    const Result<QSize> announced = announcedSize(reader, device);
+    if (!announced.ok())
+        return announced.error();
+    const QSize size = *announced;
+    if (qint64(size.width()) * size.height() > options.maxPixels)
+        return tooLarge(size.width(), size.height(), options.maxPixels);
+    const QByteArray head = headOf(device);
+    if (!detail::canHold(head, device.size(), size) || !detail::dataComplete(device, head, size))
+        return incomplete(size);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return Error{
+            QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
+    // The probe reports the header's size; a picture that turns out otherwise
+    // is malformed, and refused rather than shown in a size nobody announced.
+    if (image.size() != size)
+        return mismatch(size, image.size());
+    Picture picture = Picture::fromImage(image);
+    if (picture.isEmpty())
+        return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
+                         .arg(image.width())
+                         .arg(image.height())};
+    return picture;
+}
+
+// The device holds the first part of a file of length bytes.
+Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
+    QImageReader reader(&device);
+    const Result<QSize> announced = announcedSize(reader, device);
+    if (!announced.ok())
+        return announced.error();
+    if (!detail::canHold(headOf(device), length, *announced))
+        return incomplete(*announced);
+    ProbeInfo info;
+    info.width = announced->width();
+    info.height = announced->height();
+    return info;
+}
+
+// Puts the file's name in front of a message about its content.
+template <class T> Result<T> aboutFile(const QString& path, Result<T> result) {
+    if (result.ok())
+        return result;
+    if (result.message() == kNotAPictureData)
+        return Error{notAPictureMessage(path)};
+    return Error{withFile(path, result.message())};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Picture Picture::fromImage(const QImage& image) {
+    Picture p;
+    if (image.isNull())
+        return p;
+    if (image.format() == QImage::Format_RGB32) {
+        p.image_ = image;
+        return p;
+    }
+    if (!image.hasAlphaChannel()) {
+        p.image_ = image.convertToFormat(QImage::Format_RGB32);
+        return p;
+    }
+    // Transparent pictures (PNG, GIF) are laid onto white, as a 24-bit
+    // picture shows them.
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), QImage::Format_RGB32);
+    if (argb.isNull() || out.isNull())
+        return p;
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = qAlpha(s[x]);
+            auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            d[x] = qRgb(over(qRed(s[x])), over(qGreen(s[x])), over(qBlue(s[x])));
+        }
+    }
+    p.image_ = out;
+    return p;
+}
+
+Picture Picture::filled(int width, int height, QRgb colour) {
+    Picture p;
+    if (width <= 0 || height <= 0)
+        return p;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return p;
+    image.fill(colour | 0xff000000u);
+    p.image_ = image;
+    return p;
+}
+
+Result<ProbeInfo> probe(const QString& path) {
+    QFile file;
+    // Unbuffered: every byte the probe asks for is one the system reads, no more.
+    if (const Status opened =
+            openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !opened.ok())
+        return Error{opened.message()};
+    const qint64 length = file.size();
+    if (length == 0)
+        return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
+    char head[2] = {};
+    const bool jpeg = file.read(head, 2) == 2 && looksLikeJpeg(QByteArrayView(head, 2));
+    file.seek(0);
+    Result<ProbeInfo> info = Error{};
+    if (jpeg) {
+        info = probeJpeg(Input{&file, {}});
+    } else {
+        // Qt's readers read from a copy of the first part only.
+        QByteArray first = file.read(kProbeBudget);
+        QBuffer buffer(&first);
+        buffer.open(QIODevice::ReadOnly);
+        info = probeWithQt(buffer, length);
+    }
+    if (info.ok())
+        info->bytes = length;
+    return aboutFile(path, std::move(info));
+}
+
+Result<ProbeInfo> probeMemory(QByteArrayView data) {
+    if (data.isEmpty())
+        return Error{kEmptyFileData};
+    Result<ProbeInfo> info = Error{};
+    if (looksLikeJpeg(data)) {
+        info = probeJpeg(Input{nullptr, data});
+    } else {
+        QByteArray copy = QByteArray::fromRawData(data.data(), std::min(data.size(), kProbeBudget));
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        info = probeWithQt(buffer, data.size());
+    }
+    if (info.ok())
+        info->bytes = data.size();
+    return info;
+}
+
+Result<Picture> decode(const QString& path, const DecodeOptions& options) {
+    QFile file;
+    if (const Status opened =
+            openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !opened.ok())
+        return Error{opened.message()};
+    if (file.size() == 0)
+        return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
+    char head[2] = {};
+    const bool jpeg = file.read(head, 2) == 2 && looksLikeJpeg(QByteArrayView(head, 2));
+    file.seek(0);
+    if (jpeg)
+        return aboutFile(path, decodeJpeg(Input{&file, {}}, options));
+    return aboutFile(path, decodeWithQt(file, options));
+}
+
+Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) {
+    if (data.isEmpty())
+        return Error{kEmptyFileData};
+    if (looksLikeJpeg(data))
+        return decodeJpeg(Input{nullptr, data}, options);
+    QByteArray copy = QByteArray::fromRawData(data.data(), data.size());
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeWithQt(buffer, options);
+}
+
+} // namespace triptona::imaging
