@@ -2,11 +2,14 @@
 // window, for scripts and benchmarks. Every subcommand is a function in the
 // subsystem that owns the logic; this file only dispatches.
 //
-// To add a subcommand: include its header, add one line to kCommands, and
-// link its library to triptona-cli in app/CMakeLists.txt.
+// Every subcommand reads its arguments with parseCli and ends with a code
+// from the ExitCode table (core/cli.h). To add one: include its header, add
+// one line to kCommands, and link its library to triptona-cli in
+// app/CMakeLists.txt.
 
 #include "browse/thumbscommand.h"
 #include "combine/compose_command.h"
+#include "core/cli.h"
 #include "imaging/commands.h"
 #include "output/commands.h"
 #include "slots/crop_command.h"
@@ -35,7 +38,8 @@ constexpr Command kCommands[] = {
      false},
     {"thumbs", "thumbs VERZEICHNIS --size N [--out ZIEL]", triptona::browse::runThumbsCommand,
      false},
-    {"compose", "compose [--left F] [--middle F] [--right F] [--arrangement row|stacked|single] ...",
+    {"compose",
+     "compose [--left F] [--middle F] [--right F] [--arrangement row|stacked|single] ...",
      triptona::combine::runComposeCommand, false},
     {"crop", "crop DATEI --rect L,T,R,B --out ZIEL.jpg", triptona::subimages::runCropCommand,
      false},
@@ -72,7 +76,7 @@ int run(const Command* command, const QStringList& arguments) {
         if (arguments.size() > 1)
             err << "Unbekannter Befehl: " << arguments[1] << '\n';
         printUsage(err);
-        return 2;
+        return triptona::exitStatus(triptona::ExitCode::Usage);
     }
     return command->run(arguments.mid(2), out, err);
 }

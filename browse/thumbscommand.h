@@ -11,8 +11,9 @@
 namespace triptona::browse {
 
 // args: the words after "thumbs". Needs a QCoreApplication. Returns 0 when
-// every picture gave a thumbnail, 1 when some could not be read or written
-// (each named on err), 2 for wrong arguments.
+// every picture gave a thumbnail, 1 when DIR is no directory or some picture
+// could not be read or written (each named on err), 2 for wrong arguments
+// (the table in core/cli.h).
 int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace triptona::browse

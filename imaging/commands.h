@@ -2,7 +2,7 @@
 // Subcommands of triptona-cli that run the imaging layer without a window.
 // Each takes the arguments after the subcommand's name and writes its output
 // and its messages to the given streams; the result is the exit status
-// (0 success, 1 a file failed, 2 wrong usage).
+// from the table in core/cli.h.
 
 #include <QStringList>
 #include <QTextStream>

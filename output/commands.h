@@ -1,7 +1,7 @@
 #pragma once
 // The output subcommands of triptona-cli. Each takes the arguments after the
 // subcommand's name, writes its result to out and its complaints to err, and
-// returns the process exit code (0 success, 1 usage, 2 failure).
+// returns the process exit code from the table in core/cli.h.
 
 #include <QStringList>
 #include <QTextStream>

@@ -10,8 +10,8 @@
 
 namespace triptona::subimages {
 
-// The subcommand; args are the words after "crop". Exit code 0 on success,
-// 1 on a failure (message on err), 2 on a usage error.
+// The subcommand; args are the words after "crop". Exit code from the table
+// in core/cli.h; a rectangle that leaves nothing of the picture is refused.
 int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace triptona::subimages
