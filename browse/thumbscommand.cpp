@@ -15,20 +15,17 @@
 
 namespace triptona::browse {
 
-namespace {
-
-const CliSpec kSpec{.synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
-                    .values = {QStringLiteral("size"), QStringLiteral("out")},
-                    .required = {QStringLiteral("size")},
-                    .positional = QStringLiteral("VERZEICHNIS")};
-
-} // namespace
+const CliSpec kThumbsSpec{.synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
+                          .values = {QStringLiteral("size"), QStringLiteral("out")},
+                          .required = {QStringLiteral("size")},
+                          .positional = QStringLiteral("VERZEICHNIS")};
 
 int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs cli = parseCli(args, kSpec, out, err);
+    const CliArgs cli = parseCli(args, kThumbsSpec, out, err);
     if (cli.stop)
         return exitStatus(*cli.stop);
-    const std::optional<int> size = intOption(cli, kSpec, QStringLiteral("size"), 1, 4096, err);
+    const std::optional<int> size =
+        intOption(cli, kThumbsSpec, QStringLiteral("size"), 1, 4096, err);
     if (!size)
         return exitStatus(ExitCode::Usage);
     const QString dirPath = cli.positional.first();

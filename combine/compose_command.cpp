@@ -17,6 +17,16 @@
 
 namespace triptona::combine {
 
+const CliSpec kComposeSpec{
+    .synopsis = QStringLiteral("compose [--left DATEI] [--middle DATEI] [--right DATEI]"),
+    .details = QStringLiteral(
+        "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
+        "          [--yes] [--out ZIEL.jpg]"),
+    .flags = {QStringLiteral("yes")},
+    .values = {QStringLiteral("left"), QStringLiteral("middle"), QStringLiteral("right"),
+               QStringLiteral("arrangement"), QStringLiteral("adapt"), QStringLiteral("max-edge"),
+               QStringLiteral("out")}};
+
 namespace {
 
 // A file given on the command line and its copy in the scratch workspace.
@@ -102,16 +112,6 @@ struct Options {
     QString out;
 };
 
-const CliSpec kSpec{
-    .synopsis = QStringLiteral("compose [--left DATEI] [--middle DATEI] [--right DATEI]"),
-    .details = QStringLiteral(
-        "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
-        "          [--yes] [--out ZIEL.jpg]"),
-    .flags = {QStringLiteral("yes")},
-    .values = {QStringLiteral("left"), QStringLiteral("middle"), QStringLiteral("right"),
-               QStringLiteral("arrangement"), QStringLiteral("adapt"), QStringLiteral("max-edge"),
-               QStringLiteral("out")}};
-
 // The options of one call; nullopt after a usage error (printed on err).
 std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
     Options o;
@@ -123,19 +123,20 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
         o.arrangement = args.value(QStringLiteral("arrangement"));
         if (o.arrangement != QLatin1String("row") && o.arrangement != QLatin1String("stacked") &&
             o.arrangement != QLatin1String("single")) {
-            usageError(kSpec, QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement), err);
+            usageError(kComposeSpec, QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement),
+                       err);
             return std::nullopt;
         }
     }
     if (args.has(QStringLiteral("adapt"))) {
         const QString adapt = args.value(QStringLiteral("adapt"));
         if (adapt != QLatin1String("yes") && adapt != QLatin1String("no")) {
-            usageError(kSpec, QStringLiteral("--adapt erwartet yes oder no"), err);
+            usageError(kComposeSpec, QStringLiteral("--adapt erwartet yes oder no"), err);
             return std::nullopt;
         }
         o.adapt = adapt == QLatin1String("yes");
     }
-    const std::optional<int> maxEdge = intOption(args, kSpec, QStringLiteral("max-edge"), 0,
+    const std::optional<int> maxEdge = intOption(args, kComposeSpec, QStringLiteral("max-edge"), 0,
                                                  std::numeric_limits<int>::max(), err, o.maxEdge);
     if (!maxEdge)
         return std::nullopt;
@@ -156,7 +157,7 @@ void copyIntoScratch(const QString& given, const QString& scratchFile) {
 } // namespace
 
 int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs cli = parseCli(args, kSpec, out, err);
+    const CliArgs cli = parseCli(args, kComposeSpec, out, err);
     if (cli.stop)
         return exitStatus(*cli.stop);
     const std::optional<Options> options = parse(cli, err);

@@ -14,11 +14,17 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 
 } // namespace
 
+const CliSpec kProbeSpec{.synopsis = QStringLiteral("probe DATEI..."),
+                         .positional = QStringLiteral("DATEI"),
+                         .manyPositional = true};
+
+const CliSpec kDecodeSpec{.synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
+                          .values = {QStringLiteral("out"), QStringLiteral("quality")},
+                          .required = {QStringLiteral("out")},
+                          .positional = QStringLiteral("DATEI")};
+
 int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    static const CliSpec spec{.synopsis = QStringLiteral("probe DATEI..."),
-                              .positional = QStringLiteral("DATEI"),
-                              .manyPositional = true};
-    const CliArgs parsed = parseCli(args, spec, out, err);
+    const CliArgs parsed = parseCli(args, kProbeSpec, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     ExitCode status = ExitCode::Done;
@@ -37,16 +43,11 @@ int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 }
 
 int runDecodeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    static const CliSpec spec{.synopsis =
-                                  QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
-                              .values = {QStringLiteral("out"), QStringLiteral("quality")},
-                              .required = {QStringLiteral("out")},
-                              .positional = QStringLiteral("DATEI")};
-    const CliArgs parsed = parseCli(args, spec, out, err);
+    const CliArgs parsed = parseCli(args, kDecodeSpec, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     const std::optional<int> quality =
-        intOption(parsed, spec, QStringLiteral("quality"), 1, 100, err, 100);
+        intOption(parsed, kDecodeSpec, QStringLiteral("quality"), 1, 100, err, 100);
     if (!quality)
         return exitStatus(ExitCode::Usage);
     const QString input = parsed.positional.first();

@@ -15,12 +15,12 @@
 namespace triptona::output {
 
 namespace {
-
 const QStringList kExportOptions{QStringLiteral("edge"), QStringLiteral("limit"),
                                  QStringLiteral("copyright"), QStringLiteral("anchor")};
 // Decodes the whole picture instead of straight to the reduced size (for
 // comparing the two).
 const QString kFullDecode = QStringLiteral("full-decode");
+} // namespace
 
 const CliSpec kExportSpec{
     .synopsis = QStringLiteral("export DATEI --edge 640|525 --limit 80|120|200|0 "
@@ -41,6 +41,8 @@ const CliSpec kSaveSpec{
     .required = {QStringLiteral("edge"), QStringLiteral("limit"), QStringLiteral("outdir"),
                  QStringLiteral("alias"), QStringLiteral("genus")},
     .positional = QStringLiteral("DATEI")};
+
+namespace {
 
 // The export shared by both commands: probe and decode the file and render
 // the export in memory. Done, or the exit code with its message on err.

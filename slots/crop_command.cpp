@@ -6,8 +6,7 @@
 
 namespace triptona::subimages {
 
-namespace {
-const CliSpec kSpec{
+const CliSpec kCropSpec{
     .synopsis = QStringLiteral("crop DATEI --rect L,T,R,B --out ZIEL.jpg"),
     .details = QStringLiteral(
         "  schneidet das Rechteck (Bildpunkte, rechts und unten ausschließlich) aus DATEI\n"
@@ -15,17 +14,17 @@ const CliSpec kSpec{
     .values = {QStringLiteral("rect"), QStringLiteral("out")},
     .required = {QStringLiteral("rect"), QStringLiteral("out")},
     .positional = QStringLiteral("DATEI")};
-} // namespace
 
 int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs parsed = parseCli(args, kSpec, out, err);
+    const CliArgs parsed = parseCli(args, kCropSpec, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     const QString file = parsed.positional.first();
     const QString outPath = parsed.value(QStringLiteral("out"));
     const auto rect = parseRectText(parsed.value(QStringLiteral("rect")));
     if (!rect)
-        return usageError(kSpec, QStringLiteral("--rect braucht vier ganze Zahlen L,T,R,B"), err);
+        return usageError(kCropSpec, QStringLiteral("--rect braucht vier ganze Zahlen L,T,R,B"),
+                          err);
     auto picture = imaging::decode(file);
     if (!picture.ok()) {
         err << file << ": " << picture.message() << "\n";

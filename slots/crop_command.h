@@ -5,10 +5,15 @@
 // quality 100, smoothing 0). The rectangle is ordered and clipped to the
 // picture as a selection in the slot view is.
 
+#include "core/cli.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 namespace triptona::subimages {
+
+// What crop accepts; its usage in the command list.
+extern const CliSpec kCropSpec;
 
 // The subcommand; args are the words after "crop". Exit code from the table
 // in core/cli.h; a rectangle that leaves nothing of the picture is refused.
