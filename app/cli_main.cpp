@@ -2,11 +2,14 @@
 // window, for scripts and benchmarks. Every subcommand is a function in the
 // subsystem that owns the logic; this file only dispatches.
 //
-// To add a subcommand: include its header, add one line to kCommands, and
-// link its library to triptona-cli in app/CMakeLists.txt.
+// Every subcommand reads its arguments with parseCli and ends with a code
+// from the ExitCode table (core/cli.h). To add one: include its header, add
+// one line to kCommands, and link its library to triptona-cli in
+// app/CMakeLists.txt.
 
 #include "browse/thumbscommand.h"
 #include "combine/compose_command.h"
+#include "core/cli.h"
 #include "imaging/commands.h"
 #include "output/commands.h"
 #include "slots/crop_command.h"
@@ -24,35 +27,26 @@ using CommandFn = int (*)(const QStringList& args, QTextStream& out, QTextStream
 
 struct Command {
     const char* name;
-    const char* synopsis;
+    const triptona::CliSpec* spec; // its usage in the list
     CommandFn run;
     bool needsGui; // draws text (fonts need a QGuiApplication)
 };
 
-constexpr Command kCommands[] = {
-    {"probe", "probe DATEI...", triptona::imaging::runProbeCommand, false},
-    {"decode", "decode DATEI --out ZIEL.jpg [--quality Q]", triptona::imaging::runDecodeCommand,
-     false},
-    {"thumbs", "thumbs VERZEICHNIS --size N [--out ZIEL]", triptona::browse::runThumbsCommand,
-     false},
-    {"compose", "compose [--left F] [--middle F] [--right F] [--arrangement row|stacked|single] ...",
-     triptona::combine::runComposeCommand, false},
-    {"crop", "crop DATEI --rect L,T,R,B --out ZIEL.jpg", triptona::subimages::runCropCommand,
-     false},
-    {"export",
-     "export DATEI --edge 640|525 --limit 80|120|200|0 [--copyright TEXT] [--anchor X0] "
-     "--out ZIEL.jpg",
-     triptona::output::runExportCommand, true},
-    {"save",
-     "save DATEI --outdir VERZ --alias A --genus G [--species S] [--locality L] [--size Z] "
-     "--edge ... --limit ... [--copyright TEXT] [--anchor X0]",
-     triptona::output::runSaveCommand, true},
+const Command kCommands[] = {
+    {"probe", &triptona::imaging::kProbeSpec, triptona::imaging::runProbeCommand, false},
+    {"decode", &triptona::imaging::kDecodeSpec, triptona::imaging::runDecodeCommand, false},
+    {"thumbs", &triptona::browse::kThumbsSpec, triptona::browse::runThumbsCommand, false},
+    {"compose", &triptona::combine::kComposeSpec, triptona::combine::runComposeCommand, false},
+    {"crop", &triptona::subimages::kCropSpec, triptona::subimages::runCropCommand, false},
+    {"export", &triptona::output::kExportSpec, triptona::output::runExportCommand, true},
+    {"save", &triptona::output::kSaveSpec, triptona::output::runSaveCommand, true},
 };
 
 void printUsage(QTextStream& err) {
-    err << "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\nBefehle:\n";
+    err << "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\nBefehle (BEFEHL --help zeigt den "
+           "Aufruf):\n";
     for (const Command& c : kCommands)
-        err << "  " << c.synopsis << '\n';
+        err << "  " << c.spec->synopsis << '\n';
 }
 
 const Command* findCommand(int argc, char** argv) {
@@ -72,7 +66,7 @@ int run(const Command* command, const QStringList& arguments) {
         if (arguments.size() > 1)
             err << "Unbekannter Befehl: " << arguments[1] << '\n';
         printUsage(err);
-        return 2;
+        return triptona::exitStatus(triptona::ExitCode::Usage);
     }
     return command->run(arguments.mid(2), out, err);
 }

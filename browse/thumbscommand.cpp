@@ -4,6 +4,7 @@
 #include "thumbnailcache.h"
 #include "thumbnailloader.h"
 
+#include "core/cli.h"
 #include "core/filewriter.h"
 
 #include <QDir>
@@ -14,59 +15,30 @@
 
 namespace triptona::browse {
 
-namespace {
-
-struct ThumbsArgs {
-    QString dir;
-    QString outDir;
-    int size = 0;
-};
-
-std::optional<ThumbsArgs> parse(const QStringList& args, QTextStream& err) {
-    ThumbsArgs parsed;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if ((a == QLatin1String("--size") || a == QLatin1String("--out")) && i + 1 < args.size()) {
-            const QString value = args.at(++i);
-            if (a == QLatin1String("--out")) {
-                parsed.outDir = value;
-            } else {
-                bool ok = false;
-                parsed.size = value.toInt(&ok);
-                if (!ok || parsed.size < 1 || parsed.size > 4096) {
-                    err << "thumbs: --size wants a pixel edge from 1 to 4096\n";
-                    return std::nullopt;
-                }
-            }
-        } else if (!a.startsWith(QLatin1String("--")) && parsed.dir.isEmpty()) {
-            parsed.dir = a;
-        } else {
-            err << "thumbs: unexpected argument " << a << '\n';
-            return std::nullopt;
-        }
-    }
-    if (parsed.dir.isEmpty() || parsed.size == 0) {
-        err << "usage: triptona-cli thumbs DIR --size N [--out DIR2]\n";
-        return std::nullopt;
-    }
-    if (!QFileInfo(parsed.dir).isDir()) {
-        err << "thumbs: " << parsed.dir << " is no directory\n";
-        return std::nullopt;
-    }
-    if (!parsed.outDir.isEmpty() && !QDir().mkpath(parsed.outDir)) {
-        err << "thumbs: cannot create " << parsed.outDir << '\n';
-        return std::nullopt;
-    }
-    return parsed;
-}
-
-} // namespace
+const CliSpec kThumbsSpec{.synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
+                          .values = {QStringLiteral("size"), QStringLiteral("out")},
+                          .required = {QStringLiteral("size")},
+                          .positional = QStringLiteral("VERZEICHNIS")};
 
 int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const std::optional<ThumbsArgs> parsed = parse(args, err);
-    if (!parsed)
-        return 2;
-    const QDir dir(parsed->dir);
+    const CliArgs cli = parseCli(args, kThumbsSpec, out, err);
+    if (cli.stop)
+        return exitStatus(*cli.stop);
+    const std::optional<int> size =
+        intOption(cli, kThumbsSpec, QStringLiteral("size"), 1, 4096, err);
+    if (!size)
+        return exitStatus(ExitCode::Usage);
+    const QString dirPath = cli.positional.first();
+    const QString outDir = cli.value(QStringLiteral("out"));
+    if (!QFileInfo(dirPath).isDir()) {
+        err << "thumbs: " << dirPath << " ist kein Verzeichnis\n";
+        return exitStatus(ExitCode::Failed);
+    }
+    if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
+        err << "thumbs: " << outDir << " kann nicht angelegt werden\n";
+        return exitStatus(ExitCode::Failed);
+    }
+    const QDir dir(dirPath);
     const QStringList names = listPictures(dir.absolutePath());
     QStringList paths;
     for (const QString& name : names)
@@ -84,8 +56,8 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
                              ++failed;
                              return;
                          }
-                         if (!parsed->outDir.isEmpty()) {
-                             const QString target = QDir(parsed->outDir).filePath(
+                         if (!outDir.isEmpty()) {
+                             const QString target = QDir(outDir).filePath(
                                  QFileInfo(name).completeBaseName() + QStringLiteral(".png"));
                              const QByteArray png = encodePng(image);
                              const Status written =
@@ -102,13 +74,13 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
                      });
     QObject::connect(&loader, &ThumbnailLoader::finished, &loop, &QEventLoop::quit);
     if (!paths.isEmpty()) {
-        loader.request(paths, parsed->size);
+        loader.request(paths, *size);
         loop.exec();
     }
     out << made << '\n';
     out.flush();
     err.flush();
-    return failed == 0 ? 0 : 1;
+    return exitStatus(failed == 0 ? ExitCode::Done : ExitCode::Failed);
 }
 
 } // namespace triptona::browse

@@ -1,6 +1,7 @@
 #include "compose_command.h"
 
 #include "combine/combiner.h"
+#include "core/cli.h"
 #include "core/filewriter.h"
 #include "core/messages.h"
 #include "core/readfile.h"
@@ -10,10 +11,21 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace triptona::combine {
+
+const CliSpec kComposeSpec{
+    .synopsis = QStringLiteral("compose [--left DATEI] [--middle DATEI] [--right DATEI]"),
+    .details = QStringLiteral(
+        "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
+        "          [--yes] [--out ZIEL.jpg]"),
+    .flags = {QStringLiteral("yes")},
+    .values = {QStringLiteral("left"), QStringLiteral("middle"), QStringLiteral("right"),
+               QStringLiteral("arrangement"), QStringLiteral("adapt"), QStringLiteral("max-edge"),
+               QStringLiteral("out")}};
 
 namespace {
 
@@ -100,62 +112,35 @@ struct Options {
     QString out;
 };
 
-const char* const kUsage =
-    "Aufruf: triptona-cli compose [--left DATEI] [--middle DATEI] [--right DATEI]\n"
-    "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
-    "          [--yes] [--out ZIEL.jpg]\n";
-
-std::optional<Options> parse(const QStringList& args, QTextStream& err) {
+// The options of one call; nullopt after a usage error (printed on err).
+std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
     Options o;
-    auto value = [&](int& i) -> std::optional<QString> {
-        if (i + 1 >= args.size()) {
-            err << args[i] << " braucht einen Wert\n";
-            return std::nullopt;
-        }
-        return args[++i];
-    };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--yes")) {
-            o.yes = true;
-            continue;
-        }
-        const std::optional<QString> v = value(i);
-        if (!v)
-            return std::nullopt;
-        if (a == QLatin1String("--left")) {
-            o.files[0] = *v;
-        } else if (a == QLatin1String("--middle")) {
-            o.files[1] = *v;
-        } else if (a == QLatin1String("--right")) {
-            o.files[2] = *v;
-        } else if (a == QLatin1String("--arrangement")) {
-            if (*v != QLatin1String("row") && *v != QLatin1String("stacked") &&
-                *v != QLatin1String("single")) {
-                err << "Unbekannte Anordnung: " << *v << '\n';
-                return std::nullopt;
-            }
-            o.arrangement = *v;
-        } else if (a == QLatin1String("--adapt")) {
-            if (*v != QLatin1String("yes") && *v != QLatin1String("no")) {
-                err << "--adapt erwartet yes oder no\n";
-                return std::nullopt;
-            }
-            o.adapt = *v == QLatin1String("yes");
-        } else if (a == QLatin1String("--max-edge")) {
-            bool ok = false;
-            o.maxEdge = v->toInt(&ok);
-            if (!ok || o.maxEdge < 0) {
-                err << "--max-edge erwartet eine Pixelzahl\n";
-                return std::nullopt;
-            }
-        } else if (a == QLatin1String("--out")) {
-            o.out = *v;
-        } else {
-            err << "Unbekannte Option: " << a << '\n';
+    o.files = {args.value(QStringLiteral("left")), args.value(QStringLiteral("middle")),
+               args.value(QStringLiteral("right"))};
+    o.yes = args.has(QStringLiteral("yes"));
+    o.out = args.value(QStringLiteral("out"));
+    if (args.has(QStringLiteral("arrangement"))) {
+        o.arrangement = args.value(QStringLiteral("arrangement"));
+        if (o.arrangement != QLatin1String("row") && o.arrangement != QLatin1String("stacked") &&
+            o.arrangement != QLatin1String("single")) {
+            usageError(kComposeSpec, QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement),
+                       err);
             return std::nullopt;
         }
     }
+    if (args.has(QStringLiteral("adapt"))) {
+        const QString adapt = args.value(QStringLiteral("adapt"));
+        if (adapt != QLatin1String("yes") && adapt != QLatin1String("no")) {
+            usageError(kComposeSpec, QStringLiteral("--adapt erwartet yes oder no"), err);
+            return std::nullopt;
+        }
+        o.adapt = adapt == QLatin1String("yes");
+    }
+    const std::optional<int> maxEdge = intOption(args, kComposeSpec, QStringLiteral("max-edge"), 0,
+                                                 std::numeric_limits<int>::max(), err, o.maxEdge);
+    if (!maxEdge)
+        return std::nullopt;
+    o.maxEdge = *maxEdge;
     return o;
 }
 
@@ -172,11 +157,13 @@ void copyIntoScratch(const QString& given, const QString& scratchFile) {
 } // namespace
 
 int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const std::optional<Options> options = parse(args, err);
+    const CliArgs cli = parseCli(args, kComposeSpec, out, err);
+    if (cli.stop)
+        return exitStatus(*cli.stop);
+    const std::optional<Options> options = parse(cli, err);
     if (!options) {
-        err << kUsage;
         err.flush();
-        return 2;
+        return exitStatus(ExitCode::Usage);
     }
     const bool single = options->arrangement == QLatin1String("single");
 
@@ -184,7 +171,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     const ScratchFolder scratch(QStringLiteral("compose"));
     if (!scratch.isValid()) {
         err << "Kein Arbeitsordner: " << scratch.errorString() << '\n';
-        return 1;
+        return exitStatus(ExitCode::Failed);
     }
     SharedState state;
     state.Folders = ProgramFolders::portable(scratch.path());
@@ -230,8 +217,8 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     });
     err.flush();
     if (composed)
-        return 0;
-    return messages.failed ? 1 : 3;
+        return exitStatus(ExitCode::Done);
+    return exitStatus(messages.failed ? ExitCode::Failed : ExitCode::Refused);
 }
 
 } // namespace triptona::combine

@@ -18,10 +18,15 @@
 // message on err); 2 wrong arguments; 3 the program refused (nothing to
 // combine, too narrow, or No to the height question; its message on err).
 
+#include "core/cli.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 namespace triptona::combine {
+
+// What compose accepts; its usage in the command list.
+extern const CliSpec kComposeSpec;
 
 // args are the arguments after "compose".
 int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& err);

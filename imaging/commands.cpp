@@ -2,6 +2,8 @@
 
 #include "imaging/imaging.h"
 
+#include "core/cli.h"
+
 namespace triptona::imaging {
 
 namespace {
@@ -12,13 +14,21 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 
 } // namespace
 
+const CliSpec kProbeSpec{.synopsis = QStringLiteral("probe DATEI..."),
+                         .positional = QStringLiteral("DATEI"),
+                         .manyPositional = true};
+
+const CliSpec kDecodeSpec{.synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
+                          .values = {QStringLiteral("out"), QStringLiteral("quality")},
+                          .required = {QStringLiteral("out")},
+                          .positional = QStringLiteral("DATEI")};
+
 int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.isEmpty()) {
-        err << "Aufruf: triptona-cli probe DATEI...\n";
-        return 2;
-    }
-    int status = 0;
-    for (const QString& path : args) {
+    const CliArgs parsed = parseCli(args, kProbeSpec, out, err);
+    if (parsed.stop)
+        return exitStatus(*parsed.stop);
+    ExitCode status = ExitCode::Done;
+    for (const QString& path : parsed.positional) {
         const Result<ProbeInfo> info = probe(path);
         if (info.ok()) {
             printProbe(out, *info, path);
@@ -26,58 +36,41 @@ int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             out.flush();
             err << info.message() << '\n';
             err.flush();
-            status = 1;
+            status = ExitCode::Failed;
         }
     }
-    return status;
+    return exitStatus(status);
 }
 
 int runDecodeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const QString usage =
-        QStringLiteral("Aufruf: triptona-cli decode DATEI --out ZIEL.jpg [--quality Q]\n");
-    QString input, output;
-    int quality = 100;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--out") && i + 1 < args.size()) {
-            output = args[++i];
-        } else if (a == QLatin1String("--quality") && i + 1 < args.size()) {
-            bool ok = false;
-            quality = args[++i].toInt(&ok);
-            if (!ok || quality < 1 || quality > 100) {
-                err << "Qualität muss eine ganze Zahl von 1 bis 100 sein\n";
-                return 2;
-            }
-        } else if (input.isEmpty() && !a.startsWith(QLatin1String("--"))) {
-            input = a;
-        } else {
-            err << usage;
-            return 2;
-        }
-    }
-    if (input.isEmpty() || output.isEmpty()) {
-        err << usage;
-        return 2;
-    }
+    const CliArgs parsed = parseCli(args, kDecodeSpec, out, err);
+    if (parsed.stop)
+        return exitStatus(*parsed.stop);
+    const std::optional<int> quality =
+        intOption(parsed, kDecodeSpec, QStringLiteral("quality"), 1, 100, err, 100);
+    if (!quality)
+        return exitStatus(ExitCode::Usage);
+    const QString input = parsed.positional.first();
+    const QString output = parsed.value(QStringLiteral("out"));
     const Result<Picture> picture = decode(input);
     if (!picture.ok()) {
         err << picture.message() << '\n';
-        return 1;
+        return exitStatus(ExitCode::Failed);
     }
     EncodeOptions options;
-    options.quality = quality;
+    options.quality = *quality;
     const Status written = encodeToFile(*picture, output, options);
     if (!written.ok()) {
         err << written.message() << '\n';
-        return 1;
+        return exitStatus(ExitCode::Failed);
     }
     const Result<ProbeInfo> info = probe(output);
     if (!info.ok()) {
         err << info.message() << '\n';
-        return 1;
+        return exitStatus(ExitCode::Failed);
     }
     printProbe(out, *info, output);
-    return 0;
+    return exitStatus(ExitCode::Done);
 }
 
 } // namespace triptona::imaging

@@ -2,12 +2,18 @@
 // Subcommands of triptona-cli that run the imaging layer without a window.
 // Each takes the arguments after the subcommand's name and writes its output
 // and its messages to the given streams; the result is the exit status
-// (0 success, 1 a file failed, 2 wrong usage).
+// from the table in core/cli.h.
+
+#include "core/cli.h"
 
 #include <QStringList>
 #include <QTextStream>
 
 namespace triptona::imaging {
+
+// What probe and decode accept; their usage in the command list.
+extern const CliSpec kProbeSpec;
+extern const CliSpec kDecodeSpec;
 
 // probe FILE...: one line "WIDTHxHEIGHT BYTES PATH" per file; a file that
 // fails gives its message on err, the others are still probed; 1 if any failed.

@@ -1,12 +1,18 @@
 #pragma once
 // The output subcommands of triptona-cli. Each takes the arguments after the
 // subcommand's name, writes its result to out and its complaints to err, and
-// returns the process exit code (0 success, 1 usage, 2 failure).
+// returns the process exit code from the table in core/cli.h.
+
+#include "core/cli.h"
 
 #include <QStringList>
 #include <QTextStream>
 
 namespace triptona::output {
+
+// What export and save accept; their usage in the command list.
+extern const CliSpec kExportSpec;
+extern const CliSpec kSaveSpec;
 
 // export FILE --edge E --limit L [--copyright TEXT] [--anchor X0] [--full-decode] --out OUT.jpg
 // The export of the program applied to FILE (read as the combined picture):

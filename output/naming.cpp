@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace triptona::output {
 
@@ -52,6 +53,21 @@ QString fileNamePartProblem(const QString& part) {
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem) {
     return QStringLiteral("%1 \"%2\" %3.\nDas Bild wurde nicht gespeichert.")
         .arg(what, part, problem);
+}
+
+QString saveNameRefusal(const QString& alias, const SpecimenData& data) {
+    const std::pair<QString, const QString*> parts[] = {
+        {QStringLiteral("Der Petrovia-Alias"), &alias},
+        {QStringLiteral("Die Gattung"), &data.genus},
+        {QStringLiteral("Die Art"), &data.species},
+        {QStringLiteral("Der Fundort"), &data.locality},
+        {QStringLiteral("Die Größe"), &data.size},
+    };
+    for (const auto& [what, text] : parts) {
+        if (const QString problem = fileNamePartProblem(*text); !problem.isEmpty())
+            return unsafeNameMessage(what, *text, problem);
+    }
+    return {};
 }
 
 int firstFreeNumber(const QString& outDir, const QString& alias, const QString& middle) {

@@ -102,9 +102,8 @@ QString OutputController::runExport() {
 void OutputController::Bildspeichern1Click() {
     const QString alias = ctx_.state.settings.User;
     // The alias comes from the settings file and becomes part of a path.
-    if (const QString problem = fileNamePartProblem(alias); !problem.isEmpty()) {
-        ctx_.messages.information(
-            unsafeNameMessage(QStringLiteral("Der Petrovia-Alias"), alias, problem));
+    if (const QString refusal = saveNameRefusal(alias, SpecimenData{}); !refusal.isEmpty()) {
+        ctx_.messages.information(refusal);
         return;
     }
 
@@ -114,17 +113,9 @@ void OutputController::Bildspeichern1Click() {
 
     // Enter saves without applying the character rule to the field being
     // edited, so a field may still hold anything.
-    const std::pair<QString, const QString*> fields[] = {
-        {QStringLiteral("Die Gattung"), &answer.data.genus},
-        {QStringLiteral("Die Art"), &answer.data.species},
-        {QStringLiteral("Der Fundort"), &answer.data.locality},
-        {QStringLiteral("Die Größe"), &answer.data.size},
-    };
-    for (const auto& [what, text] : fields) {
-        if (const QString problem = fileNamePartProblem(*text); !problem.isEmpty()) {
-            ctx_.messages.information(unsafeNameMessage(what, *text, problem));
-            return;
-        }
+    if (const QString refusal = saveNameRefusal(alias, answer.data); !refusal.isEmpty()) {
+        ctx_.messages.information(refusal);
+        return;
     }
     const QString middle = nameMiddle(answer.data);
 

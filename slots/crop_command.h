@@ -5,13 +5,18 @@
 // quality 100, smoothing 0). The rectangle is ordered and clipped to the
 // picture as a selection in the slot view is.
 
+#include "core/cli.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 namespace triptona::subimages {
 
-// The subcommand; args are the words after "crop". Exit code 0 on success,
-// 1 on a failure (message on err), 2 on a usage error.
+// What crop accepts; its usage in the command list.
+extern const CliSpec kCropSpec;
+
+// The subcommand; args are the words after "crop". Exit code from the table
+// in core/cli.h; a rectangle that leaves nothing of the picture is refused.
 int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace triptona::subimages

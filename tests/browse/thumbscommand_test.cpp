@@ -49,7 +49,8 @@ TEST(ThumbsCommand, ReportsUnreadablePicturesAndBadArguments) {
     EXPECT_TRUE(r.err.startsWith("broken.jpg: "));
 
     for (const QStringList& args : {QStringList{in.path()}, QStringList{"--size", "64"},
-                                    QStringList{in.path(), "--size", "x"},
-                                    QStringList{in.path() + "/nix", "--size", "64"}})
+                                    QStringList{in.path(), "--size", "x"}})
         EXPECT_EQ(thumbs(args).code, 2) << args.join(' ').toStdString();
+    // A folder that is not there is a missing file, not a wrong call.
+    EXPECT_EQ(thumbs({in.path() + "/nix", "--size", "64"}).code, 1);
 }

@@ -68,12 +68,12 @@ TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {
     const QString in = dir.file("noise.jpg");
     ASSERT_TRUE(
         imaging::encodeToFile(test::noisePicture(1400, 1400, 127), in, {.quality = 95}).ok());
-    EXPECT_EQ(run(runExportCommand, {in, "--edge", "640"}).rc, 1);
-    EXPECT_EQ(run(runExportCommand, {in, "--edge", "x", "--limit", "80", "--out", "o.jpg"}).rc, 1);
-    EXPECT_EQ(run(runExportCommand, {in, "--bogus", "1"}).rc, 1);
+    EXPECT_EQ(run(runExportCommand, {in, "--edge", "640"}).rc, 2);
+    EXPECT_EQ(run(runExportCommand, {in, "--edge", "x", "--limit", "80", "--out", "o.jpg"}).rc, 2);
+    EXPECT_EQ(run(runExportCommand, {in, "--bogus", "1"}).rc, 2);
     const CliRun r =
         run(runExportCommand, {in, "--edge", "1600", "--limit", "80", "--out", dir.file("o.jpg")});
-    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.rc, 3);
     EXPECT_TRUE(r.err.contains("80 kB"));
     EXPECT_FALSE(QFile::exists(dir.file("o.jpg")));
 }
@@ -102,7 +102,8 @@ TEST(Commands, SaveStoresUnderTheFirstFreeNameAndLeavesTheInputAlone) {
 
     const CliRun unsafe = run(runSaveCommand, {in, "--outdir", out.path(), "--alias", "../x",
                                                "--genus", "A", "--edge", "640", "--limit", "0"});
-    EXPECT_EQ(unsafe.rc, 2);
+    EXPECT_EQ(unsafe.rc, 3);
+    EXPECT_TRUE(unsafe.err.startsWith("Der Petrovia-Alias \"../x\""));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
 

@@ -142,6 +142,39 @@ TEST(Naming, UnsafePartsAreNamed) {
     }
 }
 
+// The one check before a save: the alias first, then the fields in the order
+// of the name; the first unsafe one is named in the refusal.
+TEST(Naming, SaveNameRefusalNamesTheFirstUnsafePart) {
+    const SpecimenData safe{"Ammonit", "Harpoceras", "Steinbruch", "12"};
+    const auto withField = [&](QString SpecimenData::*field, const QString& text) {
+        SpecimenData data = safe;
+        data.*field = text;
+        return data;
+    };
+    const struct {
+        QString alias;
+        SpecimenData data;
+        QString refusal; // empty: stored
+    } cases[] = {
+        {"Mia", safe, ""},
+        {"Mia", SpecimenData{}, ""},
+        {"../x", SpecimenData{},
+         unsafeNameMessage("Der Petrovia-Alias", "../x", fileNamePartProblem("../x"))},
+        {"../x", withField(&SpecimenData::genus, "a/b"),
+         unsafeNameMessage("Der Petrovia-Alias", "../x", fileNamePartProblem("../x"))},
+        {"Mia", withField(&SpecimenData::genus, "a/b"),
+         unsafeNameMessage("Die Gattung", "a/b", fileNamePartProblem("a/b"))},
+        {"Mia", withField(&SpecimenData::species, "."),
+         unsafeNameMessage("Die Art", ".", fileNamePartProblem("."))},
+        {"Mia", withField(&SpecimenData::locality, "x:y"),
+         unsafeNameMessage("Der Fundort", "x:y", fileNamePartProblem("x:y"))},
+        {"Mia", withField(&SpecimenData::size, "1|2"),
+         unsafeNameMessage("Die Größe", "1|2", fileNamePartProblem("1|2"))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(saveNameRefusal(c.alias, c.data), c.refusal) << c.refusal.toStdString();
+}
+
 TEST(Naming, DotNamesAndInvisibleControlsAreRefused) {
     const QString invisible = QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)");
     const auto with = [](char16_t c) { return QStringLiteral("Mia") + QChar(c) + "gpj.exe"; };

@@ -49,7 +49,7 @@ TEST(CropCommand, RefusesWhatItCannotDo) {
     ASSERT_TRUE(test::positionPicture(60, 50).image().save(in, "PNG"));
     EXPECT_EQ(crop({in, "--rect", "1,2,3", "--out", dir.file("o.jpg")}).code, 2);
     EXPECT_EQ(crop({in, "--out", dir.file("o.jpg")}).code, 2);
-    EXPECT_EQ(crop({in, "--rect", "100,100,200,200", "--out", dir.file("o.jpg")}).code, 1);
+    EXPECT_EQ(crop({in, "--rect", "100,100,200,200", "--out", dir.file("o.jpg")}).code, 3);
     EXPECT_EQ(crop({dir.file("missing.jpg"), "--rect", "0,0,5,5", "--out", dir.file("o.jpg")}).code, 1);
     EXPECT_FALSE(QFileInfo::exists(dir.file("o.jpg")));
 }

@@ -1,0 +1,71 @@
+#pragma once
+// The front every triptona-cli subcommand shares: one table of exit codes and
+// one argument reader, so that every subcommand answers a wrong call the same
+// way and in the same words (German, like the program).
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <optional>
+
+namespace triptona {
+
+// How a subcommand ends; the number is the process's exit status.
+enum class ExitCode {
+    Done = 0,    // everything asked for was done
+    Failed = 1,  // a file is missing or unreadable, or a write failed
+    Usage = 2,   // unknown option, missing value or argument, value out of range
+    Refused = 3, // the program's rules refuse it (composition refused, size limit
+                 // unreachable, unsafe name)
+};
+
+constexpr int exitStatus(ExitCode code) {
+    return static_cast<int>(code);
+}
+
+// What a subcommand accepts. Options are written "--name"; a flag stands
+// alone, a value option takes the next argument as its value.
+struct CliSpec {
+    QString synopsis = {};       // after "triptona-cli ", e.g. "crop DATEI --rect L,T,R,B"
+    QString details = {};        // further usage lines, printed after the synopsis
+    QStringList flags = {};      // "yes" for --yes
+    QStringList values = {};     // "out" for --out ZIEL
+    QStringList required = {};   // value options that must be given, not empty
+    QString positional = {};     // the positional argument's name ("DATEI"); empty: none
+    bool manyPositional = false; // one or more positional arguments instead of one
+};
+
+// The arguments of one call, read against a CliSpec.
+struct CliArgs {
+    // Set when the subcommand must end at once with this code: a usage error
+    // (its message and the usage are on err already) or --help (usage on out).
+    std::optional<ExitCode> stop;
+    QStringList positional;
+    QMap<QString, QString> values; // given value options by name (without "--")
+    QStringList flags = {};        // given flags by name
+
+    bool has(const QString& name) const { return values.contains(name) || flags.contains(name); }
+    QString value(const QString& name) const { return values.value(name); }
+};
+
+// Reads args (the arguments after the subcommand's name). --help or -h prints
+// the usage on out and stops with Done. An unknown option, an option without
+// its value, a missing required option or positional argument, or one
+// positional argument too many prints the reason and the usage on err and
+// stops with Usage.
+CliArgs parseCli(const QStringList& args, const CliSpec& spec, QTextStream& out, QTextStream& err);
+
+// Prints message and the usage of spec on err; returns Usage as exit status.
+// For a value the subcommand itself finds wrong (out of range, unreadable).
+int usageError(const CliSpec& spec, const QString& message, QTextStream& err);
+
+// The integer value of option name, when given, from minimum to maximum;
+// fallback when not given. A value that is no such integer is a usage error
+// (printed on err) and gives nullopt.
+std::optional<int> intOption(const CliArgs& args, const CliSpec& spec, const QString& name,
+                             int minimum, int maximum, QTextStream& err,
+                             std::optional<int> fallback = std::nullopt);
+
+} // namespace triptona
