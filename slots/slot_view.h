@@ -120,6 +120,7 @@ class SlotView : public ui::PictureView {
     QPointer<QMenu> menu_;
 };
 
+// The display scaling the slot views share with the combined view.
 using ui::scaledForDisplay;
 
 // A slot view with the slot's design name as objectName ("ILDocumentImage2"
