@@ -4,12 +4,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include <algorithm>
-#include <cmath>
-
 namespace triptona::output {
 
-CombinedView::CombinedView(QWidget* parent) : QAbstractScrollArea(parent) {
+CombinedView::CombinedView(QWidget* parent) : ui::PictureView(parent) {
     setObjectName(QStringLiteral("PMultiImage4"));
     setToolTip(QStringLiteral("rechte Maustaste für Optionen"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -21,7 +18,7 @@ CombinedView::CombinedView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void CombinedView::setPicture(const imaging::Picture& picture) {
     picture_ = picture;
-    pictureChanged();
+    contentChanged();
 }
 
 Status CombinedView::loadFile(const QString& path) {
@@ -34,7 +31,7 @@ Status CombinedView::loadFile(const QString& path) {
 
 void CombinedView::clear() {
     picture_ = {};
-    pictureChanged();
+    contentChanged();
 }
 
 void CombinedView::setFitMode(bool fit) {
@@ -43,32 +40,20 @@ void CombinedView::setFitMode(bool fit) {
     const Qt::ScrollBarPolicy policy = fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     setHorizontalScrollBarPolicy(policy);
     setVerticalScrollBarPolicy(policy);
-    displayCopy_ = {};
-    updateScrollBars();
-    viewport()->update();
-}
-
-void CombinedView::pictureChanged() {
-    displayCopy_ = {};
-    updateScrollBars();
-    viewport()->update();
+    contentChanged();
 }
 
 QSize CombinedView::fittedSize() const {
     const QSize view = viewport()->size();
     if (picture_.isEmpty() || view.isEmpty())
         return {};
-    const double scale = displayScale();
-    return {std::max(1, static_cast<int>(std::lround(picture_.width() * scale))),
-            std::max(1, static_cast<int>(std::lround(picture_.height() * scale)))};
+    return ui::scaledPictureSize(QSize(picture_.width(), picture_.height()), displayScale());
 }
 
 double CombinedView::displayScale() const {
     if (!fit_ || picture_.isEmpty())
         return 1.0;
-    const QSize view = viewport()->size();
-    return std::min(double(view.width()) / picture_.width(),
-                    double(view.height()) / picture_.height());
+    return ui::fitScale(viewport()->size(), QSize(picture_.width(), picture_.height()));
 }
 
 QRect CombinedView::pictureRect() const {
@@ -84,14 +69,10 @@ QRect CombinedView::pictureRect() const {
     return {QPoint(x, y), size};
 }
 
-void CombinedView::updateScrollBars() {
-    const QSize view = viewport()->size();
-    const int extraWidth = fit_ || picture_.isEmpty() ? 0 : picture_.width() - view.width();
-    const int extraHeight = fit_ || picture_.isEmpty() ? 0 : picture_.height() - view.height();
-    horizontalScrollBar()->setRange(0, std::max(0, extraWidth));
-    horizontalScrollBar()->setPageStep(view.width());
-    verticalScrollBar()->setRange(0, std::max(0, extraHeight));
-    verticalScrollBar()->setPageStep(view.height());
+QSize CombinedView::scrolledSize() const {
+    if (fit_ || picture_.isEmpty())
+        return {};
+    return QSize(picture_.width(), picture_.height());
 }
 
 void CombinedView::paintEvent(QPaintEvent* event) {
@@ -100,28 +81,13 @@ void CombinedView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect target = pictureRect();
     if (fit_) {
-        if (displayCopy_.size() != target.size()) {
-            displayCopy_ = target.size() == picture_.image().size()
-                               ? picture_.image()
-                               : picture_.image().scaled(target.size(), Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation);
-        }
-        painter.drawImage(target.topLeft(), displayCopy_);
+        drawPicture(painter, target.topLeft(), picture_.image(), target.size(), displayScale());
         return;
     }
     // Own size: draw only the exposed part, straight from the picture.
     const QRect exposed = event->rect() & target;
     if (!exposed.isEmpty())
         painter.drawImage(exposed, picture_.image(), exposed.translated(-target.topLeft()));
-}
-
-void CombinedView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
-}
-
-void CombinedView::scrollContentsBy(int, int) {
-    viewport()->update();
 }
 
 } // namespace triptona::output

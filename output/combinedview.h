@@ -8,13 +8,11 @@
 
 #include "core/result.h"
 #include "imaging/imaging.h"
-
-#include <QAbstractScrollArea>
-#include <QImage>
+#include "ui/pictureview.h"
 
 namespace triptona::output {
 
-class CombinedView : public QAbstractScrollArea {
+class CombinedView : public ui::PictureView {
     Q_OBJECT
   public:
     explicit CombinedView(QWidget* parent = nullptr);
@@ -36,25 +34,20 @@ class CombinedView : public QAbstractScrollArea {
     double displayScale() const;
     // Cache key of the scaled display copy (0 when none); stays the same
     // while neither the picture nor the drawn size change.
-    qint64 displayCopyKey() const { return displayCopy_.cacheKey(); }
+    qint64 displayCopyKey() const { return currentDisplayCopy().cacheKey(); }
 
     QSize sizeHint() const override { return {640, 480}; }
 
   protected:
+    // Fitted, the whole picture is in view: nothing to scroll.
+    QSize scrolledSize() const override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
   private:
     QSize fittedSize() const;
-    void updateScrollBars();
-    void pictureChanged();
 
     imaging::Picture picture_;
     bool fit_ = true;
-    // The picture scaled to the fitted size: made when that size or the
-    // picture changes, not on every paint.
-    QImage displayCopy_;
 };
 
 } // namespace triptona::output

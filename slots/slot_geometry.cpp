@@ -1,5 +1,7 @@
 #include "slot_geometry.h"
 
+#include "ui/pictureview.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -15,9 +17,8 @@ float clampScalePercent(float percent) {
 }
 
 float fitScalePercent(QSize outerViewSize, QSize pictureSize) {
-    const double fx = double(outerViewSize.width() - kFitMargin) / pictureSize.width();
-    const double fy = double(outerViewSize.height() - kFitMargin) / pictureSize.height();
-    return clampScalePercent(static_cast<float>(100.0 * std::min(fx, fy)));
+    const QSize inner(outerViewSize.width() - kFitMargin, outerViewSize.height() - kFitMargin);
+    return clampScalePercent(static_cast<float>(100.0 * ui::fitScale(inner, pictureSize)));
 }
 
 long double viewFactorOf(float scalePercent) {

@@ -8,30 +8,14 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include <cmath>
-
 namespace triptona::subimages {
 
-namespace {
-// Above this many pixels the scaled picture is not kept as a copy; the
-// visible part is scaled while painting instead (only reachable through a
-// large explicit scale, never through the fit).
-constexpr qint64 kMaxDisplayPixels = qint64(64) << 20;
-} // namespace
-
-QImage scaledForDisplay(const QImage& source, QSize size) {
-    if (source.isNull() || size.isEmpty())
-        return {};
-    // Qt's smooth filter averages whole areas when reducing and is vectorised;
-    // measured on a 20-megapixel photo it beat a hand-written block average
-    // followed by a smooth rest by a factor of two.
-    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-SlotView::SlotView(QWidget* parent) : QAbstractScrollArea(parent) {
+SlotView::SlotView(QWidget* parent) : ui::PictureView(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -55,12 +39,12 @@ void SlotView::fitToView() {
     if (!hasPicture())
         return;
     scalePercent_ = fitScalePercent(maximumViewportSize(), pictureSize());
-    scaleChanged();
+    contentChanged();
 }
 
 void SlotView::setScale(float percent) {
     scalePercent_ = clampScalePercent(percent);
-    scaleChanged();
+    contentChanged();
 }
 
 void SlotView::setControlMode(ControlMode mode) {
@@ -78,12 +62,12 @@ void SlotView::setControlMode(ControlMode mode) {
 
 void SlotView::clearPicture() {
     picture_ = imaging::Picture();
-    pictureChanged();
+    contentChanged();
 }
 
 void SlotView::replacePicture(imaging::Picture picture) {
     picture_ = std::move(picture);
-    pictureChanged();
+    contentChanged();
 }
 
 Status SlotView::rotate(double degrees) {
@@ -110,34 +94,16 @@ Status SlotView::writeJpeg(const QString& path) const {
 QSize SlotView::scaledSize() const {
     if (!hasPicture())
         return {};
-    const double s = double(scalePercent_) / 100.0;
-    return QSize(std::max(1, int(std::lround(picture_.width() * s))),
-                 std::max(1, int(std::lround(picture_.height() * s))));
+    return ui::scaledPictureSize(pictureSize(), double(scalePercent_) / 100.0);
 }
 
 const QImage& SlotView::ensureDisplayCopy() {
-    if (displayValid_)
-        return display_;
-    displayValid_ = true;
-    paintDirect_ = false;
-    display_ = QImage();
-    if (!hasPicture())
-        return display_;
-    const QSize s = scaledSize();
-    if (s == picture_.image().size())
-        display_ = picture_.image(); // shares the pixels
-    else if (qint64(s.width()) * s.height() > kMaxDisplayPixels)
-        paintDirect_ = true;
-    else
-        display_ = scaledForDisplay(picture_.image(), s);
-    return display_;
+    return displayCopy(picture_.image(), scaledSize());
 }
 
-QPoint SlotView::scrollOffset() const {
-    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+QPoint SlotView::toViewPosition(QPoint viewportPos) const {
+    return viewportPos + scrollOffset();
 }
-
-QPoint SlotView::toViewPosition(QPoint viewportPos) const { return viewportPos + scrollOffset(); }
 
 std::optional<QRect> SlotView::rubberBand() const {
     if (!bandActive_ && !bandReported_)
@@ -145,55 +111,26 @@ std::optional<QRect> SlotView::rubberBand() const {
     return QRect(bandStart_, bandEnd_).normalized();
 }
 
-void SlotView::pictureChanged() {
-    displayValid_ = false;
-    updateScrollBars();
-    viewport()->update();
-}
-
-void SlotView::scaleChanged() {
-    displayValid_ = false;
-    updateScrollBars();
-    viewport()->update();
-}
-
-void SlotView::updateScrollBars() {
-    const QSize content = scaledSize();
-    const QSize port = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, content.width() - port.width()));
-    horizontalScrollBar()->setPageStep(port.width());
-    horizontalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(0, std::max(0, content.height() - port.height()));
-    verticalScrollBar()->setPageStep(port.height());
-    verticalScrollBar()->setSingleStep(20);
-}
-
 void SlotView::updateCursor() {
     switch (mode_) {
-    case ControlMode::cmNone: viewport()->setCursor(Qt::ArrowCursor); break;
+    case ControlMode::cmNone:
+        viewport()->setCursor(Qt::ArrowCursor);
+        break;
     case ControlMode::cmPanning:
         viewport()->setCursor(panning_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
         break;
-    case ControlMode::cmRubberBand: viewport()->setCursor(Qt::CrossCursor); break;
+    case ControlMode::cmRubberBand:
+        viewport()->setCursor(Qt::CrossCursor);
+        break;
     }
 }
 
 void SlotView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
-    if (hasPicture()) {
-        ensureDisplayCopy();
-        const QPoint origin = -scrollOffset();
-        if (!paintDirect_) {
-            painter.drawImage(origin, display_);
-        } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.translate(origin);
-            painter.scale(double(scalePercent_) / 100.0, double(scalePercent_) / 100.0);
-            painter.drawImage(0, 0, picture_.image());
-            painter.resetTransform();
-        }
-    }
+    if (hasPicture())
+        drawPicture(painter, -scrollOffset(), picture_.image(), scaledSize(),
+                    double(scalePercent_) / 100.0);
     if (const auto shown = rubberBand()) {
         const QRect band = shown->translated(-scrollOffset());
         painter.setBrush(Qt::NoBrush);
@@ -203,13 +140,6 @@ void SlotView::paintEvent(QPaintEvent*) {
         painter.drawRect(band);
     }
 }
-
-void SlotView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
-}
-
-void SlotView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void SlotView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = toViewPosition(event->position().toPoint());

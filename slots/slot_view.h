@@ -15,21 +15,21 @@
 #include "core/workspace.h"
 #include "imaging/imaging.h"
 #include "slot_geometry.h"
+#include "ui/pictureview.h"
 
-#include <QAbstractScrollArea>
 #include <QImage>
-#include <QPoint>
 #include <QMenu>
+#include <QPoint>
 #include <QPointer>
 
 namespace triptona::subimages {
 
 enum class ControlMode { cmNone, cmPanning, cmRubberBand };
 
-class SlotView : public QAbstractScrollArea {
+class SlotView : public ui::PictureView {
     Q_OBJECT
 
-public:
+  public:
     explicit SlotView(QWidget* parent = nullptr);
     ~SlotView() override;
 
@@ -85,7 +85,7 @@ public:
     // is still seen while they ask a question about it.
     std::optional<QRect> rubberBand() const;
 
-signals:
+  signals:
     // Every button press, pointer move and release over the view, in view coordinates.
     void mousePressed(Qt::MouseButton button, QPoint viewPos);
     void mouseMoved(QPoint viewPos);
@@ -94,29 +94,20 @@ signals:
     // release points in view coordinates, reported once per drag.
     void selectionCompleted(QPoint press, QPoint release);
 
-protected:
+  protected:
+    QSize scrolledSize() const override { return scaledSize(); }
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
-private:
-    void pictureChanged();
-    void scaleChanged();
-    void updateScrollBars();
+  private:
     void updateCursor();
-    QPoint scrollOffset() const;
 
     imaging::Picture picture_;
     float scalePercent_ = 100.0f;
     ControlMode mode_ = ControlMode::cmNone;
-
-    QImage display_;           // the picture at the current scale
-    bool displayValid_ = false;
-    bool paintDirect_ = false; // the scaled picture is too large to keep a copy of
 
     // Left-button drag state.
     bool bandActive_ = false;
@@ -129,9 +120,8 @@ private:
     QPointer<QMenu> menu_;
 };
 
-// Scales a picture for display to exactly size with a smooth filter that
-// averages whole areas when reducing.
-QImage scaledForDisplay(const QImage& source, QSize size);
+// The display scaling the slot views share with the combined view.
+using ui::scaledForDisplay;
 
 // A slot view with the slot's design name as objectName ("ILDocumentImage2"
 // for the left slot, ...), its hint and the size 1010 x 683 of the design.
