@@ -5,7 +5,6 @@
 #include "settings.h"
 #include "workspace.h"
 
-#include <QPoint>
 #include <QString>
 
 #include <array>
