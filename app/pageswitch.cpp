@@ -8,8 +8,7 @@ namespace triptona::app {
 
 void TForm1::advofficepager1Change() {
     // A crop selection begun on one slot page stops being shown live.
-    state_.CropArmed = false;
-    state_.Dragging = false;
+    slotController_->cancelCrop();
 
     switch (activePage()) {
     case Page::Output:

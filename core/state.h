@@ -5,7 +5,6 @@
 #include "settings.h"
 #include "workspace.h"
 
-#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -21,11 +20,6 @@ struct SharedState {
     int MaxEdge = 0;
     bool DirsValid = false;
     bool Starting = true;
-    bool CropArmed = false;
-    bool Dragging = false;
-    long double ViewFactor = 0; // 100 / ScalePercent, taken at load, restore, arm
-    QPoint DragStart;
-    QPoint DragEnd;
 
     QString& slotSource(Slot s) { return SlotSource[static_cast<std::size_t>(index(s))]; }
     QString slotFile(Slot s) const { return triptona::slotFile(Folders.workDir, s); }

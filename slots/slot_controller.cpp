@@ -116,13 +116,13 @@ void SlotController::buildMenu(Slot slot) {
 
 void SlotController::connectView(Slot slot) {
     SlotView* v = &view(slot);
-    connect(v, &SlotView::mousePressed, this, [this](Qt::MouseButton button, QPoint pos) {
-        run([=, this] { mousePressed(button, pos); });
+    connect(v, &SlotView::mousePressed, this, [this, slot](Qt::MouseButton button, QPoint pos) {
+        run([=, this] { mousePressed(slot, button, pos); });
     });
     connect(v, &SlotView::mouseMoved, this,
-            [this](QPoint pos) { run([=, this] { mouseMoved(pos); }); });
-    connect(v, &SlotView::selectionCompleted, this, [this](QPoint press, QPoint release) {
-        run([=, this] { selectionCompleted(press, release); });
+            [this, slot](QPoint pos) { run([=, this] { mouseMoved(slot, pos); }); });
+    connect(v, &SlotView::selectionCompleted, this, [this, slot](QPoint press, QPoint release) {
+        run([=, this] { selectionCompleted(slot, press, release); });
     });
 }
 
@@ -147,8 +147,8 @@ void SlotController::loadIntoSlot(Slot slot) {
     }
     ctx_.state.slotSource(slot) = path;
     v.setControlMode(ControlMode::cmNone);
-    ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
-    ctx_.state.CropArmed = false;
+    crop_.viewFactor = viewFactorOf(v.scalePercent());
+    crop_.armed = false;
     ctx_.frame.activatePage(pageOf(slot));
     ctx_.frame.showSlotState(slot, SlotState::Loaded);
 }
@@ -162,8 +162,7 @@ void SlotController::reload(Slot slot) {
         v.fitToView();
     }
     v.setControlMode(ControlMode::cmNone);
-    ctx_.state.CropArmed = false;
-    ctx_.state.Dragging = false;
+    cancelCrop();
     ctx_.status.clearSelection();
 }
 
@@ -206,8 +205,8 @@ void SlotController::restoreSlot(Slot slot) {
         v.fitToView();
     }
     v.setControlMode(ControlMode::cmNone);
-    ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
-    ctx_.state.CropArmed = false;
+    crop_.viewFactor = viewFactorOf(v.scalePercent());
+    crop_.armed = false;
     ctx_.frame.showSlotState(slot, SlotState::Ready);
 }
 
@@ -267,30 +266,33 @@ void SlotController::rotateByAngle(Slot slot) {
 void SlotController::armCrop(Slot slot) {
     SlotView& v = view(slot);
     v.fitToView();
-    ctx_.state.ViewFactor = viewFactorOf(v.scalePercent());
+    crop_.viewFactor = viewFactorOf(v.scalePercent());
     v.setControlMode(ControlMode::cmRubberBand);
-    ctx_.state.CropArmed = true;
-    ctx_.state.Dragging = false;
+    crop_.armed = true;
+    crop_.dragging = false;
 }
 
-void SlotController::mousePressed(Qt::MouseButton, QPoint viewPos) {
-    ctx_.state.Dragging = true;
-    ctx_.state.DragStart = viewPos;
+void SlotController::cancelCrop() {
+    crop_.armed = false;
+    crop_.dragging = false;
 }
 
-void SlotController::mouseMoved(QPoint viewPos) {
-    SharedState& s = ctx_.state;
-    if (!(s.Dragging && s.CropArmed))
+void SlotController::mousePressed(Slot, Qt::MouseButton, QPoint viewPos) {
+    crop_.dragging = true;
+    crop_.dragStart = viewPos;
+}
+
+void SlotController::mouseMoved(Slot slot, QPoint viewPos) {
+    if (!(crop_.dragging && crop_.armed))
         return;
-    s.DragEnd = viewPos;
+    crop_.dragEnd = viewPos;
     // The sizes of the crop the release would take: ordered and clipped to
     // the picture (to the picture as shown for the view pixels). Sizes only;
     // no picture work here.
-    const SlotView* v = activeSlotView();
+    const SlotView& v = view(slot);
     const QSize inPicture =
-        v ? clippedSelectionSize(s.DragStart, s.DragEnd, s.ViewFactor, v->pictureSize()) : QSize();
-    const QSize inView =
-        v ? clippedSelectionSize(s.DragStart, s.DragEnd, 1.0L, v->scaledSize()) : QSize();
+        clippedSelectionSize(crop_.dragStart, crop_.dragEnd, crop_.viewFactor, v.pictureSize());
+    const QSize inView = clippedSelectionSize(crop_.dragStart, crop_.dragEnd, 1.0L, v.scaledSize());
     // Panel 3 first, then panel 2.
     ctx_.status.setPanelText(
         Panel::SelectionRelative,
@@ -299,31 +301,21 @@ void SlotController::mouseMoved(QPoint viewPos) {
                              sizeText(Panel::Selection, inView.width(), inView.height()));
 }
 
-SlotView* SlotController::activeSlotView() {
-    switch (ctx_.frame.activePage()) {
-    case Page::Middle: return &view(Slot::Middle);
-    case Page::Left: return &view(Slot::Left);
-    case Page::Right: return &view(Slot::Right);
-    default: return nullptr;
-    }
-}
-
-void SlotController::selectionCompleted(QPoint press, QPoint release) {
-    SharedState& s = ctx_.state;
-    s.Dragging = false;
-    // Without a slot page in front or a picture in its view there is nothing
-    // to crop, and nothing to ask about.
-    SlotView* v = activeSlotView();
-    if (!v || !v->hasPicture()) {
-        s.CropArmed = false;
+void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release) {
+    crop_.dragging = false;
+    // Without a picture in the view there is nothing to crop, and nothing to
+    // ask about.
+    SlotView& v = view(slot);
+    if (!v.hasPicture()) {
+        crop_.armed = false;
         return;
     }
-    if (s.settings.Format) {
-        // The height of this drag's crop, clipped to the picture, as panel 3
-        // shows it: a crop dragged upwards or beyond the picture is asked
-        // about by the height it really gets.
+    if (ctx_.state.settings.Format) {
+        // The height of this selection's crop, clipped to the picture, as
+        // panel 3 shows it: a crop dragged upwards or beyond the picture is
+        // asked about by the height it really gets.
         const int hr =
-            clippedSelectionSize(press, release, s.ViewFactor, v->pictureSize()).height();
+            clippedSelectionSize(press, release, crop_.viewFactor, v.pictureSize()).height();
         if (hr < kMinRowHeight &&
             !ctx_.messages.confirm(
                 QStringLiteral("relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"))) {
@@ -331,20 +323,20 @@ void SlotController::selectionCompleted(QPoint press, QPoint release) {
             return; // still armed: the user can draw again at once
         }
     }
-    s.CropArmed = false;
+    crop_.armed = false;
 
     // A rectangle dragged to the left or upwards is turned round, one reaching
     // beyond the picture is clipped to it; a click without movement (or a
     // rectangle beside the picture) leaves the picture as it is.
-    const CropRect rect = selectionRect(press, release, v->scalePercent());
+    const CropRect rect = selectionRect(press, release, v.scalePercent());
     {
         BusyCursor busy(ctx_.frame);
-        auto part = cropPicture(v->picture(), rect);
+        auto part = cropPicture(v.picture(), rect);
         if (part && part->ok())
-            v->replacePicture(std::move(*part).value());
+            v.replacePicture(std::move(*part).value());
     }
-    v->fitToView();
-    v->setControlMode(ControlMode::cmNone);
+    v.fitToView();
+    v.setControlMode(ControlMode::cmNone);
 }
 
 void SlotController::saveCrop(Slot slot) {

@@ -9,6 +9,7 @@
 #include "slot_view.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <array>
 
@@ -34,6 +35,17 @@ public:
 inline const QString kFitCaption = QStringLiteral("&Größe anpassen");
 inline const QString kFullSizeCaption = QStringLiteral("&Originalgröße");
 const QStringList& slotMenuCaptions(); // the 11 captions, first one kFitCaption
+
+// The crop selection in progress. Armed by "Ausschnitt bestimmen", it lasts
+// until the release ends it (or a load, reload, restore or page switch
+// cancels it); one selection serves all three slots.
+struct CropSelection {
+    bool armed = false;
+    bool dragging = false;
+    long double viewFactor = 0; // 100 / ScalePercent, taken at load, restore, arm
+    QPoint dragStart;
+    QPoint dragEnd;
+};
 
 class SlotController : public QObject {
     Q_OBJECT
@@ -69,10 +81,16 @@ public:
     void reload(Slot slot);        // "Bild neu laden"
     void clear(Slot slot);         // "Bild löschen"
 
-    // Mouse reports of the three views (whichever view sent them).
-    void mousePressed(Qt::MouseButton button, QPoint viewPos);
-    void mouseMoved(QPoint viewPos);
-    void selectionCompleted(QPoint press, QPoint release);
+    // Mouse reports of a slot's view; the slot is the one whose view sent them.
+    void mousePressed(Slot slot, Qt::MouseButton button, QPoint viewPos);
+    void mouseMoved(Slot slot, QPoint viewPos);
+    void selectionCompleted(Slot slot, QPoint press, QPoint release);
+
+    // Ends a crop selection without cropping: the live sizes stop, the next
+    // release crops only after a new "Ausschnitt bestimmen".
+    void cancelCrop();
+    // The crop selection as it stands.
+    const CropSelection& cropSelection() const { return crop_; }
 
     // Initial display: brings a slot back from its slot file (ready), or
     // marks it not loaded when the file is missing.
@@ -80,8 +98,6 @@ public:
 
 private:
     SlotView& view(Slot slot) { return host_.slotView(slot); }
-    // The view of the slot whose page is active (nothing on other pages).
-    SlotView* activeSlotView();
     void buildMenu(Slot slot);
     void connectView(Slot slot);
     void run(const std::function<void()>& handler);
@@ -89,6 +105,7 @@ private:
     AppContext ctx_;
     SlotHost& host_;
     std::array<QMenu*, 3> menus_{};
+    CropSelection crop_;
 };
 
 // Reads an angle typed in the user's number format (QLocale(), a comma in

@@ -20,17 +20,20 @@ TEST(PageSwitch, EveryRealSwitchClearsTheCropFlags) {
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
     window.FormActivate();
+    auto& controller = window.slotController();
     for (Page page : {Page::Left, Page::Middle, Page::Right, Page::Output, Page::Settings}) {
-        window.state().CropArmed = true;
-        window.state().Dragging = true;
+        controller.armCrop(Slot::Left);
+        controller.mousePressed(Slot::Left, Qt::LeftButton, QPoint(1, 1));
+        ASSERT_TRUE(controller.cropSelection().armed);
+        ASSERT_TRUE(controller.cropSelection().dragging);
         window.activatePage(page);
-        EXPECT_FALSE(window.state().CropArmed);
-        EXPECT_FALSE(window.state().Dragging);
+        EXPECT_FALSE(controller.cropSelection().armed);
+        EXPECT_FALSE(controller.cropSelection().dragging);
     }
     // Asking for the page already shown is no switch.
-    window.state().CropArmed = true;
+    controller.armCrop(Slot::Left);
     window.activatePage(Page::Settings);
-    EXPECT_TRUE(window.state().CropArmed);
+    EXPECT_TRUE(controller.cropSelection().armed);
 }
 
 TEST(PageSwitch, LateFillOfTheOriginalViewHappensOnce) {

@@ -23,9 +23,9 @@ void crop(RecordingWindow& window, Slot slot, QPoint a, QPoint b) {
     auto& controller = window.slotController();
     ASSERT_EQ(window.activePage(), pageOf(slot));
     controller.armCrop(slot);
-    controller.mousePressed(Qt::LeftButton, a);
-    controller.mouseMoved(b);
-    controller.selectionCompleted(a, b);
+    controller.mousePressed(slot, Qt::LeftButton, a);
+    controller.mouseMoved(slot, b);
+    controller.selectionCompleted(slot, a, b);
 }
 
 } // namespace

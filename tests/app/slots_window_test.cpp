@@ -151,7 +151,7 @@ TEST(SlotsInTheWindow, EveryFitUsesTheSizeTheViewReallyHas) {
     ASSERT_EQ(window.activePage(), Page::Middle);
     const float loaded = middle.scalePercent();
     EXPECT_EQ(loaded, fitted(Slot::Middle));
-    EXPECT_EQ(window.state().ViewFactor, subimages::viewFactorOf(loaded));
+    EXPECT_EQ(window.slotController().cropSelection().viewFactor, subimages::viewFactorOf(loaded));
     window.slotController().armCrop(Slot::Middle);
     EXPECT_EQ(middle.scalePercent(), loaded);
 

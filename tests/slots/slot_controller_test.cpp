@@ -62,17 +62,17 @@ TEST(SlotController, LoadFitsTheSelectedPhotoAndMarksTheSlotLoaded) {
     test::SlotWorld w;
     test::writeJpeg(w.photo("big.jpg"), 4000, 3000);
     w.host.selected = w.photo("big.jpg");
-    w.state.CropArmed = true;
+    w.controller.armCrop(Slot::Right);
     w.view(Slot::Right).setControlMode(ControlMode::cmPanning);
     w.controller.loadIntoRight();
 
     SlotView& v = w.view(Slot::Right);
     EXPECT_EQ(v.picture().width(), 4000);
     EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 3000);
-    EXPECT_NEAR(double(w.state.ViewFactor), 4.418, 0.001);
-    EXPECT_EQ(w.state.ViewFactor, 100.0L / (long double)v.scalePercent());
+    EXPECT_NEAR(double(w.crop().viewFactor), 4.418, 0.001);
+    EXPECT_EQ(w.crop().viewFactor, 100.0L / (long double)v.scalePercent());
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
-    EXPECT_FALSE(w.state.CropArmed);
+    EXPECT_FALSE(w.crop().armed);
     EXPECT_EQ(w.state.slotSource(Slot::Right), w.photo("big.jpg"));
     EXPECT_EQ(w.frame.switches, std::vector<Page>{Page::Right});
     EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Loaded);
@@ -174,11 +174,13 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     EXPECT_EQ(w.view(Slot::Left).picture().width(), 480);
     w.status.setPanelText(Panel::Selection, "x");
     w.status.setPanelText(Panel::Size, "size");
-    w.state.CropArmed = w.state.Dragging = true;
+    w.controller.armCrop(Slot::Left);
+    w.controller.mousePressed(Slot::Left, Qt::LeftButton, QPoint(1, 1));
+    ASSERT_TRUE(w.crop().armed && w.crop().dragging);
     w.controller.reload(Slot::Left);
     EXPECT_EQ(w.view(Slot::Left).picture().width(), 640);
-    EXPECT_FALSE(w.state.CropArmed);
-    EXPECT_FALSE(w.state.Dragging);
+    EXPECT_FALSE(w.crop().armed);
+    EXPECT_FALSE(w.crop().dragging);
     EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
     EXPECT_EQ(panel(w, Panel::Size), "size"); // untouched
@@ -313,9 +315,9 @@ TEST(SlotController, DragAt25PercentCropsAtFullResolution) {
     ArmedAt25 w;
     SlotView& v = w.view(Slot::Left);
     ASSERT_EQ(v.scalePercent(), 25.0f);
-    ASSERT_EQ(w.state.ViewFactor, 4.0L);
+    ASSERT_EQ(w.crop().viewFactor, 4.0L);
     EXPECT_EQ(v.controlMode(), ControlMode::cmRubberBand);
-    EXPECT_TRUE(w.state.CropArmed);
+    EXPECT_TRUE(w.crop().armed);
 
     w.status.writes.clear();
     drag(v, QPoint(10, 20), QPoint(310, 320));
@@ -329,11 +331,11 @@ TEST(SlotController, DragAt25PercentCropsAtFullResolution) {
     ASSERT_EQ(img.size(), QSize(1200, 1200));
     for (QPoint p : {QPoint(0, 0), QPoint(1199, 0), QPoint(0, 1199), QPoint(1199, 1199), QPoint(600, 333)})
         EXPECT_EQ(img.pixel(p), positionColour(40 + p.x(), 80 + p.y())) << p.x() << "," << p.y();
-    EXPECT_FALSE(w.state.CropArmed);
-    EXPECT_FALSE(w.state.Dragging);
+    EXPECT_FALSE(w.crop().armed);
+    EXPECT_FALSE(w.crop().dragging);
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
     EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 1200);
-    EXPECT_EQ(w.state.ViewFactor, 4.0L); // not updated by the fit after the crop
+    EXPECT_EQ(w.crop().viewFactor, 4.0L); // not updated by the fit after the crop
 }
 
 TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
@@ -345,7 +347,7 @@ TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
               QStringList({"confirm: relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"}));
     EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
-    EXPECT_TRUE(w.state.CropArmed);
+    EXPECT_TRUE(w.crop().armed);
     EXPECT_EQ(v.controlMode(), ControlMode::cmRubberBand);
     EXPECT_EQ(v.picture().width(), 2000);
 
@@ -382,7 +384,7 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(v.picture().image(), before);
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
-    EXPECT_FALSE(w.state.CropArmed);
+    EXPECT_FALSE(w.crop().armed);
 
     // Beyond the picture: clipped to it.
     w.controller.armCrop(Slot::Left);
@@ -447,16 +449,29 @@ TEST(SlotController, LiveSizesAndTheHeightQuestionAreThoseOfTheClippedCrop) {
     }
 }
 
-TEST(SlotController, SelectionActsOnTheActivePageOnly) {
+TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
+    // Whatever page the frame reports, the drag over the left view measures
+    // and crops the left picture; the middle one stays as it is.
     ArmedAt25 w;
-    w.frame.active = Page::Combined;
-    drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
-    EXPECT_EQ(w.view(Slot::Left).picture().width(), 2000);
-    EXPECT_FALSE(w.state.CropArmed);
-    // Detached after a page switch: the panels stay quiet, a drag still crops.
-    w.controller.armCrop(Slot::Left);
+    w.view(Slot::Middle).replacePicture(positionPicture(300, 200));
+    for (Page page : {Page::Middle, Page::Combined}) {
+        SCOPED_TRACE(int(page));
+        w.frame.active = page;
+        w.view(Slot::Left).replacePicture(positionPicture(2000, 2716));
+        w.controller.armCrop(Slot::Left);
+        w.status.writes.clear();
+        drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
+        EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 1200x1200 Pixel");
+        EXPECT_EQ(w.view(Slot::Left).pictureSize(), QSize(1200, 1200));
+        EXPECT_EQ(w.view(Slot::Middle).pictureSize(), QSize(300, 200));
+        EXPECT_FALSE(w.crop().armed);
+    }
+    // Cancelled by a page switch: the panels stay quiet, a drag still crops.
     w.frame.active = Page::Left;
-    w.state.CropArmed = w.state.Dragging = false; // what the page switch does
+    w.view(Slot::Left).replacePicture(positionPicture(2000, 2716));
+    w.controller.armCrop(Slot::Left);
+    w.controller.cancelCrop();
+    EXPECT_FALSE(w.crop().armed);
     w.status.writes.clear();
     drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
     EXPECT_TRUE(w.status.writes.empty());
@@ -536,8 +551,8 @@ TEST(SlotController, SaveTargets) {
 TEST(SlotController, RestoreBringsBackOnlyTheSlotFilesThatExist) {
     test::SlotWorld w;
     test::writeJpeg(w.state.slotFile(Slot::Right), 900, 1200);
+    w.controller.armCrop(Slot::Right);
     w.view(Slot::Right).setControlMode(ControlMode::cmPanning);
-    w.state.CropArmed = true;
     for (Slot slot : kAllSlots)
         w.controller.restoreSlot(slot);
     EXPECT_EQ(w.frame.state(Slot::Left), SlotState::NotLoaded);
@@ -547,8 +562,8 @@ TEST(SlotController, RestoreBringsBackOnlyTheSlotFilesThatExist) {
     EXPECT_EQ(v.picture().height(), 1200);
     EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 1200);
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
-    EXPECT_EQ(w.state.ViewFactor, 100.0L / (long double)v.scalePercent());
-    EXPECT_FALSE(w.state.CropArmed);
+    EXPECT_EQ(w.crop().viewFactor, 100.0L / (long double)v.scalePercent());
+    EXPECT_FALSE(w.crop().armed);
     EXPECT_EQ(w.state.slotSource(Slot::Right), w.state.slotFile(Slot::Right));
     EXPECT_TRUE(w.state.slotSource(Slot::Left).isEmpty());
     EXPECT_EQ(panel(w, Panel::Size), "Bildgröße : 900x1200 Pixel");

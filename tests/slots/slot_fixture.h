@@ -106,6 +106,7 @@ struct SlotWorld {
     }
     subimages::SlotView& view(Slot s) { return host.slotView(s); }
     QString photo(const QString& name) const { return state.InDir + name; }
+    const subimages::CropSelection& crop() const { return controller.cropSelection(); }
 
     TempDir dir;
     SharedState state;
