@@ -27,7 +27,7 @@ using CommandFn = int (*)(const QStringList& args, QTextStream& out, QTextStream
 
 struct Command {
     const char* name;
-    const triptona::CliSpec* spec; // its usage in the list
+    const triptona::CliSyntax* syntax; // its usage in the list
     CommandFn run;
     bool needsGui; // draws text (fonts need a QGuiApplication)
 };
@@ -46,7 +46,7 @@ void printUsage(QTextStream& err) {
     err << "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\nBefehle (BEFEHL --help zeigt den "
            "Aufruf):\n";
     for (const Command& c : kCommands)
-        err << "  " << c.spec->synopsis << '\n';
+        err << "  " << c.syntax->synopsis << '\n';
 }
 
 const Command* findCommand(int argc, char** argv) {

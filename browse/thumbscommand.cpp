@@ -15,7 +15,7 @@
 
 namespace triptona::browse {
 
-const CliSpec kThumbsSpec{.synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
+const CliSyntax kThumbsSpec{.synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
                           .values = {QStringLiteral("size"), QStringLiteral("out")},
                           .required = {QStringLiteral("size")},
                           .positional = QStringLiteral("VERZEICHNIS")};

@@ -17,7 +17,7 @@
 
 namespace triptona::combine {
 
-const CliSpec kComposeSpec{
+const CliSyntax kComposeSpec{
     .synopsis = QStringLiteral("compose [--left DATEI] [--middle DATEI] [--right DATEI]"),
     .details = QStringLiteral(
         "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"

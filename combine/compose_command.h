@@ -26,7 +26,7 @@
 namespace triptona::combine {
 
 // What compose accepts; its usage in the command list.
-extern const CliSpec kComposeSpec;
+extern const CliSyntax kComposeSpec;
 
 // args are the arguments after "compose".
 int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& err);

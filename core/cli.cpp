@@ -4,10 +4,10 @@ namespace triptona {
 
 namespace {
 
-void printUsage(const CliSpec& spec, QTextStream& stream) {
-    stream << "Aufruf: triptona-cli " << spec.synopsis << '\n';
-    if (!spec.details.isEmpty())
-        stream << spec.details << '\n';
+void printUsage(const CliSyntax& syntax, QTextStream& stream) {
+    stream << "Aufruf: triptona-cli " << syntax.synopsis << '\n';
+    if (!syntax.details.isEmpty())
+        stream << syntax.details << '\n';
     stream.flush();
 }
 
@@ -19,52 +19,52 @@ CliArgs stopWith(ExitCode code) {
 
 } // namespace
 
-int usageError(const CliSpec& spec, const QString& message, QTextStream& err) {
+int usageError(const CliSyntax& syntax, const QString& message, QTextStream& err) {
     err << message << '\n';
-    printUsage(spec, err);
+    printUsage(syntax, err);
     return exitStatus(ExitCode::Usage);
 }
 
-CliArgs parseCli(const QStringList& args, const CliSpec& spec, QTextStream& out, QTextStream& err) {
+CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& out, QTextStream& err) {
     CliArgs parsed;
     const auto fail = [&](const QString& message) {
-        usageError(spec, message, err);
+        usageError(syntax, message, err);
         return stopWith(ExitCode::Usage);
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            printUsage(spec, out);
+            printUsage(syntax, out);
             return stopWith(ExitCode::Done);
         }
         if (a.startsWith(QLatin1String("--"))) {
             const QString name = a.mid(2);
-            if (spec.flags.contains(name)) {
+            if (syntax.flags.contains(name)) {
                 parsed.flags << name;
-            } else if (spec.values.contains(name)) {
+            } else if (syntax.values.contains(name)) {
                 if (i + 1 >= args.size())
                     return fail(QStringLiteral("Die Option %1 braucht einen Wert.").arg(a));
                 parsed.values.insert(name, args[++i]);
             } else {
                 return fail(QStringLiteral("Unbekannte Option: %1").arg(a));
             }
-        } else if (spec.positional.isEmpty() ||
-                   (!spec.manyPositional && !parsed.positional.isEmpty())) {
+        } else if (syntax.positional.isEmpty() ||
+                   (!syntax.manyPositional && !parsed.positional.isEmpty())) {
             return fail(QStringLiteral("Überzähliges Argument: %1").arg(a));
         } else {
             parsed.positional << a;
         }
     }
-    if (!spec.positional.isEmpty() && parsed.positional.isEmpty())
-        return fail(QStringLiteral("Es fehlt: %1").arg(spec.positional));
-    for (const QString& name : spec.required) {
+    if (!syntax.positional.isEmpty() && parsed.positional.isEmpty())
+        return fail(QStringLiteral("Es fehlt: %1").arg(syntax.positional));
+    for (const QString& name : syntax.required) {
         if (parsed.value(name).isEmpty())
             return fail(QStringLiteral("Die Option --%1 fehlt.").arg(name));
     }
     return parsed;
 }
 
-std::optional<int> intOption(const CliArgs& args, const CliSpec& spec, const QString& name,
+std::optional<int> intOption(const CliArgs& args, const CliSyntax& syntax, const QString& name,
                              int minimum, int maximum, QTextStream& err,
                              std::optional<int> fallback) {
     if (!args.values.contains(name))
@@ -73,7 +73,7 @@ std::optional<int> intOption(const CliArgs& args, const CliSpec& spec, const QSt
     const int v = args.value(name).toInt(&ok);
     if (ok && v >= minimum && v <= maximum)
         return v;
-    usageError(spec,
+    usageError(syntax,
                QStringLiteral("Die Option --%1 braucht eine ganze Zahl von %2 bis %3.")
                    .arg(name)
                    .arg(minimum)

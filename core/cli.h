@@ -27,7 +27,7 @@ constexpr int exitStatus(ExitCode code) {
 
 // What a subcommand accepts. Options are written "--name"; a flag stands
 // alone, a value option takes the next argument as its value.
-struct CliSpec {
+struct CliSyntax {
     QString synopsis = {};       // after "triptona-cli ", e.g. "crop DATEI --rect L,T,R,B"
     QString details = {};        // further usage lines, printed after the synopsis
     QStringList flags = {};      // "yes" for --yes
@@ -37,7 +37,7 @@ struct CliSpec {
     bool manyPositional = false; // one or more positional arguments instead of one
 };
 
-// The arguments of one call, read against a CliSpec.
+// The arguments of one call, read against a CliSyntax.
 struct CliArgs {
     // Set when the subcommand must end at once with this code: a usage error
     // (its message and the usage are on err already) or --help (usage on out).
@@ -55,16 +55,16 @@ struct CliArgs {
 // its value, a missing required option or positional argument, or one
 // positional argument too many prints the reason and the usage on err and
 // stops with Usage.
-CliArgs parseCli(const QStringList& args, const CliSpec& spec, QTextStream& out, QTextStream& err);
+CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& out, QTextStream& err);
 
-// Prints message and the usage of spec on err; returns Usage as exit status.
+// Prints message and the usage of syntax on err; returns Usage as exit status.
 // For a value the subcommand itself finds wrong (out of range, unreadable).
-int usageError(const CliSpec& spec, const QString& message, QTextStream& err);
+int usageError(const CliSyntax& syntax, const QString& message, QTextStream& err);
 
 // The integer value of option name, when given, from minimum to maximum;
 // fallback when not given. A value that is no such integer is a usage error
 // (printed on err) and gives nullopt.
-std::optional<int> intOption(const CliArgs& args, const CliSpec& spec, const QString& name,
+std::optional<int> intOption(const CliArgs& args, const CliSyntax& syntax, const QString& name,
                              int minimum, int maximum, QTextStream& err,
                              std::optional<int> fallback = std::nullopt);
 

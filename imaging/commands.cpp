@@ -14,11 +14,11 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 
 } // namespace
 
-const CliSpec kProbeSpec{.synopsis = QStringLiteral("probe DATEI..."),
+const CliSyntax kProbeSpec{.synopsis = QStringLiteral("probe DATEI..."),
                          .positional = QStringLiteral("DATEI"),
                          .manyPositional = true};
 
-const CliSpec kDecodeSpec{.synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
+const CliSyntax kDecodeSpec{.synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
                           .values = {QStringLiteral("out"), QStringLiteral("quality")},
                           .required = {QStringLiteral("out")},
                           .positional = QStringLiteral("DATEI")};

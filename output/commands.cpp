@@ -22,7 +22,7 @@ const QStringList kExportOptions{QStringLiteral("edge"), QStringLiteral("limit")
 const QString kFullDecode = QStringLiteral("full-decode");
 } // namespace
 
-const CliSpec kExportSpec{
+const CliSyntax kExportSpec{
     .synopsis = QStringLiteral("export DATEI --edge 640|525 --limit 80|120|200|0 "
                                "[--copyright TEXT] [--anchor X0] --out ZIEL.jpg"),
     .flags = {kFullDecode},
@@ -30,7 +30,7 @@ const CliSpec kExportSpec{
     .required = {QStringLiteral("edge"), QStringLiteral("limit"), QStringLiteral("out")},
     .positional = QStringLiteral("DATEI")};
 
-const CliSpec kSaveSpec{
+const CliSyntax kSaveSpec{
     .synopsis = QStringLiteral("save DATEI --outdir VERZ --alias A --genus G [--species S] "
                                "[--locality L] [--size Z] --edge ... --limit ... "
                                "[--copyright TEXT] [--anchor X0]"),
@@ -46,14 +46,14 @@ namespace {
 
 // The export shared by both commands: probe and decode the file and render
 // the export in memory. Done, or the exit code with its message on err.
-ExitCode renderFile(const CliArgs& args, const CliSpec& spec, RenderedExport& rendered,
+ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport& rendered,
                     QTextStream& err) {
     constexpr int kMax = std::numeric_limits<int>::max();
-    const auto edge = intOption(args, spec, QStringLiteral("edge"), 1, kMax, err);
+    const auto edge = intOption(args, syntax, QStringLiteral("edge"), 1, kMax, err);
     const auto limit =
-        edge ? intOption(args, spec, QStringLiteral("limit"), 0, kMax, err) : std::nullopt;
+        edge ? intOption(args, syntax, QStringLiteral("limit"), 0, kMax, err) : std::nullopt;
     const auto anchor =
-        limit ? intOption(args, spec, QStringLiteral("anchor"), 0, kMax, err, 0) : std::nullopt;
+        limit ? intOption(args, syntax, QStringLiteral("anchor"), 0, kMax, err, 0) : std::nullopt;
     if (!edge || !limit || !anchor)
         return ExitCode::Usage;
     ExportParams params;

@@ -6,7 +6,7 @@
 
 namespace triptona::subimages {
 
-const CliSpec kCropSpec{
+const CliSyntax kCropSpec{
     .synopsis = QStringLiteral("crop DATEI --rect L,T,R,B --out ZIEL.jpg"),
     .details = QStringLiteral(
         "  schneidet das Rechteck (Bildpunkte, rechts und unten ausschließlich) aus DATEI\n"
