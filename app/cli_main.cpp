@@ -33,13 +33,13 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"probe", &triptona::imaging::kProbeSpec, triptona::imaging::runProbeCommand, false},
-    {"decode", &triptona::imaging::kDecodeSpec, triptona::imaging::runDecodeCommand, false},
-    {"thumbs", &triptona::browse::kThumbsSpec, triptona::browse::runThumbsCommand, false},
-    {"compose", &triptona::combine::kComposeSpec, triptona::combine::runComposeCommand, false},
-    {"crop", &triptona::subimages::kCropSpec, triptona::subimages::runCropCommand, false},
-    {"export", &triptona::output::kExportSpec, triptona::output::runExportCommand, true},
-    {"save", &triptona::output::kSaveSpec, triptona::output::runSaveCommand, true},
+    {"probe", &triptona::imaging::kProbeSyntax, triptona::imaging::runProbeCommand, false},
+    {"decode", &triptona::imaging::kDecodeSyntax, triptona::imaging::runDecodeCommand, false},
+    {"thumbs", &triptona::browse::kThumbsSyntax, triptona::browse::runThumbsCommand, false},
+    {"compose", &triptona::combine::kComposeSyntax, triptona::combine::runComposeCommand, false},
+    {"crop", &triptona::subimages::kCropSyntax, triptona::subimages::runCropCommand, false},
+    {"export", &triptona::output::kExportSyntax, triptona::output::runExportCommand, true},
+    {"save", &triptona::output::kSaveSyntax, triptona::output::runSaveCommand, true},
 };
 
 void printUsage(QTextStream& err) {

@@ -15,17 +15,18 @@
 
 namespace triptona::browse {
 
-const CliSyntax kThumbsSpec{.synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
-                          .values = {QStringLiteral("size"), QStringLiteral("out")},
-                          .required = {QStringLiteral("size")},
-                          .positional = QStringLiteral("VERZEICHNIS")};
+const CliSyntax kThumbsSyntax{.synopsis =
+                                  QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
+                              .values = {QStringLiteral("size"), QStringLiteral("out")},
+                              .required = {QStringLiteral("size")},
+                              .positional = QStringLiteral("VERZEICHNIS")};
 
 int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs cli = parseCli(args, kThumbsSpec, out, err);
+    const CliArgs cli = parseCli(args, kThumbsSyntax, out, err);
     if (cli.stop)
         return exitStatus(*cli.stop);
     const std::optional<int> size =
-        intOption(cli, kThumbsSpec, QStringLiteral("size"), 1, 4096, err);
+        intOption(cli, kThumbsSyntax, QStringLiteral("size"), 1, 4096, err);
     if (!size)
         return exitStatus(ExitCode::Usage);
     const QString dirPath = cli.positional.first();

@@ -13,7 +13,7 @@
 namespace triptona::browse {
 
 // What thumbs accepts; its usage in the command list.
-extern const CliSyntax kThumbsSpec;
+extern const CliSyntax kThumbsSyntax;
 
 // args: the words after "thumbs". Needs a QCoreApplication. Returns 0 when
 // every picture gave a thumbnail, 1 when DIR is no directory or some picture

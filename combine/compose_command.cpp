@@ -17,7 +17,7 @@
 
 namespace triptona::combine {
 
-const CliSyntax kComposeSpec{
+const CliSyntax kComposeSyntax{
     .synopsis = QStringLiteral("compose [--left DATEI] [--middle DATEI] [--right DATEI]"),
     .details = QStringLiteral(
         "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
@@ -123,7 +123,7 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
         o.arrangement = args.value(QStringLiteral("arrangement"));
         if (o.arrangement != QLatin1String("row") && o.arrangement != QLatin1String("stacked") &&
             o.arrangement != QLatin1String("single")) {
-            usageError(kComposeSpec, QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement),
+            usageError(kComposeSyntax, QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement),
                        err);
             return std::nullopt;
         }
@@ -131,12 +131,12 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
     if (args.has(QStringLiteral("adapt"))) {
         const QString adapt = args.value(QStringLiteral("adapt"));
         if (adapt != QLatin1String("yes") && adapt != QLatin1String("no")) {
-            usageError(kComposeSpec, QStringLiteral("--adapt erwartet yes oder no"), err);
+            usageError(kComposeSyntax, QStringLiteral("--adapt erwartet yes oder no"), err);
             return std::nullopt;
         }
         o.adapt = adapt == QLatin1String("yes");
     }
-    const std::optional<int> maxEdge = intOption(args, kComposeSpec, QStringLiteral("max-edge"), 0,
+    const std::optional<int> maxEdge = intOption(args, kComposeSyntax, QStringLiteral("max-edge"), 0,
                                                  std::numeric_limits<int>::max(), err, o.maxEdge);
     if (!maxEdge)
         return std::nullopt;
@@ -157,7 +157,7 @@ void copyIntoScratch(const QString& given, const QString& scratchFile) {
 } // namespace
 
 int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs cli = parseCli(args, kComposeSpec, out, err);
+    const CliArgs cli = parseCli(args, kComposeSyntax, out, err);
     if (cli.stop)
         return exitStatus(*cli.stop);
     const std::optional<Options> options = parse(cli, err);

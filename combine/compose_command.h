@@ -26,7 +26,7 @@
 namespace triptona::combine {
 
 // What compose accepts; its usage in the command list.
-extern const CliSyntax kComposeSpec;
+extern const CliSyntax kComposeSyntax;
 
 // args are the arguments after "compose".
 int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& err);

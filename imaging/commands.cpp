@@ -14,17 +14,18 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 
 } // namespace
 
-const CliSyntax kProbeSpec{.synopsis = QStringLiteral("probe DATEI..."),
-                         .positional = QStringLiteral("DATEI"),
-                         .manyPositional = true};
+const CliSyntax kProbeSyntax{.synopsis = QStringLiteral("probe DATEI..."),
+                             .positional = QStringLiteral("DATEI"),
+                             .manyPositional = true};
 
-const CliSyntax kDecodeSpec{.synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
-                          .values = {QStringLiteral("out"), QStringLiteral("quality")},
-                          .required = {QStringLiteral("out")},
-                          .positional = QStringLiteral("DATEI")};
+const CliSyntax kDecodeSyntax{.synopsis =
+                                  QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
+                              .values = {QStringLiteral("out"), QStringLiteral("quality")},
+                              .required = {QStringLiteral("out")},
+                              .positional = QStringLiteral("DATEI")};
 
 int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs parsed = parseCli(args, kProbeSpec, out, err);
+    const CliArgs parsed = parseCli(args, kProbeSyntax, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     ExitCode status = ExitCode::Done;
@@ -43,11 +44,11 @@ int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 }
 
 int runDecodeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs parsed = parseCli(args, kDecodeSpec, out, err);
+    const CliArgs parsed = parseCli(args, kDecodeSyntax, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     const std::optional<int> quality =
-        intOption(parsed, kDecodeSpec, QStringLiteral("quality"), 1, 100, err, 100);
+        intOption(parsed, kDecodeSyntax, QStringLiteral("quality"), 1, 100, err, 100);
     if (!quality)
         return exitStatus(ExitCode::Usage);
     const QString input = parsed.positional.first();

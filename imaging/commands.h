@@ -12,8 +12,8 @@
 namespace triptona::imaging {
 
 // What probe and decode accept; their usage in the command list.
-extern const CliSyntax kProbeSpec;
-extern const CliSyntax kDecodeSpec;
+extern const CliSyntax kProbeSyntax;
+extern const CliSyntax kDecodeSyntax;
 
 // probe FILE...: one line "WIDTHxHEIGHT BYTES PATH" per file; a file that
 // fails gives its message on err, the others are still probed; 1 if any failed.

@@ -22,7 +22,7 @@ const QStringList kExportOptions{QStringLiteral("edge"), QStringLiteral("limit")
 const QString kFullDecode = QStringLiteral("full-decode");
 } // namespace
 
-const CliSyntax kExportSpec{
+const CliSyntax kExportSyntax{
     .synopsis = QStringLiteral("export DATEI --edge 640|525 --limit 80|120|200|0 "
                                "[--copyright TEXT] [--anchor X0] --out ZIEL.jpg"),
     .flags = {kFullDecode},
@@ -30,7 +30,7 @@ const CliSyntax kExportSpec{
     .required = {QStringLiteral("edge"), QStringLiteral("limit"), QStringLiteral("out")},
     .positional = QStringLiteral("DATEI")};
 
-const CliSyntax kSaveSpec{
+const CliSyntax kSaveSyntax{
     .synopsis = QStringLiteral("save DATEI --outdir VERZ --alias A --genus G [--species S] "
                                "[--locality L] [--size Z] --edge ... --limit ... "
                                "[--copyright TEXT] [--anchor X0]"),
@@ -101,11 +101,11 @@ ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport
 } // namespace
 
 int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs parsed = parseCli(args, kExportSpec, out, err);
+    const CliArgs parsed = parseCli(args, kExportSyntax, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     RenderedExport rendered;
-    if (const ExitCode rc = renderFile(parsed, kExportSpec, rendered, err); rc != ExitCode::Done)
+    if (const ExitCode rc = renderFile(parsed, kExportSyntax, rendered, err); rc != ExitCode::Done)
         return exitStatus(rc);
     const QString target = parsed.value(QStringLiteral("out"));
     if (const Status written = writeFileAtomically(target, rendered.jpeg); !written.ok()) {
@@ -119,7 +119,7 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
 }
 
 int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs parsed = parseCli(args, kSaveSpec, out, err);
+    const CliArgs parsed = parseCli(args, kSaveSyntax, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     const QString alias = parsed.value(QStringLiteral("alias"));
@@ -132,7 +132,7 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     }
 
     RenderedExport rendered;
-    if (const ExitCode rc = renderFile(parsed, kSaveSpec, rendered, err); rc != ExitCode::Done)
+    if (const ExitCode rc = renderFile(parsed, kSaveSyntax, rendered, err); rc != ExitCode::Done)
         return exitStatus(rc);
 
     const auto stored = storeUnderFreeName(

@@ -11,8 +11,8 @@
 namespace triptona::output {
 
 // What export and save accept; their usage in the command list.
-extern const CliSyntax kExportSpec;
-extern const CliSyntax kSaveSpec;
+extern const CliSyntax kExportSyntax;
+extern const CliSyntax kSaveSyntax;
 
 // export FILE --edge E --limit L [--copyright TEXT] [--anchor X0] [--full-decode] --out OUT.jpg
 // The export of the program applied to FILE (read as the combined picture):

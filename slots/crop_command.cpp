@@ -6,7 +6,7 @@
 
 namespace triptona::subimages {
 
-const CliSyntax kCropSpec{
+const CliSyntax kCropSyntax{
     .synopsis = QStringLiteral("crop DATEI --rect L,T,R,B --out ZIEL.jpg"),
     .details = QStringLiteral(
         "  schneidet das Rechteck (Bildpunkte, rechts und unten ausschließlich) aus DATEI\n"
@@ -16,14 +16,14 @@ const CliSyntax kCropSpec{
     .positional = QStringLiteral("DATEI")};
 
 int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    const CliArgs parsed = parseCli(args, kCropSpec, out, err);
+    const CliArgs parsed = parseCli(args, kCropSyntax, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
     const QString file = parsed.positional.first();
     const QString outPath = parsed.value(QStringLiteral("out"));
     const auto rect = parseRectText(parsed.value(QStringLiteral("rect")));
     if (!rect)
-        return usageError(kCropSpec, QStringLiteral("--rect braucht vier ganze Zahlen L,T,R,B"),
+        return usageError(kCropSyntax, QStringLiteral("--rect braucht vier ganze Zahlen L,T,R,B"),
                           err);
     auto picture = imaging::decode(file);
     if (!picture.ok()) {

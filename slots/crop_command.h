@@ -13,7 +13,7 @@
 namespace triptona::subimages {
 
 // What crop accepts; its usage in the command list.
-extern const CliSyntax kCropSpec;
+extern const CliSyntax kCropSyntax;
 
 // The subcommand; args are the words after "crop". Exit code from the table
 // in core/cli.h; a rectangle that leaves nothing of the picture is refused.
