@@ -11,9 +11,9 @@ namespace triptona::app {
 
 void TForm1::buildSubsystems(const WindowOptions& options) {
     // Directory views on pages 1 and 6.
-    const browse::ThumbnailCache cache =
-        !options.thumbnailCacheDir ? browse::ThumbnailCache::standard()
-                                   : browse::ThumbnailCache(*options.thumbnailCacheDir);
+    const browse::ThumbnailCache cache = !options.thumbnailCacheDir
+                                             ? browse::ThumbnailCache::standard()
+                                             : browse::ThumbnailCache(*options.thumbnailCacheDir);
     directoryViews_ = std::make_unique<browse::DirectoryViews>(context_, cache);
     page(Page::Original)->layout()->addWidget(&directoryViews_->thblist1());
     page(Page::Output)->layout()->addWidget(&directoryViews_->thblist2());
@@ -38,15 +38,13 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
     outputHost_ = std::make_unique<output::CombinedViewHost>(
         *combinedView_, [this] { return settingsPage_->AdvComboBox2()->selectedText(); },
         [this] { return settingsPage_->AdvComboBox3()->selectedText(); });
-    auto dialog = options.fileInfoDialog ? options.fileInfoDialog
-                                         : output::OutputController::DialogFn(
-                                               [this](const QString& alias) {
-                                                   return output::askFileInfo(*messages_, alias,
-                                                                              this);
-                                               });
+    auto dialog = options.fileInfoDialog
+                      ? options.fileInfoDialog
+                      : output::OutputController::DialogFn([this](const QString& alias) {
+                            return output::askFileInfo(*messages_, alias, this);
+                        });
     outputController_ = std::make_unique<output::OutputController>(
-        context_, *outputHost_, [this] { return combineState_.LeftPartWidth; },
-        std::move(dialog));
+        context_, *outputHost_, [this] { return combineState_.LeftPartWidth; }, std::move(dialog));
     combinedMenu_ = new output::CombinedViewMenu(*outputController_, *messages_, this);
     combinedMenu_->attachTo(combinedView_);
 
@@ -74,9 +72,7 @@ subimages::SlotView& TForm1::slotView(Slot slot) {
     return *slotViews_[static_cast<std::size_t>(index(slot))];
 }
 
-QString TForm1::selectedOriginalPath() {
-    return directoryViews_->thblist1().selectedFilePath();
-}
+QString TForm1::selectedOriginalPath() { return directoryViews_->thblist1().selectedFilePath(); }
 
 void TForm1::clearCombinedView() { combinedView_->clear(); }
 

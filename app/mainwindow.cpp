@@ -45,8 +45,7 @@ TForm1::TForm1(WindowOptions options)
     : foldersOverride_(std::move(options.folders)),
       ownMessages_(options.messages ? nullptr : std::make_unique<ui::MessageBoxes>(this)),
       messages_(options.messages ? options.messages : ownMessages_.get()),
-      statusBar_(new ui::StatusBar(this)),
-      context_{state_, *messages_, *statusBar_, *this} {
+      statusBar_(new ui::StatusBar(this)), context_{state_, *messages_, *statusBar_, *this} {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(windowCaption());
     // Tahoma 8 pt where the system has it, else the system's own face at 8 pt:

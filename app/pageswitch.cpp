@@ -15,24 +15,15 @@ void TForm1::advofficepager1Change() {
         // Every opening shows the folder's current content.
         directoryViews_->fillOutputView();
         break;
-    case Page::Original:
-        showOriginalPageStatus();
-        break;
-    case Page::Left:
-        showSlotPageStatus(Slot::Left);
-        break;
-    case Page::Middle:
-        showSlotPageStatus(Slot::Middle);
-        break;
-    case Page::Right:
-        showSlotPageStatus(Slot::Right);
-        break;
+    case Page::Original: showOriginalPageStatus(); break;
+    case Page::Left: showSlotPageStatus(Slot::Left); break;
+    case Page::Middle: showSlotPageStatus(Slot::Middle); break;
+    case Page::Right: showSlotPageStatus(Slot::Right); break;
     case Page::Combined:
         if (!state_.Starting)
             combiner_->combineOnPageOpen();
         break;
-    case Page::Settings:
-        break;
+    case Page::Settings: break;
     }
 }
 

@@ -93,8 +93,8 @@ Figures measure(const QString& dir, int edge, const ThumbnailCache& cache) {
     QEventLoop loop;
     int visibleLeft = -1;
     QObject::connect(&view, &ThumbnailView::thumbnailArrived, [&](int row) {
-        if (visibleLeft > 0 && view.visualRect(view.model()->index(row, 0))
-                                   .intersects(view.viewport()->rect()) &&
+        if (visibleLeft > 0 &&
+            view.visualRect(view.model()->index(row, 0)).intersects(view.viewport()->rect()) &&
             --visibleLeft == 0)
             f.first = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     });

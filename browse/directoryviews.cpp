@@ -6,7 +6,8 @@ namespace triptona::browse {
 
 DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache, QObject* parent)
     : QObject(parent), context_(context), original_(new ThumbnailView(QStringLiteral("thblist1"))),
-      output_(new ThumbnailView(QStringLiteral("thblist2"))), menu_(new OriginalViewMenu(original_)) {
+      output_(new ThumbnailView(QStringLiteral("thblist2"))),
+      menu_(new OriginalViewMenu(original_)) {
     original_->setThumbnailCache(cache);
     output_->setThumbnailCache(cache);
     original_->setToolTip(QStringLiteral("rechte Maustaste für Optionen-Menü"));
@@ -14,12 +15,10 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
     const int edge = thumbnailEdge(context_.state.settings.size);
     original_->setThumbnailEdge(edge);
     output_->setThumbnailEdge(edge);
-    connect(original_, &ThumbnailView::pictureClicked, this, [this] {
-        runHandler(context_.messages, [this] { thblist1Click(); });
-    });
-    connect(output_, &ThumbnailView::pictureClicked, this, [this] {
-        runHandler(context_.messages, [this] { thblist2Click(); });
-    });
+    connect(original_, &ThumbnailView::pictureClicked, this,
+            [this] { runHandler(context_.messages, [this] { thblist1Click(); }); });
+    connect(output_, &ThumbnailView::pictureClicked, this,
+            [this] { runHandler(context_.messages, [this] { thblist2Click(); }); });
 }
 
 DirectoryViews::~DirectoryViews() {
@@ -47,7 +46,8 @@ void DirectoryViews::showOriginalDirectory() {
         context_.frame.activatePage(Page::Original);
         original_->selectFirstPicture();
     } else {
-        context_.messages.information(QStringLiteral("Keine Bilder in diesem Verzeichnis gefunden."));
+        context_.messages.information(
+            QStringLiteral("Keine Bilder in diesem Verzeichnis gefunden."));
     }
 }
 

@@ -12,13 +12,15 @@ QAction* addEntry(QMenu* menu, const QString& text, const char* objectName) {
 
 OriginalViewMenu::OriginalViewMenu(QWidget* parent) : QMenu(parent) {
     setObjectName(QStringLiteral("AdvPopupMenu2"));
-    loadLeft_ = addEntry(this, QStringLiteral("in linkes Teilbild laden"), "inlinkesTeilbildladen1");
+    loadLeft_ =
+        addEntry(this, QStringLiteral("in linkes Teilbild laden"), "inlinkesTeilbildladen1");
     loadMiddle_ =
         addEntry(this, QStringLiteral("in mittleres Teilbild laden"), "inmittleresTeilbildladen1");
     loadRight_ =
         addEntry(this, QStringLiteral("in rechtes Teilbild laden"), "inrechtesTeilbildladen1");
     divider_ = addEntry(this, QString(29, QLatin1Char('-')), "N1");
-    newCombined_ = addEntry(this, QStringLiteral("neues Kombibild anlegen"), "neuesKombibildanlegen1");
+    newCombined_ =
+        addEntry(this, QStringLiteral("neues Kombibild anlegen"), "neuesKombibildanlegen1");
 }
 
 void OriginalViewMenu::setSideEntriesEnabled(bool enabled) {

@@ -105,8 +105,8 @@ void ThumbnailCache::store(const QString& path, int bucket, const QImage& thumb)
     if (!QDir().mkpath(folder))
         return;
     // The cache holds private file names: owner only, as the cache's rules ask.
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QImage tagged = thumb;
     tagged.setText(QString::fromLatin1(kUriKey), QString::fromLatin1(uriOf(path)));

@@ -17,8 +17,7 @@ namespace triptona::browse {
 // With an enabled cache, a fresh cached thumbnail is used when its bucket holds
 // pixelEdge, and a newly made one is stored at the bucket's size.
 // Fails with the imaging layer's message for a file that cannot be decoded.
-Result<QImage> makeThumbnail(const QString& path, int pixelEdge,
-                             const ThumbnailCache& cache = {});
+Result<QImage> makeThumbnail(const QString& path, int pixelEdge, const ThumbnailCache& cache = {});
 
 // image scaled smoothly to fit edge x edge, never enlarged.
 QImage fitInto(const QImage& image, int edge);

@@ -23,7 +23,8 @@ void ThumbnailModel::reset(const QFileInfoList& entries, bool keepUnchanged) {
         fresh.modified = info.lastModified();
         fresh.bytes = info.size();
         const auto old = before.constFind(info.fileName());
-        if (old != before.constEnd() && old->modified == fresh.modified && old->bytes == fresh.bytes)
+        if (old != before.constEnd() && old->modified == fresh.modified &&
+            old->bytes == fresh.bytes)
             fresh = *old;
         entries_.push_back(std::move(fresh));
     }
@@ -74,8 +75,10 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
     const Entry& e = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole: return names_.at(index.row());
-    case Qt::DecorationRole: return e.state == ThumbnailState::Ready ? QVariant(e.pixmap) : QVariant();
-    case Qt::ToolTipRole: return e.state == ThumbnailState::Failed ? QVariant(e.reason) : QVariant();
+    case Qt::DecorationRole:
+        return e.state == ThumbnailState::Ready ? QVariant(e.pixmap) : QVariant();
+    case Qt::ToolTipRole:
+        return e.state == ThumbnailState::Failed ? QVariant(e.reason) : QVariant();
     case StateRole: return static_cast<int>(e.state);
     default: return {};
     }

@@ -51,7 +51,8 @@ public:
             painter->fillRect(cell.adjusted(1, 1, -1, -1), back);
         }
 
-        const auto state = static_cast<ThumbnailState>(index.data(ThumbnailModel::StateRole).toInt());
+        const auto state =
+            static_cast<ThumbnailState>(index.data(ThumbnailModel::StateRole).toInt());
         if (state == ThumbnailState::Ready) {
             const QPixmap pixmap = qvariant_cast<QPixmap>(index.data(Qt::DecorationRole));
             QSizeF size = pixmap.deviceIndependentSize();
@@ -91,8 +92,8 @@ private:
         painter->drawRect(card.adjusted(0, 0, -1, -1));
         painter->setRenderHint(QPainter::Antialiasing);
         const int m = card.width() / 4;
-        painter->setPen(QPen(QColor(200, 30, 30), std::max(2, card.width() / 20), Qt::SolidLine,
-                             Qt::RoundCap));
+        painter->setPen(
+            QPen(QColor(200, 30, 30), std::max(2, card.width() / 20), Qt::SolidLine, Qt::RoundCap));
         painter->drawLine(card.topLeft() + QPoint(m, m), card.bottomRight() - QPoint(m, m));
         painter->drawLine(card.topRight() + QPoint(-m, m), card.bottomLeft() + QPoint(m, -m));
     }
@@ -147,8 +148,8 @@ bool ThumbnailView::fill(const QString& dir) {
     active_ = true;
     // Listing the same folder again keeps the thumbnails of unchanged
     // pictures, so a refill does not flash placeholders.
-    const bool sameFolder = !root_.isEmpty() && root_ == previous &&
-                            model_.madeForEdge() == devicePixelEdge();
+    const bool sameFolder =
+        !root_.isEmpty() && root_ == previous && model_.madeForEdge() == devicePixelEdge();
     model_.reset(root_.isEmpty() ? QFileInfoList() : listPictureEntries(root_), sameFolder);
     requestThumbnails(sameFolder);
     return taken;

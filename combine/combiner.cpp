@@ -134,11 +134,8 @@ void Combiner::ShowSingleImage() {
 void Combiner::ComposeRow() {
     const int difference = state_.MaxHeight - state_.MinHeight;
     switch (equaliseStep(difference, context_.state.settings.adapt)) {
-    case EqualiseStep::Keep:
-        break;
-    case EqualiseStep::Equalise:
-        state_.EqualiseHeights = true;
-        break;
+    case EqualiseStep::Keep: break;
+    case EqualiseStep::Equalise: state_.EqualiseHeights = true; break;
     case EqualiseStep::Ask:
         state_.EqualiseHeights = context_.messages.confirm(equaliseQuestionText());
         break;

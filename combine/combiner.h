@@ -16,7 +16,7 @@ namespace triptona::combine {
 
 // What the combination needs of the main window's views.
 class CombineViews {
-  public:
+public:
     virtual ~CombineViews() = default;
     // The combined view PMultiImage4 takes the picture as its own (shared pixels,
     // no copy).
@@ -34,7 +34,7 @@ class CombineViews {
 // Views that show nothing (the command-line tool). Loading a file still
 // decodes it, so that an unreadable combined file fails as in the program.
 class NullCombineViews : public CombineViews {
-  public:
+public:
     void setCombinedPicture(const imaging::Picture&) override {}
     Status loadCombinedFile(const QString& path) override;
     void setCombinedFitMode(bool) override {}
@@ -59,7 +59,7 @@ struct CombineState {
 };
 
 class Combiner {
-  public:
+public:
     Combiner(AppContext& context, CombineViews& views, CombineState& state)
         : context_(context), views_(views), state_(state) {}
 
@@ -88,7 +88,7 @@ class Combiner {
     // the settings choose.
     void combineOnPageOpen();
 
-  private:
+private:
     SlotSizes probeSlotFiles() const;
     void composeLayout(const SlotSizes& sizes, const Result<Layout>& planned);
     imaging::Picture decodePart(Slot slot, const SlotSize& source, const PartPlacement& placement);

@@ -48,7 +48,7 @@ QString namingGivenFiles(QString text, const std::vector<ScratchCopy>& copies) {
 
 // Answers every question the same way and prints what the program would show.
 class ConsoleMessages : public Messages {
-  public:
+public:
     ConsoleMessages(QTextStream& err, bool yes) : err_(err), yes_(yes) {}
     void information(const QString& text) override { print(text); }
     void error(const QString& text) override { print(text); }
@@ -63,13 +63,13 @@ class ConsoleMessages : public Messages {
     bool failed = false;             // the general error display was shown
     std::vector<ScratchCopy> copies; // named as given in every text
 
-  protected:
+protected:
     bool askYesNo(const QString& text, DefaultButton) override {
         print(text + (yes_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nein")));
         return yes_;
     }
 
-  private:
+private:
     void print(const QString& text) {
         err_ << namingGivenFiles(text, copies) << '\n';
         err_.flush();
@@ -79,19 +79,19 @@ class ConsoleMessages : public Messages {
 };
 
 class NullFrame : public Frame {
-  public:
+public:
     void showSlotState(Slot, SlotState) override {}
     void activatePage(Page page) override { page_ = page; }
     Page activePage() const override { return page_; }
     void setBusy(bool) override {}
     void processEvents() override {}
 
-  private:
+private:
     Page page_ = Page::Combined;
 };
 
 class MemoryPanels : public StatusPanels {
-  public:
+public:
     void setPanelText(Panel panel, const QString& text) override {
         texts_[static_cast<std::size_t>(panel)] = text;
     }
@@ -99,7 +99,7 @@ class MemoryPanels : public StatusPanels {
         return texts_[static_cast<std::size_t>(panel)];
     }
 
-  private:
+private:
     std::array<QString, 3> texts_;
 };
 
@@ -123,8 +123,8 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
         o.arrangement = args.value(QStringLiteral("arrangement"));
         if (o.arrangement != QLatin1String("row") && o.arrangement != QLatin1String("stacked") &&
             o.arrangement != QLatin1String("single")) {
-            usageError(kComposeSyntax, QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement),
-                       err);
+            usageError(kComposeSyntax,
+                       QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement), err);
             return std::nullopt;
         }
     }
@@ -136,8 +136,9 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
         }
         o.adapt = adapt == QLatin1String("yes");
     }
-    const std::optional<int> maxEdge = intOption(args, kComposeSyntax, QStringLiteral("max-edge"), 0,
-                                                 std::numeric_limits<int>::max(), err, o.maxEdge);
+    const std::optional<int> maxEdge =
+        intOption(args, kComposeSyntax, QStringLiteral("max-edge"), 0,
+                  std::numeric_limits<int>::max(), err, o.maxEdge);
     if (!maxEdge)
         return std::nullopt;
     o.maxEdge = *maxEdge;

@@ -19,9 +19,7 @@ qint64 plus(qint64 a, qint64 b) {
     return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
 }
 
-Slot slotAt(std::size_t i) {
-    return static_cast<Slot>(i);
-}
+Slot slotAt(std::size_t i) { return static_cast<Slot>(i); }
 
 // A layout before its sizes are checked: everything in 64 bits.
 struct WidePart {
@@ -73,12 +71,9 @@ Result<Layout> checked(const SlotSizes& sizes, const WideLayout& wide) {
 
 QString slotAdjective(Slot slot) {
     switch (slot) {
-    case Slot::Left:
-        return QStringLiteral("linke");
-    case Slot::Middle:
-        return QStringLiteral("mittlere");
-    case Slot::Right:
-        return QStringLiteral("rechte");
+    case Slot::Left: return QStringLiteral("linke");
+    case Slot::Middle: return QStringLiteral("mittlere");
+    case Slot::Right: return QStringLiteral("rechte");
     }
     return {};
 }
@@ -147,9 +142,7 @@ QString deletionQuestionText() {
         "Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?");
 }
 
-QString noSubImagesText() {
-    return QStringLiteral("Keine Teilbilder gefunden.");
-}
+QString noSubImagesText() { return QStringLiteral("Keine Teilbilder gefunden."); }
 
 QString partTooLargeText(Slot slot, qint64 width, qint64 height) {
     return QStringLiteral("Das %1 Teilbild ist zu groß (%2).")

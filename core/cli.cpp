@@ -25,7 +25,8 @@ int usageError(const CliSyntax& syntax, const QString& message, QTextStream& err
     return exitStatus(ExitCode::Usage);
 }
 
-CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& out, QTextStream& err) {
+CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& out,
+                 QTextStream& err) {
     CliArgs parsed;
     const auto fail = [&](const QString& message) {
         usageError(syntax, message, err);

@@ -21,9 +21,7 @@ enum class ExitCode {
                  // unreachable, unsafe name)
 };
 
-constexpr int exitStatus(ExitCode code) {
-    return static_cast<int>(code);
-}
+constexpr int exitStatus(ExitCode code) { return static_cast<int>(code); }
 
 // What a subcommand accepts. Options are written "--name"; a flag stands
 // alone, a value option takes the next argument as its value.
@@ -55,7 +53,8 @@ struct CliArgs {
 // its value, a missing required option or positional argument, or one
 // positional argument too many prints the reason and the usage on err and
 // stops with Usage.
-CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& out, QTextStream& err);
+CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& out,
+                 QTextStream& err);
 
 // Prints message and the usage of syntax on err; returns Usage as exit status.
 // For a value the subcommand itself finds wrong (out of range, unreadable).

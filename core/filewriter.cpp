@@ -40,9 +40,7 @@ int injectedFault(WriteStep step, const QString& folder) {
     return hook ? hook(step, folder) : 0;
 }
 
-WriteError errorFor(int errorNumber) {
-    return {errorNumber, systemErrorReason(errorNumber)};
-}
+WriteError errorFor(int errorNumber) { return {errorNumber, systemErrorReason(errorNumber)}; }
 
 const QString kPathNotFound = QStringLiteral("Das System kann den angegebenen Pfad nicht finden.");
 
@@ -86,9 +84,7 @@ unsigned modeOf(QFileDevice::Permissions permissions) {
     return mode;
 }
 
-std::optional<WriteError> lastError() {
-    return errorFor(errno);
-}
+std::optional<WriteError> lastError() { return errorFor(errno); }
 
 std::optional<WriteError> createExclusive(const QString& path,
                                           const std::optional<QFileDevice::Permissions>& mode,
@@ -139,9 +135,7 @@ std::optional<WriteError> closeFile(Handle handle) {
     return std::nullopt;
 }
 
-void removeFile(const QString& path) {
-    (void)::unlink(QFile::encodeName(path).constData());
-}
+void removeFile(const QString& path) { (void)::unlink(QFile::encodeName(path).constData()); }
 
 std::optional<WriteError> renameReplacing(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
@@ -192,9 +186,7 @@ void syncFolder(const QString& folder) {
     (void)::close(fd);
 }
 
-bool processAlive(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
+bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 bool lexists(const QString& path) {
     struct stat st;
@@ -209,25 +201,17 @@ using Handle = HANDLE;
 int errnoOf(DWORD code) {
     switch (code) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return EACCES;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
-    case ERROR_FILE_NOT_FOUND:
-        return ENOENT;
-    case ERROR_PATH_NOT_FOUND:
-        return ENOTDIR;
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_FILE_NOT_FOUND: return ENOENT;
+    case ERROR_PATH_NOT_FOUND: return ENOTDIR;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return EEXIST;
-    default:
-        return EIO;
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    default: return EIO;
     }
 }
 
@@ -276,9 +260,7 @@ std::optional<WriteError> closeFile(Handle handle) {
     return CloseHandle(handle) ? std::nullopt : lastError();
 }
 
-void removeFile(const QString& path) {
-    DeleteFileW(nativeName(path).c_str());
-}
+void removeFile(const QString& path) { DeleteFileW(nativeName(path).c_str()); }
 
 std::optional<WriteError> renameReplacing(const QString& from, const QString& to) {
     if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(),
@@ -345,19 +327,13 @@ QString knownSystemErrorReason(int errorNumber) {
     case EDQUOT:
 #endif
         return QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger.");
-    case EROFS:
-        return QStringLiteral("Das Medium ist schreibgeschützt.");
+    case EROFS: return QStringLiteral("Das Medium ist schreibgeschützt.");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("Zugriff verweigert.");
-    case ENAMETOOLONG:
-        return QStringLiteral("Der Dateiname oder die Erweiterung ist zu lang.");
-    case ENOENT:
-        return QStringLiteral("Das System kann die angegebene Datei nicht finden.");
-    case ENOTDIR:
-        return kPathNotFound;
-    default:
-        return {};
+    case EPERM: return QStringLiteral("Zugriff verweigert.");
+    case ENAMETOOLONG: return QStringLiteral("Der Dateiname oder die Erweiterung ist zu lang.");
+    case ENOENT: return QStringLiteral("Das System kann die angegebene Datei nicht finden.");
+    case ENOTDIR: return kPathNotFound;
+    default: return {};
     }
 }
 
@@ -375,9 +351,7 @@ QString writeFailedMessage(const QString& path, const WriteError& error) {
         .arg(QDir::toNativeSeparators(path), error.reason);
 }
 
-bool entryExists(const QString& path) {
-    return !path.isEmpty() && lexists(path);
-}
+bool entryExists(const QString& path) { return !path.isEmpty() && lexists(path); }
 
 StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArrayView bytes,
                        const WriteOptions& options) {

@@ -61,7 +61,7 @@ bool entryExists(const QString& path);
 // the object goes, unless it was published. Temporary names begin with "."
 // and end with ".tmp", and carry the writing process's id.
 class StagedFile {
-  public:
+public:
     // Writes bytes to a new temporary file in folder; nameHint (the name the
     // file is meant to get) makes the temporary recognisable. Check ok().
     StagedFile(const QString& folder, const QString& nameHint, QByteArrayView bytes,
@@ -81,7 +81,7 @@ class StagedFile {
     // EEXIST; the staged file stays and can be published under another name.
     std::optional<WriteError> publishAsNew(const QString& target);
 
-  private:
+private:
     std::optional<WriteError> publish(const QString& target, bool replacing);
 
     QString temporary_;

@@ -20,9 +20,7 @@ QString notFoundReason() {
     return QStringLiteral("Das System kann die angegebene Datei nicht finden");
 }
 
-QString deniedReason() {
-    return QStringLiteral("Zugriff verweigert");
-}
+QString deniedReason() { return QStringLiteral("Zugriff verweigert"); }
 
 // The platform's file-open error, in the words a German Windows uses.
 Error cannotOpen(const QString& path, const QString& reason) {
@@ -34,14 +32,11 @@ Error cannotOpen(const QString& path, const QString& reason) {
 QString reasonOf(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return notFoundReason();
+    case ENOTDIR: return notFoundReason();
     case EACCES:
     case EPERM:
-    case EISDIR:
-        return deniedReason();
-    default:
-        return systemErrorReason(error);
+    case EISDIR: return deniedReason();
+    default: return systemErrorReason(error);
     }
 }
 

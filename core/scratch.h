@@ -12,7 +12,7 @@
 namespace triptona {
 
 class ScratchFolder {
-  public:
+public:
     // Removes the stale scratch folders of kind in parent, then creates a new
     // one there and locks it.
     explicit ScratchFolder(const QString& kind, const QString& parent = QDir::tempPath());
@@ -25,7 +25,7 @@ class ScratchFolder {
     QString path() const { return dir_.path(); }
     QString errorString() const { return dir_.errorString(); }
 
-  private:
+private:
     QTemporaryDir dir_;
     FolderLock lock_; // after dir_: released before the folder goes
 };

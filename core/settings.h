@@ -16,14 +16,14 @@ namespace triptona {
 
 // The in-memory copy of kombi.ini (besides InDir and OutDir).
 struct Settings {
-    bool adapt = true;   // [Imgs] adapt: always equalise the heights
-    int size = 2;        // [THB] size: thumbnail size index 0..4
-    QString Name;        // [Copyright] Name: copyright text stamped into pictures
-    QString User;        // [Copyright] User: the community alias
-    bool Format = true;  // [Ausgabe] Format: true = row, false = stacked
+    bool adapt = true;    // [Imgs] adapt: always equalise the heights
+    int size = 2;         // [THB] size: thumbnail size index 0..4
+    QString Name;         // [Copyright] Name: copyright text stamped into pictures
+    QString User;         // [Copyright] User: the community alias
+    bool Format = true;   // [Ausgabe] Format: true = row, false = stacked
     bool einBild = false; // [Ausgabe] einBild: single-image mode
-    int Breite = 0;      // [Ausgabe] Breite: output width index 0..1
-    int Groesse = 0;     // [Ausgabe] Größe: size limit index 0..3
+    int Breite = 0;       // [Ausgabe] Breite: output width index 0..1
+    int Groesse = 0;      // [Ausgabe] Größe: size limit index 0..3
 };
 
 // Section and key names exactly as stored.

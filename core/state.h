@@ -12,9 +12,9 @@
 namespace triptona {
 
 struct SharedState {
-    ProgramFolders Folders; // set first thing at start; portable: all three are AppDir
-    QString InDir;  // with trailing delimiter, or empty
-    QString OutDir; // with trailing delimiter, or empty
+    ProgramFolders Folders;            // set first thing at start; portable: all three are AppDir
+    QString InDir;                     // with trailing delimiter, or empty
+    QString OutDir;                    // with trailing delimiter, or empty
     std::array<QString, 3> SlotSource; // full path last loaded into each slot view
     Settings settings;
     int MaxEdge = 0;

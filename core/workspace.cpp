@@ -133,8 +133,8 @@ QString panelLabel(Panel panel) {
 }
 
 QString sizeText(Panel panel, long long width, long long height) {
-    return panelLabel(panel) + QString::number(width) + QLatin1Char('x') +
-           QString::number(height) + QStringLiteral(" Pixel");
+    return panelLabel(panel) + QString::number(width) + QLatin1Char('x') + QString::number(height) +
+           QStringLiteral(" Pixel");
 }
 
 QString noValueText(Panel panel) { return panelLabel(panel) + QStringLiteral("---"); }

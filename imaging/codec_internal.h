@@ -51,9 +51,7 @@ struct Session {
     uchar* exif = nullptr; // kExifKeep bytes for reading it
 };
 
-inline Session& sessionOf(j_common_ptr cinfo) {
-    return *static_cast<Session*>(cinfo->client_data);
-}
+inline Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
 
 [[noreturn]] inline void leave(j_common_ptr cinfo, Abort why) {
     Session& s = sessionOf(cinfo);
@@ -77,10 +75,8 @@ inline void onMessage(j_common_ptr cinfo, int level) {
     switch (cinfo->err->msg_code) {
     case JWRN_JFIF_MAJOR:
     case JWRN_ADOBE_XFORM:
-    case JWRN_BOGUS_ICC:
-        return;
-    default:
-        onError(cinfo);
+    case JWRN_BOGUS_ICC: return;
+    default: onError(cinfo);
     }
 }
 

@@ -31,7 +31,7 @@ qint64 le32(QByteArrayView head, qsizetype at) {
 
 // Reads a device through a buffer from an offset and puts its position back.
 class ByteStream {
-  public:
+public:
     ByteStream(QIODevice& device, qint64 from) : device_(device), kept_(device.pos()) {
         device_.seek(from);
     }
@@ -65,7 +65,7 @@ class ByteStream {
         return to <= device_.size() && device_.seek(to);
     }
 
-  private:
+private:
     static constexpr qint64 kChunk = 64 * 1024;
     QIODevice& device_;
     qint64 kept_;
@@ -86,9 +86,7 @@ struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-int colourTableBytes(int flags) {
-    return (flags & 0x80) ? 3 * (2 << (flags & 7)) : 0;
-}
+int colourTableBytes(int flags) { return (flags & 0x80) ? 3 * (2 << (flags & 7)) : 0; }
 
 // Passes over data sub-blocks up to their zero-length end; adds their
 // payload to total. False when the data ends first.

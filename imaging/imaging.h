@@ -37,7 +37,7 @@ private:
 };
 
 struct ProbeInfo {
-    int width = 0;  // as the picture is meant to be seen (EXIF orientation applied)
+    int width = 0; // as the picture is meant to be seen (EXIF orientation applied)
     int height = 0;
     qint64 bytes = 0; // file length
 };
@@ -91,8 +91,8 @@ Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
 
 struct EncodeOptions {
-    int quality = 100;  // 1..100
-    int smoothing = 0;  // libjpeg smoothing_factor 0..100
+    int quality = 100; // 1..100
+    int smoothing = 0; // libjpeg smoothing_factor 0..100
 };
 
 // Baseline JPEG, 24-bit colour, no metadata. Quality 100 (the workspace's
@@ -101,8 +101,7 @@ struct EncodeOptions {
 Result<QByteArray> encode(const Picture& picture, const EncodeOptions& options = {});
 // Writes the JPEG to path, replacing the file whole or not at all; a failure
 // names the file and the reason (core/filewriter.h).
-Status encodeToFile(const Picture& picture, const QString& path,
-                    const EncodeOptions& options = {});
+Status encodeToFile(const Picture& picture, const QString& path, const EncodeOptions& options = {});
 // Writes bytes to path, replacing the file whole or not at all (the
 // program's one file writer, core/filewriter.h).
 using triptona::writeFileAtomically;

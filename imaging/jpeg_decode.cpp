@@ -162,9 +162,7 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-QString megapixels(qint64 pixels) {
-    return QString::number(double(pixels) / 1e6, 'f', 0);
-}
+QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
 
 // A picture buffer for the decoder to write into. Large pictures on Linux get
 // memory backed by huge pages where the system offers them: a 20-megapixel
@@ -386,8 +384,7 @@ QString jpegMessage(const Session& s) {
             .arg(s.width)
             .arg(s.height);
     case Abort::None:
-    case Abort::Library:
-        break;
+    case Abort::Library: break;
     }
     const QString detail = QString::fromLocal8Bit(s.text);
     if (s.code == JERR_BAD_PRECISION)

@@ -19,9 +19,7 @@ namespace triptona::imaging {
 
 namespace {
 
-Error emptyInput() {
-    return Error{kEmptyImageMessage};
-}
+Error emptyInput() { return Error{kEmptyImageMessage}; }
 
 Error outOfMemory(qint64 width, qint64 height) {
     return Error{
@@ -183,9 +181,7 @@ QString singleLine(const QString& text) {
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-bool haveGui() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool haveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 } // namespace
 

@@ -12,9 +12,7 @@ namespace triptona::imaging::detail {
 int exifOrientation(QByteArrayView app1);
 
 // True for the orientations that exchange width and height (5..8).
-inline bool swapsSides(int orientation) {
-    return orientation >= 5 && orientation <= 8;
-}
+inline bool swapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
 // The picture as it is meant to be seen, for an RGB32 image stored with the
 // given orientation. Pure pixel moves, no resampling. Orientation 1 (or any

@@ -27,9 +27,7 @@ bool looksLikeJpeg(QByteArrayView head) {
     return head.size() >= 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
 }
 
-QString nativePath(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString notAPictureMessage(const QString& path) {
     return QStringLiteral("Datei \"%1\" ist kein lesbares Bild").arg(nativePath(path));

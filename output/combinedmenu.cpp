@@ -14,8 +14,7 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
     // resolves "this" in a lambda nested in a generic one to the wrong object.
     using Handler = void (OutputController::*)();
     OutputController* const ctl = &controller;
-    auto add = [this, ctl, &messages](const char* name, const QString& caption,
-                                      Handler handler) {
+    auto add = [this, ctl, &messages](const char* name, const QString& caption, Handler handler) {
         QAction* action = addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, ctl, &messages, handler] {

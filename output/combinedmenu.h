@@ -14,7 +14,7 @@ class OutputController;
 
 class CombinedViewMenu : public QMenu {
     Q_OBJECT
-  public:
+public:
     // Every entry runs its controller handler through runHandler(messages, ...).
     CombinedViewMenu(OutputController& controller, Messages& messages, QWidget* parent = nullptr);
 
@@ -27,7 +27,7 @@ class CombinedViewMenu : public QMenu {
     // Makes the menu the right-button menu of the view (it becomes the menu's parent).
     void attachTo(QWidget* view);
 
-  private:
+private:
     OutputController& controller_;
     QAction* sizeToggle_ = nullptr;
     QAction* sharpen_ = nullptr;

@@ -14,7 +14,7 @@ namespace triptona::output {
 
 class CombinedView : public ui::PictureView {
     Q_OBJECT
-  public:
+public:
     explicit CombinedView(QWidget* parent = nullptr);
 
     // Takes the picture (shared pixels, no copy) and repaints.
@@ -38,12 +38,12 @@ class CombinedView : public ui::PictureView {
 
     QSize sizeHint() const override { return {640, 480}; }
 
-  protected:
+protected:
     // Fitted, the whole picture is in view: nothing to scroll.
     QSize scrolledSize() const override;
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QSize fittedSize() const;
 
     imaging::Picture picture_;

@@ -7,9 +7,9 @@
 #include "core/result.h"
 #include "imaging/imaging.h"
 
+#include "core/numbers.h"
 #include <QByteArray>
 #include <QPoint>
-#include "core/numbers.h"
 
 #include <QString>
 

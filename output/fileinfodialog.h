@@ -30,24 +30,24 @@ inline const QString kNoLocalityMessage = QStringLiteral("Kein Fundort angegeben
 // focus moves elsewhere inside the window.
 class SpecimenField : public QLineEdit {
     Q_OBJECT
-  public:
+public:
     explicit SpecimenField(QWidget* parent = nullptr);
     void setKeepSelection(bool keep) { keepSelection_ = keep; }
 
-  signals:
+signals:
     void left();
 
-  protected:
+protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-  private:
+private:
     bool keepSelection_ = false;
 };
 
 class TForm3 : public QDialog {
     Q_OBJECT
-  public:
+public:
     // Outer size of the window, frame included.
     static constexpr int kOuterWidth = 419;
     static constexpr int kOuterHeight = 263;
@@ -75,13 +75,13 @@ class TForm3 : public QDialog {
     // The character rule for a field the focus has just left.
     void fieldExit(SpecimenField* field);
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     SpecimenField* addField(const QString& objectName, const QString& caption, int left, int top);
 
     Messages& messages_;

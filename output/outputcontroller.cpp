@@ -84,12 +84,10 @@ QString OutputController::runExport() {
     const ExportOutcome outcome =
         must(exportPicture(picture, info.width, info.height, params, file));
     switch (outcome.kind) {
-    case ExportOutcome::Kind::NoPicture:
-        return kNoPictureMessage;
+    case ExportOutcome::Kind::NoPicture: return kNoPictureMessage;
     case ExportOutcome::Kind::LimitUnreachable:
         return limitUnreachableMessage(params.limitKb, outcome.bytes);
-    case ExportOutcome::Kind::Written:
-        break;
+    case ExportOutcome::Kind::Written: break;
     }
 
     const imaging::Picture reloaded = must(imaging::decode(file));

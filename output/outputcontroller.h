@@ -17,7 +17,7 @@ namespace triptona::output {
 
 // What the main window provides to the output commands.
 class OutputHost {
-  public:
+public:
     virtual ~OutputHost() = default;
     // The combined view (PMultiImage4): its picture in memory (empty when none)
     // and its display mode.
@@ -32,7 +32,7 @@ class OutputHost {
 };
 
 class OutputController {
-  public:
+public:
     // LeftPartWidth of the last composition.
     using LeftPartWidthFn = std::function<int()>;
     // Shows the file information dialog with the alias; returns its answer.
@@ -63,7 +63,7 @@ class OutputController {
         beforeCopy_ = std::move(hook);
     }
 
-  private:
+private:
     // The export itself, under the caller's busy cursor: the text that tells
     // the user why nothing was written, or an empty text when CombinedFile was
     // written and reloaded. Throws Failure as exportCombined() does.

@@ -10,7 +10,7 @@
 namespace triptona::output {
 
 class CombinedViewHost : public OutputHost {
-  public:
+public:
     using EntryText = std::function<QString()>;
     CombinedViewHost(CombinedView& view, EntryText outputWidthEntry, EntryText sizeLimitEntry)
         : view_(view), outputWidthEntry_(std::move(outputWidthEntry)),
@@ -27,7 +27,7 @@ class CombinedViewHost : public OutputHost {
         return sizeLimitEntry_ ? sizeLimitEntry_() : QString();
     }
 
-  private:
+private:
     CombinedView& view_;
     EntryText outputWidthEntry_;
     EntryText sizeLimitEntry_;

@@ -7,7 +7,7 @@ base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
       libjpeg62-turbo-dev fontconfig fonts-dejavu-core)
 declare -A extra=(
   [run]="xvfb xauth"
-  [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream"
+  [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream clang-format"
   [bench]="libjpeg-turbo-progs imagemagick libvips-tools time"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"

@@ -109,7 +109,8 @@ void SlotController::buildMenu(Slot slot) {
         if (handler)
             connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
     }
-    connect(m, &QMenu::aboutToShow, this, [this, slot] { run([this, slot] { menuOpening(slot); }); });
+    connect(m, &QMenu::aboutToShow, this,
+            [this, slot] { run([this, slot] { menuOpening(slot); }); });
     menus_[std::size_t(index(slot))] = m;
     v.setPopupMenu(m);
 }
@@ -214,8 +215,8 @@ void SlotController::restoreSlot(Slot slot) {
 
 void SlotController::menuOpening(Slot slot) {
     // Exact comparison on the single-precision scale.
-    menuItem(slot, kToggle)->setText(view(slot).scalePercent() == 100.0f ? kFitCaption
-                                                                         : kFullSizeCaption);
+    menuItem(slot, kToggle)
+        ->setText(view(slot).scalePercent() == 100.0f ? kFitCaption : kFullSizeCaption);
 }
 
 void SlotController::toggleSize(Slot slot) {

@@ -87,9 +87,7 @@ Result<imaging::Picture> SlotView::copyRect(int width, int height, int left, int
     return imaging::copyRect(picture_, width, height, left, top, right, bottom);
 }
 
-Status SlotView::writeJpeg(const QString& path) const {
-    return writeSlotJpeg(picture_, path);
-}
+Status SlotView::writeJpeg(const QString& path) const { return writeSlotJpeg(picture_, path); }
 
 QSize SlotView::scaledSize() const {
     if (!hasPicture())
@@ -97,13 +95,9 @@ QSize SlotView::scaledSize() const {
     return ui::scaledPictureSize(pictureSize(), double(scalePercent_) / 100.0);
 }
 
-const QImage& SlotView::ensureDisplayCopy() {
-    return displayCopy(picture_.image(), scaledSize());
-}
+const QImage& SlotView::ensureDisplayCopy() { return displayCopy(picture_.image(), scaledSize()); }
 
-QPoint SlotView::toViewPosition(QPoint viewportPos) const {
-    return viewportPos + scrollOffset();
-}
+QPoint SlotView::toViewPosition(QPoint viewportPos) const { return viewportPos + scrollOffset(); }
 
 std::optional<QRect> SlotView::rubberBand() const {
     if (!bandActive_ && !bandReported_)
@@ -113,15 +107,11 @@ std::optional<QRect> SlotView::rubberBand() const {
 
 void SlotView::updateCursor() {
     switch (mode_) {
-    case ControlMode::cmNone:
-        viewport()->setCursor(Qt::ArrowCursor);
-        break;
+    case ControlMode::cmNone: viewport()->setCursor(Qt::ArrowCursor); break;
     case ControlMode::cmPanning:
         viewport()->setCursor(panning_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
         break;
-    case ControlMode::cmRubberBand:
-        viewport()->setCursor(Qt::CrossCursor);
-        break;
+    case ControlMode::cmRubberBand: viewport()->setCursor(Qt::CrossCursor); break;
     }
 }
 

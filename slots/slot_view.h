@@ -29,7 +29,7 @@ enum class ControlMode { cmNone, cmPanning, cmRubberBand };
 class SlotView : public ui::PictureView {
     Q_OBJECT
 
-  public:
+public:
     explicit SlotView(QWidget* parent = nullptr);
     ~SlotView() override;
 
@@ -85,7 +85,7 @@ class SlotView : public ui::PictureView {
     // is still seen while they ask a question about it.
     std::optional<QRect> rubberBand() const;
 
-  signals:
+signals:
     // Every button press, pointer move and release over the view, in view coordinates.
     void mousePressed(Qt::MouseButton button, QPoint viewPos);
     void mouseMoved(QPoint viewPos);
@@ -94,7 +94,7 @@ class SlotView : public ui::PictureView {
     // release points in view coordinates, reported once per drag.
     void selectionCompleted(QPoint press, QPoint release);
 
-  protected:
+protected:
     QSize scrolledSize() const override { return scaledSize(); }
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -102,7 +102,7 @@ class SlotView : public ui::PictureView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-  private:
+private:
     void updateCursor();
 
     imaging::Picture picture_;

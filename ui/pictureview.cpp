@@ -95,8 +95,6 @@ void PictureView::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
 }
 
-void PictureView::scrollContentsBy(int, int) {
-    viewport()->update();
-}
+void PictureView::scrollContentsBy(int, int) { viewport()->update(); }
 
 } // namespace triptona::ui

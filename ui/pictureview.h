@@ -29,10 +29,10 @@ QImage scaledForDisplay(const QImage& source, QSize size);
 
 class PictureView : public QAbstractScrollArea {
     Q_OBJECT
-  public:
+public:
     explicit PictureView(QWidget* parent = nullptr);
 
-  protected:
+protected:
     // Size of what the scroll bars scroll over, in viewport pixels (empty:
     // nothing to scroll).
     virtual QSize scrolledSize() const = 0;
@@ -64,7 +64,7 @@ class PictureView : public QAbstractScrollArea {
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-  private:
+private:
     QImage copy_;
     QSize copySize_;
     bool copyValid_ = false;

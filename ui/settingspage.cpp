@@ -54,8 +54,8 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     addCaption(copyright_, QStringLiteral("Copyrightangabe im Bild : "));
 
     // The arrangement buttons carry their text left of the circle.
-    rowArrangement_ =
-        place(new QRadioButton(QStringLiteral("Bilderanordnung :"), this), 92, 384, 113, "RadioButton1");
+    rowArrangement_ = place(new QRadioButton(QStringLiteral("Bilderanordnung :"), this), 92, 384,
+                            113, "RadioButton1");
     rowArrangement_->setLayoutDirection(Qt::RightToLeft);
     rowArrangement_->setChecked(true);
     rowArrangement_->setToolTip(arrangementHint);
@@ -65,7 +65,8 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     picture1_->setFixedSize(41, 24);
     picture1_->setToolTip(arrangementHint);
 
-    stackedArrangement_ = place(new QRadioButton(QStringLiteral(" "), this), 304, 384, 49, "RadioButton2");
+    stackedArrangement_ =
+        place(new QRadioButton(QStringLiteral(" "), this), 304, 384, 49, "RadioButton2");
     stackedArrangement_->setLayoutDirection(Qt::RightToLeft);
     stackedArrangement_->setToolTip(arrangementHint);
 
@@ -74,8 +75,8 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     picture2_->setFixedSize(33, 24);
     picture2_->setToolTip(arrangementHint);
 
-    singleImage_ =
-        place(new QRadioButton(QStringLiteral("nur 1 Bild verarbeiten"), this), 464, 384, 137, "RadioButton3");
+    singleImage_ = place(new QRadioButton(QStringLiteral("nur 1 Bild verarbeiten"), this), 464, 384,
+                         137, "RadioButton3");
     singleImage_->setToolTip(arrangementHint);
 
     // One group: exactly one of the three is checked.
@@ -90,8 +91,8 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
                    this),
         202, 408, 323, "Label1");
 
-    adaptHeight_ =
-        place(new QCheckBox(QStringLiteral("immer Höhe ausgleichen"), this), 190, 444, 153, "CheckBox1");
+    adaptHeight_ = place(new QCheckBox(QStringLiteral("immer Höhe ausgleichen"), this), 190, 444,
+                         153, "CheckBox1");
     adaptHeight_->setChecked(true);
     adaptHeight_->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
     adaptHeight_->setToolTip(
@@ -103,10 +104,11 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     outputWidth_->setToolTip(QStringLiteral("Ausgabeformat des kombinierten Bildes"));
     addCaption(outputWidth_, QStringLiteral("max. Ausgabebreite/höhe : "));
 
-    sizeLimit_ = place(new SettingsComboBox(sizeLimitEntries(), this), 190, 520, 145, "AdvComboBox3");
+    sizeLimit_ =
+        place(new SettingsComboBox(sizeLimitEntries(), this), 190, 520, 145, "AdvComboBox3");
     sizeLimit_->showNoSelection();
-    sizeLimit_->setToolTip(QStringLiteral(
-        "rechnet das kombinierte Bild automatisch auf die gewählte Größe herunter"));
+    sizeLimit_->setToolTip(
+        QStringLiteral("rechnet das kombinierte Bild automatisch auf die gewählte Größe herunter"));
     addCaption(sizeLimit_, QStringLiteral("max. Ausgabegröße (kB) : "));
 
     notice_ = new QLabel(noticeText(), this);

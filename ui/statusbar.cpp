@@ -21,8 +21,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
         label->setFixedWidth(kDesignWidths[i]);
         label->setIndent(4);
         // The third panel is the dark one; the others are light.
-        label->setFrameStyle(QFrame::StyledPanel |
-                             (i == 2 ? QFrame::Sunken : QFrame::Plain));
+        label->setFrameStyle(QFrame::StyledPanel | (i == 2 ? QFrame::Sunken : QFrame::Plain));
         if (i == 2) {
             QPalette dark = label->palette();
             dark.setColor(QPalette::Window, QColor(0x5a, 0x6b, 0x7d));

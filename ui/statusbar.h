@@ -21,10 +21,10 @@ public:
     // All four panels, 0-based, including the never-written fourth.
     QLabel* panel(int i) const { return panels_[static_cast<std::size_t>(i)]; }
 
-  protected:
+protected:
     void changeEvent(QEvent* event) override;
 
-  private:
+private:
     // Each written panel at least its design width and as wide as its
     // longest size text in the current font.
     void fitPanelWidths();

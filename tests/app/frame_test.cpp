@@ -1,7 +1,7 @@
-#include "window_fixture.h"
 #include "tests/support/fifo.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "window_fixture.h"
 
 #include <QFile>
 #include <QTabBar>
@@ -15,8 +15,8 @@ using triptona::test::TempDir;
 
 namespace {
 
-void copyBitmaps(const TempDir& app, QStringList names = {"notloaded.bmp", "loaded.bmp",
-                                                           "ready.bmp"}) {
+void copyBitmaps(const TempDir& app,
+                 QStringList names = {"notloaded.bmp", "loaded.bmp", "ready.bmp"}) {
     for (const QString& name : names)
         ASSERT_TRUE(QFile::copy(QStringLiteral(TRIPTONA_BITMAP_DIR "/") + name, app.file(name)));
 }
@@ -34,9 +34,12 @@ TEST(MainWindow, FrameAsDesigned) {
     QTabWidget* pager = window.findChild<QTabWidget*>("advofficepager1");
     ASSERT_NE(pager, nullptr);
     EXPECT_FALSE(pager->isMovable());
-    const QStringList captions{"Übersicht Originalverzeichnis ", "linkes Teilbild  ",
-                               "mittleres Teilbild  ",          "rechtes Teilbild  ",
-                               "kombiniertes Bild ",            "Übersicht Ausgabeverzeichnis",
+    const QStringList captions{"Übersicht Originalverzeichnis ",
+                               "linkes Teilbild  ",
+                               "mittleres Teilbild  ",
+                               "rechtes Teilbild  ",
+                               "kombiniertes Bild ",
+                               "Übersicht Ausgabeverzeichnis",
                                "Einstellungen"};
     const QStringList names{"AdvOfficePage1", "AdvOfficePage6", "AdvOfficePage3", "AdvOfficePage4",
                             "AdvOfficePage7", "AdvOfficePage2", "AdvOfficePage5"};
@@ -51,8 +54,8 @@ TEST(MainWindow, FrameAsDesigned) {
     auto* bar = window.statusPanels();
     EXPECT_EQ(bar->objectName(), "AdvOfficeStatusBar1");
     const int widths[] = {200, 200, 250, 50};
-    const QStringList texts{"Bildgröße : ", "Ausschnittgröße : ", "Ausschnittgröße (relativ) : ",
-                            ""};
+    const QStringList texts{
+        "Bildgröße : ", "Ausschnittgröße : ", "Ausschnittgröße (relativ) : ", ""};
     for (int i = 0; i < 4; ++i) {
         // The design width, more where the longest text needs it.
         if (i < 3)

@@ -36,9 +36,7 @@ constexpr int kRuns = 30;
 constexpr int kSteps = int(WriteStep::SyncFolder) + 1;
 
 // A temporary of the writer: hidden, never a picture's name.
-bool isTemporary(const QString& name) {
-    return name.startsWith('.') && name.endsWith(".tmp");
-}
+bool isTemporary(const QString& name) { return name.startsWith('.') && name.endsWith(".tmp"); }
 
 // How a run ends: at the n-th time a write reaches step, or killed after
 // delayMs, or not at all.
@@ -102,7 +100,7 @@ qint64 runCli(const std::vector<CliRun>& runs) {
 }
 
 class KillTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         left = inputs.file("l.jpg");
         middle = inputs.file("m.jpg");

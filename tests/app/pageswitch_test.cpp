@@ -174,7 +174,8 @@ TEST(InitialDisplay, RestoresOnlyTheSlotFilesThatExist) {
 
 TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
     ProgramDir dir;
-    dir.writeSettings("[Ausgabe]\r\neinBild=1\r\nBreite=1\r\nGr\xF6\xDF" "e=9\r\n"
+    dir.writeSettings("[Ausgabe]\r\neinBild=1\r\nBreite=1\r\nGr\xF6\xDF"
+                      "e=9\r\n"
                       "[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n[THB]\r\nsize=4\r\n");
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));

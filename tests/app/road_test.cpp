@@ -87,8 +87,9 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
     EXPECT_EQ(combined->width, total);
     EXPECT_EQ(combined->height, 1800);
     EXPECT_EQ(window.combinedView().picture().width(), total);
-    EXPECT_EQ(messages.texts_of("confirm"),
-              QStringList{"Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?"});
+    EXPECT_EQ(
+        messages.texts_of("confirm"),
+        QStringList{"Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?"});
 
     // Save: 640 pixels, below 120 kB.
     window.settingsPage().AdvComboBox2()->setCurrentIndex(0);

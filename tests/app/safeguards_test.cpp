@@ -25,7 +25,7 @@ const output::SpecimenData kSpecimen{"Ammonit", "", "Steinbruch", ""};
 // Answers every modal window that comes up while it lives. One that is still
 // up after many answers is closed, so that a test cannot hang on it.
 class ModalAnswerer {
-  public:
+public:
     explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -39,7 +39,7 @@ class ModalAnswerer {
         timer_.start(10);
     }
 
-  private:
+private:
     std::function<void(QWidget*)> answer_;
     QTimer timer_;
     int answers_ = 0;
@@ -52,7 +52,7 @@ void pressEnter(QWidget* modal) {
 
 // Scripted answers that also note whether the busy cursor was showing.
 class CursorNotingMessages : public ScriptedMessages {
-  public:
+public:
     void information(const QString& text) override {
         note();
         ScriptedMessages::information(text);
@@ -67,13 +67,13 @@ class CursorNotingMessages : public ScriptedMessages {
     }
     std::vector<bool> busy; // one entry per message
 
-  protected:
+protected:
     bool askYesNo(const QString& text, DefaultButton defaultButton) override {
         note();
         return ScriptedMessages::askYesNo(text, defaultButton);
     }
 
-  private:
+private:
     void note() { busy.push_back(QApplication::overrideCursor() != nullptr); }
 };
 
@@ -88,9 +88,7 @@ void prepareStart(const ProgramDir& dir, const QByteArray& settings,
         writePhoto(dir.workspace(name), size.width(), size.height());
 }
 
-int luminance(QRgb c) {
-    return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100;
-}
+int luminance(QRgb c) { return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100; }
 
 } // namespace
 

@@ -65,8 +65,8 @@ struct ProgramDir {
             QFile::copy(QStringLiteral(TRIPTONA_BITMAP_DIR "/") + name, app.file(name));
     }
     void writeSettings(const QByteArray& extra = {}) const {
-        app.write("kombi.ini", "[directories]\r\nin=" + in().toUtf8() + "\r\nout=" +
-                                   out().toUtf8() + "\r\n" + extra);
+        app.write("kombi.ini", "[directories]\r\nin=" + in().toUtf8() +
+                                   "\r\nout=" + out().toUtf8() + "\r\n" + extra);
     }
     QString workspace(const QString& name) const { return app.path() + "/temp/" + name; }
 };

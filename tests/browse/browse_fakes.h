@@ -41,7 +41,8 @@ class FakeStatus : public StatusPanels {
 public:
     void setPanelText(Panel panel, const QString& text) override { texts[index(panel)] = text; }
     QString panelText(Panel panel) const override { return texts[index(panel)]; }
-    std::array<QString, 3> texts{QStringLiteral("Bildgröße : "), QStringLiteral("Ausschnittgröße : "),
+    std::array<QString, 3> texts{QStringLiteral("Bildgröße : "),
+                                 QStringLiteral("Ausschnittgröße : "),
                                  QStringLiteral("Ausschnittgröße (relativ) : ")};
 
 private:

@@ -74,7 +74,8 @@ TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
     // No pictures: the message, no page switch.
     h.state.InDir = without.dirText();
     views.showOriginalDirectory();
-    EXPECT_EQ(h.messages.all(), QStringList{"information: Keine Bilder in diesem Verzeichnis gefunden."});
+    EXPECT_EQ(h.messages.all(),
+              QStringList{"information: Keine Bilder in diesem Verzeichnis gefunden."});
     EXPECT_TRUE(h.frame.activated.empty());
 
     // Pictures: the original page, first picture selected, panel 1 untouched.

@@ -18,9 +18,9 @@ TEST(PictureList, ListsOnlyFilesEndingInJpgInAnyCase) {
     const struct {
         const char* name;
         bool listed;
-    } cases[] = {{"a.JPG", true},  {"b.jpeg", false}, {"c.png", false},     {"d", false},
-                 {"e.jpg", false}, {"f.jpg", true},   {"G.Jpg", true},      {"h.jpg.txt", false},
-                 {"i.JPEG", false}};
+    } cases[] = {{"a.JPG", true}, {"b.jpeg", false},    {"c.png", false},
+                 {"d", false},    {"e.jpg", false},     {"f.jpg", true},
+                 {"G.Jpg", true}, {"h.jpg.txt", false}, {"i.JPEG", false}};
     for (const auto& c : cases)
         EXPECT_EQ(isListedPicture(QFileInfo(dir.path() + "/" + c.name)), c.listed) << c.name;
 

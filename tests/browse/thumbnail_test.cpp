@@ -4,8 +4,8 @@
 #include "imaging/imaging.h"
 #include "tests/browse/browse_fakes.h"
 #include "tests/support/fifo.h"
-#include "tests/support/write_fault.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <gtest/gtest.h>
 #include <cerrno>
+#include <gtest/gtest.h>
 
 using namespace triptona;
 using namespace triptona::browse;
@@ -28,8 +28,8 @@ TEST(ThumbnailCache, BucketsAndNamesFollowTheThumbnailRules) {
     const struct {
         int edge;
         int bucket;
-    } cases[] = {{1, 128}, {128, 128}, {129, 256}, {200, 256}, {300, 512}, {600, 1024}, {1024, 1024},
-                 {1025, 0}};
+    } cases[] = {{1, 128},   {128, 128},  {129, 256},   {200, 256},
+                 {300, 512}, {600, 1024}, {1024, 1024}, {1025, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ThumbnailCache::bucketFor(c.edge), c.bucket) << c.edge;
 
@@ -180,7 +180,8 @@ TEST(Thumbnailer, CacheThatCannotBeWrittenIsIgnored) {
     cacheDir.write("thumbnails", "a file where the folder should be");
     const QString photo = pictures.file("photo.jpg");
     writeJpeg(photo, 400, 400);
-    Result<QImage> thumb = makeThumbnail(photo, 100, ThumbnailCache(cacheDir.path() + "/thumbnails"));
+    Result<QImage> thumb =
+        makeThumbnail(photo, 100, ThumbnailCache(cacheDir.path() + "/thumbnails"));
     ASSERT_TRUE(thumb.ok());
     EXPECT_EQ(thumb->size(), QSize(100, 100));
 }
@@ -191,8 +192,9 @@ QImage photoLike(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(40 + x * 160 / width, 60 + y * 140 / height,
-                                      200 - (x + y) * 120 / (width + height)));
+            image.setPixel(x, y,
+                           qRgb(40 + x * 160 / width, 60 + y * 140 / height,
+                                200 - (x + y) * 120 / (width + height)));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

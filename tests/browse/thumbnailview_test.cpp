@@ -108,8 +108,8 @@ TEST(ThumbnailView, MissingDirectoryKeepsThePreviousFolderAndListsItAgain) {
     ASSERT_EQ(view.pictureCount(), 1);
 
     writeJpeg(dir.file("b.jpg"), 32, 32);
-    for (const QString& text : {dir.path() + "/nix", QString(), QString("relative"),
-                                dir.path() + "/a.jpg"}) {
+    for (const QString& text :
+         {dir.path() + "/nix", QString(), QString("relative"), dir.path() + "/a.jpg"}) {
         EXPECT_FALSE(view.fill(text)) << text.toStdString();
         EXPECT_EQ(view.root(), dir.dirText());
         EXPECT_EQ(view.pictureCount(), 2);

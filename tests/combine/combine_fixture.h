@@ -16,7 +16,7 @@
 namespace triptona::test {
 
 class FakeFrame : public Frame {
-  public:
+public:
     void showSlotState(Slot slot, SlotState state) override { states.push_back({slot, state}); }
     void activatePage(Page page) override { page_ = page; }
     Page activePage() const override { return page_; }
@@ -26,12 +26,12 @@ class FakeFrame : public Frame {
     std::vector<std::pair<Slot, SlotState>> states;
     int busyDepth = 0;
 
-  private:
+private:
     Page page_ = Page::Combined;
 };
 
 class FakePanels : public StatusPanels {
-  public:
+public:
     void setPanelText(Panel panel, const QString& text) override {
         texts[static_cast<std::size_t>(panel)] = text;
     }
@@ -40,7 +40,7 @@ class FakePanels : public StatusPanels {
 };
 
 class FakeViews : public combine::CombineViews {
-  public:
+public:
     void setCombinedPicture(const imaging::Picture& p) override { picture = p; }
     Status loadCombinedFile(const QString& path) override {
         Result<imaging::Picture> decoded = imaging::decode(path);
@@ -73,7 +73,7 @@ inline void writeJpegClaiming(const QString& path, int claimedW, int claimedH) {
 }
 
 class CombineTest : public ::testing::Test {
-  protected:
+protected:
     CombineTest() {
         state.Folders = ProgramFolders::portable(tmp.path());
         state.Starting = false;

@@ -22,7 +22,7 @@ imaging::Picture halves(int w, int h) {
 }
 
 class CombinedViewTest : public ::testing::Test {
-  protected:
+protected:
     CombinedViewTest() {
         view.resize(402, 302); // 1 pixel frame on each side: viewport 400 x 300
         view.show();

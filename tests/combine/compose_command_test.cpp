@@ -40,7 +40,7 @@ CliRun compose(const QStringList& args) {
 
 // Points the system's temporary folder (QDir::tempPath) at folder while it lives.
 class SystemTempIn {
-  public:
+public:
     explicit SystemTempIn(const QString& folder) {
         for (const char* name : kNames) {
             saved_.emplace_back(qEnvironmentVariableIsSet(name), qgetenv(name));
@@ -58,13 +58,13 @@ class SystemTempIn {
         }
     }
 
-  private:
+private:
     static constexpr const char* kNames[] = {"TMPDIR", "TMP", "TEMP"};
     std::vector<std::pair<bool, QByteArray>> saved_;
 };
 
 class ComposeCommand : public ::testing::Test {
-  protected:
+protected:
     QString photo(const QString& name, int w, int h) {
         const QString path = tmp.file(name);
         EXPECT_TRUE(
@@ -214,7 +214,6 @@ TEST_F(ComposeCommand, MessagesNameTheGivenFileOnceNeverItsScratchCopy) {
             << c.name << ": " << run.err.toStdString();
     }
 }
-
 
 // Sizes from headers are checked before anything is decoded or allocated:
 // a rule refusal (exit 3) that comes at once. Both asked for gigabytes before.

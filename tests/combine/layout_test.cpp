@@ -10,9 +10,7 @@ namespace triptona::combine {
 namespace {
 
 constexpr SlotSize none{};
-SlotSize sz(int w, int h) {
-    return {true, w, h};
-}
+SlotSize sz(int w, int h) { return {true, w, h}; }
 
 struct PreflightCase {
     const char* name;

@@ -38,9 +38,10 @@ TEST(SettingsStore, MissingKeysTakeTheirDefaults) {
 TEST(SettingsStore, FlagsAndIntegersAsTheFileHoldsThem) {
     struct Case {
         const char* stored;
-        bool adapt;     // default true
-        int size;       // default 2
+        bool adapt; // default true
+        int size;   // default 2
     };
+    // clang-format off
     const Case cases[] = {
         {"yes", true, 2},   // not a number: the default
         {"0", false, 0},
@@ -51,9 +52,10 @@ TEST(SettingsStore, FlagsAndIntegersAsTheFileHoldsThem) {
         {" 3 ", true, 3},
         {"-1", true, -1},
     };
+    // clang-format on
     for (const auto& c : cases) {
-        const QByteArray text = QByteArray("[Imgs]\nadapt=") + c.stored + "\n[THB]\nsize=" +
-                                c.stored + "\n";
+        const QByteArray text =
+            QByteArray("[Imgs]\nadapt=") + c.stored + "\n[THB]\nsize=" + c.stored + "\n";
         const IniFile ini = IniFile::fromBytes(text);
         EXPECT_EQ(ini.readBool(keys::kImgs, keys::kAdapt, true), c.adapt) << c.stored;
         EXPECT_EQ(ini.readInt(keys::kThb, keys::kSize, 2), c.size) << c.stored;
@@ -173,7 +175,7 @@ TEST(SettingsStore, AFailedWriteSaysWhyAndKeepsTheFile) {
 TEST(SettingsStore, MaxEdgeFromTheOutputWidthEntry) {
     EXPECT_EQ(maxEdgeForIndex(0), 640);
     EXPECT_EQ(maxEdgeForIndex(1), 525);
-    EXPECT_EQ(maxEdgeForIndex(7), 640);  // outside 0..1: the first entry
+    EXPECT_EQ(maxEdgeForIndex(7), 640); // outside 0..1: the first entry
     EXPECT_EQ(maxEdgeForIndex(-1), 640);
     EXPECT_EQ(edgeFromEntry("abc Pixel"), 0);
     EXPECT_EQ(thumbnailEdge(0), 100);

@@ -71,10 +71,18 @@ TEST(Startup, DirectoryChecks) {
         {"both present", true, true, true, {}, true},
         {"output missing", true, false, true, {"information: " + kNoOut}, false},
         {"original missing", false, true, true, {"information: " + kNoIn}, false},
-        {"both missing", false, false, true,
-         {"information: " + kNoOut, "information: " + kNoIn}, false},
-        {"keys missing", true, true, false,
-         {"information: " + kNoOut, "information: " + kNoIn}, false},
+        {"both missing",
+         false,
+         false,
+         true,
+         {"information: " + kNoOut, "information: " + kNoIn},
+         false},
+        {"keys missing",
+         true,
+         true,
+         false,
+         {"information: " + kNoOut, "information: " + kNoIn},
+         false},
     };
     for (const auto& c : cases) {
         TempDir app;
@@ -160,7 +168,8 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
 
         SharedState state;
         ScriptedMessages messages;
-        const StartupOutcome outcome = runStartup(state, messages, ProgramFolders::portable(app.path()));
+        const StartupOutcome outcome =
+            runStartup(state, messages, ProgramFolders::portable(app.path()));
         EXPECT_TRUE(outcome.alreadyRunning) << c.name;
         EXPECT_EQ(messages.all(),
                   QStringList{"information: Triptona läuft bereits (Arbeitsbereich: " +
@@ -193,7 +202,8 @@ TEST(Startup, TheWorkspaceIsHeldForTheRunAndALockOfACrashedProgramIsTakenOver) {
     // While the first run holds it, a second one in this process is refused too.
     SharedState second;
     ScriptedMessages secondMessages;
-    EXPECT_TRUE(runStartup(second, secondMessages, ProgramFolders::portable(app.path())).alreadyRunning);
+    EXPECT_TRUE(
+        runStartup(second, secondMessages, ProgramFolders::portable(app.path())).alreadyRunning);
     EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x"));
 }
 

@@ -75,9 +75,7 @@ QByteArray gifOf(const QImage& image, const QList<QRgb>& palette) {
 }
 
 // Little-endian numbers for the hand-made headers below.
-void le16(QByteArray& b, int v) {
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
+void le16(QByteArray& b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
 void le32(QByteArray& b, quint32 v) {
     for (int i = 0; i < 4; ++i)
         b.append(char((v >> (8 * i)) & 0xFF));
@@ -160,9 +158,7 @@ QByteArray fixture(const char* name) {
     return file.readAll();
 }
 
-QByteArray plainJpeg() {
-    return test::writeJpeg(test::blockPicture(6, 4), JpegKind::Baseline);
-}
+QByteArray plainJpeg() { return test::writeJpeg(test::blockPicture(6, 4), JpegKind::Baseline); }
 
 // SOF0 payload: length(2) precision(1) height(2) width(2).
 QByteArray patchedSof(QByteArray jpeg, int precision, int width, int height) {

@@ -22,22 +22,14 @@ namespace {
 QImage storedFor(const QImage& upright, int orientation) {
     auto turned = [&](qreal degrees) { return upright.transformed(QTransform().rotate(degrees)); };
     switch (orientation) {
-    case 2:
-        return upright.mirrored(true, false);
-    case 3:
-        return turned(180);
-    case 4:
-        return upright.mirrored(false, true);
-    case 5:
-        return turned(90).mirrored(true, false); // transpose
-    case 6:
-        return turned(-90); // shown after a clockwise turn
-    case 7:
-        return turned(-90).mirrored(true, false); // transverse
-    case 8:
-        return turned(90); // shown after an anticlockwise turn
-    default:
-        return upright;
+    case 2: return upright.mirrored(true, false);
+    case 3: return turned(180);
+    case 4: return upright.mirrored(false, true);
+    case 5: return turned(90).mirrored(true, false);  // transpose
+    case 6: return turned(-90);                       // shown after a clockwise turn
+    case 7: return turned(-90).mirrored(true, false); // transverse
+    case 8: return turned(90);                        // shown after an anticlockwise turn
+    default: return upright;
     }
 }
 

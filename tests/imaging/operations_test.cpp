@@ -15,13 +15,9 @@ using namespace triptona::imaging;
 
 namespace {
 
-Picture blocks(int wide, int high) {
-    return Picture::fromImage(test::blockPicture(wide, high));
-}
+Picture blocks(int wide, int high) { return Picture::fromImage(test::blockPicture(wide, high)); }
 
-QRgb at(const Picture& p, int x, int y) {
-    return p.image().pixel(x, y) | 0xff000000u;
-}
+QRgb at(const Picture& p, int x, int y) { return p.image().pixel(x, y) | 0xff000000u; }
 
 } // namespace
 

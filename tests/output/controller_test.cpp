@@ -27,7 +27,7 @@ using test::ScriptedMessages;
 using test::TempDir;
 
 class ControllerTest : public ::testing::Test {
-  protected:
+protected:
     ControllerTest()
         : context{state, messages, status, frame},
           controller(
@@ -145,7 +145,7 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
 
 // Notes for every message whether the busy cursor was showing.
 class CursorNotingMessages : public ScriptedMessages {
-  public:
+public:
     explicit CursorNotingMessages(const FakeFrame& frame) : frame_(frame) {}
     void information(const QString& text) override {
         busyAtMessage.push_back(frame_.busy);
@@ -157,7 +157,7 @@ class CursorNotingMessages : public ScriptedMessages {
     }
     std::vector<bool> busyAtMessage;
 
-  private:
+private:
     const FakeFrame& frame_;
 };
 

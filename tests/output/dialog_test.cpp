@@ -21,7 +21,7 @@ namespace {
 using test::ScriptedMessages;
 
 class DialogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dialog = std::make_unique<TForm3>(messages);
         dialog->setAlias("Mia");
@@ -158,7 +158,7 @@ TEST_F(DialogTest, ClickOnAButtonAfterARefusalDoesNothing) {
 
 // Real modal message boxes, closed as soon as they are up.
 class BoxMessages : public ScriptedMessages {
-  public:
+public:
     void information(const QString& text) override {
         ScriptedMessages::information(text);
         QTimer closer;

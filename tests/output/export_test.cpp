@@ -194,9 +194,7 @@ TEST(Export, SmallPictureIsWrittenOnceUntouched) {
     EXPECT_EQ(readBack(target).bytes, *expected); // not stamped, not resampled
 }
 
-int luminance(QRgb c) {
-    return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100;
-}
+int luminance(QRgb c) { return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100; }
 
 TEST(Export, StampSitsAtTheScaledAnchorOnAWhiteBox) {
     TempDir dir;

@@ -15,7 +15,7 @@
 namespace triptona::test {
 
 class FakeFrame : public Frame {
-  public:
+public:
     void showSlotState(Slot, SlotState) override {}
     void activatePage(Page page) override { active = page; }
     Page activePage() const override { return active; }
@@ -33,7 +33,7 @@ class FakeFrame : public Frame {
 };
 
 class FakeStatus : public StatusPanels {
-  public:
+public:
     void setPanelText(Panel panel, const QString& text) override { texts[panel] = text; }
     QString panelText(Panel panel) const override {
         auto it = texts.find(panel);
@@ -43,7 +43,7 @@ class FakeStatus : public StatusPanels {
 };
 
 class FakeHost : public output::OutputHost {
-  public:
+public:
     imaging::Picture combinedPicture() const override { return picture; }
     void setCombinedPicture(const imaging::Picture& p) override {
         picture = p;

@@ -2,15 +2,15 @@
 // the refusal of names that would leave the output directory.
 
 #include "tests/support/fifo.h"
-#include "tests/support/write_fault.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_fault.h"
 
 #include "output/naming.h"
 
 #include <QDir>
 
-#include <gtest/gtest.h>
 #include <cerrno>
+#include <gtest/gtest.h>
 
 namespace triptona::output {
 namespace {

@@ -20,7 +20,7 @@ namespace {
 using namespace triptona;
 
 class BoxMessages : public Messages {
-  public:
+public:
     void information(const QString& text) override {
         QMessageBox::information(nullptr, "Triptona", text);
     }
@@ -30,7 +30,7 @@ class BoxMessages : public Messages {
         return {};
     }
 
-  protected:
+protected:
     bool askYesNo(const QString& text, DefaultButton defaultButton) override {
         return QMessageBox::question(nullptr, "Triptona", text, QMessageBox::Yes | QMessageBox::No,
                                      defaultButton == DefaultButton::No
@@ -40,7 +40,7 @@ class BoxMessages : public Messages {
 };
 
 class NoFrame : public Frame {
-  public:
+public:
     void showSlotState(Slot, SlotState) override {}
     void activatePage(Page) override {}
     Page activePage() const override { return Page::Combined; }
@@ -49,7 +49,7 @@ class NoFrame : public Frame {
 };
 
 class NoStatus : public StatusPanels {
-  public:
+public:
     void setPanelText(Panel, const QString&) override {}
     QString panelText(Panel) const override { return {}; }
 };

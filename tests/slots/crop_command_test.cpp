@@ -50,7 +50,8 @@ TEST(CropCommand, RefusesWhatItCannotDo) {
     EXPECT_EQ(crop({in, "--rect", "1,2,3", "--out", dir.file("o.jpg")}).code, 2);
     EXPECT_EQ(crop({in, "--out", dir.file("o.jpg")}).code, 2);
     EXPECT_EQ(crop({in, "--rect", "100,100,200,200", "--out", dir.file("o.jpg")}).code, 3);
-    EXPECT_EQ(crop({dir.file("missing.jpg"), "--rect", "0,0,5,5", "--out", dir.file("o.jpg")}).code, 1);
+    EXPECT_EQ(crop({dir.file("missing.jpg"), "--rect", "0,0,5,5", "--out", dir.file("o.jpg")}).code,
+              1);
     EXPECT_FALSE(QFileInfo::exists(dir.file("o.jpg")));
 }
 
@@ -59,8 +60,8 @@ TEST(CropPicture, LargeAndSmallPartsHoldTheSamePixelsAsACopy) {
         subimages::CropRect rect;
     };
     const Case cases[] = {
-        {{20, 10, 380, 290, 360, 280}}, // most of the picture: shares the pixels
-        {{26, 26, 60, 60, 33, 33}},     // small, size one less than right - left: copied
+        {{20, 10, 380, 290, 360, 280}},    // most of the picture: shares the pixels
+        {{26, 26, 60, 60, 33, 33}},        // small, size one less than right - left: copied
         {{399, 299, 100, 50, -299, -249}}, // dragged upwards and to the left
     };
     for (const Case& c : cases) {
@@ -68,7 +69,8 @@ TEST(CropPicture, LargeAndSmallPartsHoldTheSamePixelsAsACopy) {
         auto part = subimages::cropPicture(source, c.rect);
         ASSERT_TRUE(part && part->ok());
         const auto r = subimages::normalisedToPicture(c.rect, QSize(400, 300));
-        auto copy = imaging::copyRect(source, r->width, r->height, r->left, r->top, r->right, r->bottom);
+        auto copy =
+            imaging::copyRect(source, r->width, r->height, r->left, r->top, r->right, r->bottom);
         ASSERT_TRUE(copy.ok());
         // Changing and then dropping the source leaves the part as it was.
         source.mutableImage().fill(Qt::black);

@@ -1,5 +1,5 @@
-#include "slot_fixture.h"
 #include "core/readfile.h"
+#include "slot_fixture.h"
 #include "tests/support/fifo.h"
 
 #include <QAction>
@@ -40,8 +40,9 @@ struct ArmedAt25 : test::SlotWorld {
 
 TEST(SlotController, MenusCarryTheirNamesAndElevenItems) {
     test::SlotWorld w;
-    const std::pair<Slot, const char*> names[] = {
-        {Slot::Left, "AdvPopupMenu4"}, {Slot::Middle, "AdvPopupMenu1"}, {Slot::Right, "AdvPopupMenu3"}};
+    const std::pair<Slot, const char*> names[] = {{Slot::Left, "AdvPopupMenu4"},
+                                                  {Slot::Middle, "AdvPopupMenu1"},
+                                                  {Slot::Right, "AdvPopupMenu3"}};
     for (auto [slot, name] : names) {
         QMenu* menu = w.controller.menu(slot);
         ASSERT_TRUE(menu);
@@ -151,7 +152,8 @@ TEST(SlotController, LoadOfAFifoKeepsThePictureWithoutWaiting) {
     // Reported like any photo that cannot be loaded, naming the file.
     const QStringList shown = w.messages.all();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(notRegularFileMessage(w.photo("x.jpg")))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(notRegularFileMessage(w.photo("x.jpg"))))
+        << shown[0].toStdString();
 }
 #endif
 
@@ -325,11 +327,12 @@ TEST(SlotController, DragAt25PercentCropsAtFullResolution) {
     EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 1200x1200 Pixel");
     ASSERT_GE(w.status.writes.size(), 2u);
     EXPECT_EQ(w.status.writes[0], Panel::SelectionRelative); // panel 3 before panel 2
-    EXPECT_TRUE(w.messages.shown.empty()); // exactly 1200: no question
+    EXPECT_TRUE(w.messages.shown.empty());                   // exactly 1200: no question
 
     const QImage& img = v.picture().image();
     ASSERT_EQ(img.size(), QSize(1200, 1200));
-    for (QPoint p : {QPoint(0, 0), QPoint(1199, 0), QPoint(0, 1199), QPoint(1199, 1199), QPoint(600, 333)})
+    for (QPoint p :
+         {QPoint(0, 0), QPoint(1199, 0), QPoint(0, 1199), QPoint(1199, 1199), QPoint(600, 333)})
         EXPECT_EQ(img.pixel(p), positionColour(40 + p.x(), 80 + p.y())) << p.x() << "," << p.y();
     EXPECT_FALSE(w.crop().armed);
     EXPECT_FALSE(w.crop().dragging);
@@ -343,8 +346,9 @@ TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
     SlotView& v = w.view(Slot::Left);
     // 299 view pixels = 1196 picture pixels: asked; No resets and stays armed.
     drag(v, QPoint(10, 20), QPoint(310, 319));
-    EXPECT_EQ(w.messages.all(),
-              QStringList({"confirm: relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"}));
+    EXPECT_EQ(
+        w.messages.all(),
+        QStringList({"confirm: relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"}));
     EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
     EXPECT_TRUE(w.crop().armed);
@@ -390,7 +394,8 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     w.controller.armCrop(Slot::Left);
     const float s = v.scalePercent();
     const QSize shown = v.scaledSize();
-    drag(v, QPoint(shown.width() - 20, shown.height() - 20), QPoint(shown.width() + 60, shown.height() + 60));
+    drag(v, QPoint(shown.width() - 20, shown.height() - 20),
+         QPoint(shown.width() + 60, shown.height() + 60));
     const int expected = 480 - int(std::trunc((shown.width() - 20) * (100.0 / double(s))));
     EXPECT_EQ(v.picture().width(), expected);
     EXPECT_LT(v.picture().width(), 60);
@@ -461,7 +466,8 @@ TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
         w.controller.armCrop(Slot::Left);
         w.status.writes.clear();
         drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
-        EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 1200x1200 Pixel");
+        EXPECT_EQ(panel(w, Panel::SelectionRelative),
+                  "Ausschnittgröße (relativ) : 1200x1200 Pixel");
         EXPECT_EQ(w.view(Slot::Left).pictureSize(), QSize(1200, 1200));
         EXPECT_EQ(w.view(Slot::Middle).pictureSize(), QSize(300, 200));
         EXPECT_FALSE(w.crop().armed);
@@ -579,7 +585,8 @@ TEST(SlotController, RestoreBringsBackOnlyTheSlotFilesThatExist) {
     w.frame.stateCalls.clear();
     runHandler(w.messages, [&] { w.controller.restoreSlot(Slot::Left); });
     runHandler(w.messages, [&] { w.controller.restoreSlot(Slot::Middle); });
-    EXPECT_EQ(w.messages.texts_of("general").size(), 2) << w.messages.all().join('\n').toStdString();
+    EXPECT_EQ(w.messages.texts_of("general").size(), 2)
+        << w.messages.all().join('\n').toStdString();
     EXPECT_FALSE(w.view(Slot::Left).hasPicture());
     EXPECT_FALSE(w.view(Slot::Middle).hasPicture());
     EXPECT_TRUE(w.frame.stateCalls.empty());

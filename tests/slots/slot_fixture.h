@@ -73,7 +73,8 @@ public:
         writes.push_back(panel);
     }
     QString panelText(Panel panel) const override { return texts[std::size_t(panel)]; }
-    std::array<QString, 3> texts{QStringLiteral("Bildgröße : "), QStringLiteral("Ausschnittgröße : "),
+    std::array<QString, 3> texts{QStringLiteral("Bildgröße : "),
+                                 QStringLiteral("Ausschnittgröße : "),
                                  QStringLiteral("Ausschnittgröße (relativ) : ")};
     std::vector<Panel> writes;
 };

@@ -11,15 +11,16 @@ TEST(SlotGeometry, FitUsesTheOuterSizeLessFourPixels) {
         double percent;
     };
     const Case cases[] = {
-        {{1010, 683}, {4000, 3000}, 100.0 * 679 / 3000}, // 22.6333...: height decides
-        {{1010, 683}, {300, 200}, 100.0 * 1006 / 300},   // 335.33...: small pictures grow
-        {{1010, 683}, {1006, 679}, 100.0},               // exactly full size
+        {{1010, 683}, {4000, 3000}, 100.0 * 679 / 3000},  // 22.6333...: height decides
+        {{1010, 683}, {300, 200}, 100.0 * 1006 / 300},    // 335.33...: small pictures grow
+        {{1010, 683}, {1006, 679}, 100.0},                // exactly full size
         {{1010, 683}, {4000, 1000}, 100.0 * 1006 / 4000}, // width decides
-        {{1010, 683}, {200000, 100}, 1.0},               // never below 1 percent
+        {{1010, 683}, {200000, 100}, 1.0},                // never below 1 percent
     };
     for (const Case& c : cases) {
         const float s = fitScalePercent(c.view, c.picture);
-        EXPECT_FLOAT_EQ(s, static_cast<float>(c.percent)) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_FLOAT_EQ(s, static_cast<float>(c.percent))
+            << c.picture.width() << "x" << c.picture.height();
     }
     EXPECT_EQ(fitScalePercent({1010, 683}, {1006, 679}), 100.0f);
     EXPECT_NEAR(double(viewFactorOf(fitScalePercent({1010, 683}, {4000, 3000}))), 4.418, 0.001);

@@ -181,7 +181,8 @@ TEST(SlotView, RightButtonOpensTheSlotMenu) {
     QMenu menu;
     menu.addAction(QStringLiteral("x"));
     view->setPopupMenu(&menu);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            view->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(view->viewport(), &event);
     EXPECT_TRUE(menu.isVisible());
     menu.hide();

@@ -8,7 +8,7 @@
 namespace triptona::test {
 
 class LockHolder {
-  public:
+public:
     // Starts the holder on folder and waits until it has taken the lock or
     // refused it.
     explicit LockHolder(const QString& folder) {
@@ -37,7 +37,7 @@ class LockHolder {
         process_.waitForFinished(20000);
     }
 
-  private:
+private:
     QProcess process_;
     QByteArray answer_;
 };

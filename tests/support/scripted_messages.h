@@ -26,8 +26,8 @@ public:
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& preset) override;
 
-    std::deque<bool> answers;                    // for confirm()
-    std::deque<std::optional<QString>> texts;    // for askText()
+    std::deque<bool> answers;                 // for confirm()
+    std::deque<std::optional<QString>> texts; // for askText()
     std::vector<Shown> shown;
 
     QStringList texts_of(const QString& kind) const;

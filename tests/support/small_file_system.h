@@ -18,7 +18,7 @@
 namespace triptona::test {
 
 class SmallFileSystem {
-  public:
+public:
     explicit SmallFileSystem(int kib = 64) {
 #if defined(Q_OS_LINUX)
         if (::geteuid() != 0) {
@@ -47,18 +47,10 @@ class SmallFileSystem {
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
-    bool mounted() const {
-        return mounted_;
-    }
-    const std::string& whyNot() const {
-        return whyNot_;
-    }
-    QString path() const {
-        return dir_.path();
-    }
-    QString file(const QString& name) const {
-        return dir_.filePath(name);
-    }
+    bool mounted() const { return mounted_; }
+    const std::string& whyNot() const { return whyNot_; }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
 
     // Writes a filler file until the file system takes no byte more.
     void fill() const {
@@ -71,7 +63,7 @@ class SmallFileSystem {
         }
     }
 
-  private:
+private:
     QTemporaryDir dir_;
     bool mounted_ = false;
     std::string whyNot_;

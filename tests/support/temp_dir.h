@@ -42,7 +42,7 @@ private:
 // Makes a folder the process's working directory while it lives, for tests of
 // relative paths; the previous one comes back afterwards.
 class WorkingDirectory {
-  public:
+public:
     explicit WorkingDirectory(const QString& path) : previous_(QDir::currentPath()) {
         EXPECT_TRUE(QDir::setCurrent(path));
     }
@@ -50,7 +50,7 @@ class WorkingDirectory {
     WorkingDirectory(const WorkingDirectory&) = delete;
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 
-  private:
+private:
     QString previous_;
 };
 

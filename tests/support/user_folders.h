@@ -20,7 +20,7 @@ inline void PrintTo(const ProgramFolders& f, std::ostream* os) {
 namespace test {
 
 class UserFolders {
-  public:
+public:
     UserFolders() : savedConfig_(qgetenv("XDG_CONFIG_HOME")), savedData_(qgetenv("XDG_DATA_HOME")) {
         // Not created here: the program makes its folders on first use.
         qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
@@ -36,7 +36,7 @@ class UserFolders {
     QString configHome() const { return home_.path() + QStringLiteral("/config"); }
     QString dataHome() const { return home_.path() + QStringLiteral("/data"); }
 
-  private:
+private:
     static void restore(const char* name, const QByteArray& saved) {
         if (saved.isNull())
             qunsetenv(name);

@@ -8,7 +8,7 @@
 namespace triptona::test {
 
 class WriteFault {
-  public:
+public:
     // Every write (or, with folder, every write into folder or below it)
     // fails at step with the errno value error.
     WriteFault(WriteStep step, int error, const QString& folder = {}) {

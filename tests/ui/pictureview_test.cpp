@@ -33,14 +33,14 @@ TEST(PictureViewGeometry, FitKeepsProportionsAndRoundsTheDrawnSize) {
 
 // A picture view whose scrolled size the test sets.
 class TestView : public PictureView {
-  public:
+public:
     QSize content;
     using PictureView::contentChanged;
     using PictureView::currentDisplayCopy;
     using PictureView::displayCopy;
     using PictureView::paintsDirectly;
 
-  protected:
+protected:
     QSize scrolledSize() const override { return content; }
 };
 

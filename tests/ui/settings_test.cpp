@@ -69,8 +69,8 @@ TEST(SettingsPage, ControlsAtTheirPlacesWithCaptionsAndHints) {
          "Das Ausgabeverzeichnis in dem die bearbeiteten Bilder gespeichert werden sollen"},
         {page.AdvComboBox1(), "AdvComboBox1", 190, 121, 97, "Thumbnail Größe : ",
          "bestimmt die Größe für die Vorschaubilder des Original-, bzw. Ausgabeverzeichnis"},
-        {page.AdvLUEdit2(), "AdvLUEdit2", 190, 232, 151, "Petrovia-Alias : ",
-         page.AdvLUEdit2()->toolTip()},
+        {page.AdvLUEdit2(), "AdvLUEdit2", 190, 232, 151,
+         "Petrovia-Alias : ", page.AdvLUEdit2()->toolTip()},
         {page.AdvLUEdit1(), "AdvLUEdit1", 190, 272, 385, "Copyrightangabe im Bild : ",
          "Optionale Copyrightangabe die in die bearbeiteten Bilder eingefügt wird"},
         {page.RadioButton1(), "RadioButton1", 92, 384, 113, nullptr, arrangement},
@@ -81,8 +81,8 @@ TEST(SettingsPage, ControlsAtTheirPlacesWithCaptionsAndHints) {
         {page.Label1(), "Label1", 202, 408, 323, nullptr, ""},
         {page.CheckBox1(), "CheckBox1", 190, 444, 153, nullptr,
          "Unterschiedliche Höhe bei Teilbildern wird automatisch ausgeglichen"},
-        {page.AdvComboBox2(), "AdvComboBox2", 190, 480, 145, "max. Ausgabebreite/höhe : ",
-         "Ausgabeformat des kombinierten Bildes"},
+        {page.AdvComboBox2(), "AdvComboBox2", 190, 480, 145,
+         "max. Ausgabebreite/höhe : ", "Ausgabeformat des kombinierten Bildes"},
         {page.AdvComboBox3(), "AdvComboBox3", 190, 520, 145, "max. Ausgabegröße (kB) : ",
          "rechnet das kombinierte Bild automatisch auf die gewählte Größe herunter"},
         {page.HTMLabel1(), "HTMLabel1", 618, 368, 389, nullptr, ""},
@@ -328,7 +328,8 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     EXPECT_EQ(p.views.thblist1().selectedFileName(), "a.jpg");
 
     // Cancelled: nothing changes.
-    p.page.AdvDirectoryEdit1()->setFolderChooser([](QWidget*, const QString&) { return QString(); });
+    p.page.AdvDirectoryEdit1()->setFolderChooser(
+        [](QWidget*, const QString&) { return QString(); });
     p.page.AdvDirectoryEdit1()->browse();
     EXPECT_EQ(p.h.state.InDir, photos.dirText());
 }
