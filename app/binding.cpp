@@ -15,8 +15,8 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
                                              ? browse::ThumbnailCache::standard()
                                              : browse::ThumbnailCache(*options.thumbnailCacheDir);
     directoryViews_ = std::make_unique<browse::DirectoryViews>(context_, cache);
-    page(Page::Original)->layout()->addWidget(&directoryViews_->thblist1());
-    page(Page::Output)->layout()->addWidget(&directoryViews_->thblist2());
+    page(Page::Original)->layout()->addWidget(&directoryViews_->originalView());
+    page(Page::Output)->layout()->addWidget(&directoryViews_->outputView());
 
     // Slot views on pages 2 to 4, one controller for all three.
     for (Slot slot : kAllSlots) {
@@ -56,23 +56,25 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
         std::make_unique<ui::SettingsController>(context_, *settingsPage_, std::move(effects));
 
     // The original-directory view's menu loads photos into the slots.
-    auto& menu = directoryViews_->AdvPopupMenu2();
+    auto& menu = directoryViews_->originalViewMenu();
     const auto bind = [this](QAction* action, void (subimages::SlotController::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] {
             runHandler(*messages_, [this, handler] { (slotController_.get()->*handler)(); });
         });
     };
-    bind(menu.inlinkesTeilbildladen1(), &subimages::SlotController::loadIntoLeft);
-    bind(menu.inmittleresTeilbildladen1(), &subimages::SlotController::loadIntoMiddle);
-    bind(menu.inrechtesTeilbildladen1(), &subimages::SlotController::loadIntoRight);
-    bind(menu.neuesKombibildanlegen1(), &subimages::SlotController::newCombination);
+    bind(menu.loadLeftEntry(), &subimages::SlotController::loadIntoLeft);
+    bind(menu.loadMiddleEntry(), &subimages::SlotController::loadIntoMiddle);
+    bind(menu.loadRightEntry(), &subimages::SlotController::loadIntoRight);
+    bind(menu.newCombinationEntry(), &subimages::SlotController::newCombination);
 }
 
 subimages::SlotView& TForm1::slotView(Slot slot) {
     return *slotViews_[static_cast<std::size_t>(index(slot))];
 }
 
-QString TForm1::selectedOriginalPath() { return directoryViews_->thblist1().selectedFilePath(); }
+QString TForm1::selectedOriginalPath() {
+    return directoryViews_->originalView().selectedFilePath();
+}
 
 void TForm1::clearCombinedView() { combinedView_->clear(); }
 

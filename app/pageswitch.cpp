@@ -37,7 +37,7 @@ void TForm1::showOriginalPageStatus() {
         directoryViews_->showOriginalDirectory();
     }
     // The selected picture's size, exactly as a click on it shows it.
-    directoryViews_->thblist1Click();
+    directoryViews_->onOriginalViewClicked();
 }
 
 void TForm1::showSlotPageStatus(Slot slot) {

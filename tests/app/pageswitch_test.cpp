@@ -73,14 +73,14 @@ TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
     window.activatePage(Page::Original);
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
     EXPECT_FALSE(window.state().DirsValid);
-    EXPECT_FALSE(window.directoryViews().thblist1().isActive());
+    EXPECT_FALSE(window.directoryViews().originalView().isActive());
 
     // An absolute text fills it at the next opening.
     window.activatePage(Page::Settings);
     window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
     window.activatePage(Page::Original);
     EXPECT_TRUE(window.state().DirsValid);
-    EXPECT_EQ(window.directoryViews().thblist1().selectedFileName(), "a.jpg");
+    EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.jpg");
 }
 
 TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
@@ -92,7 +92,7 @@ TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
     window.FormActivate();
     window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
     window.activatePage(Page::Original);
-    EXPECT_EQ(window.directoryViews().thblist1().selectedFileName(), "a.JPG");
+    EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.JPG");
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 300x240 Pixel");
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Selection), "Ausschnittgröße : ---");
 }
@@ -104,11 +104,11 @@ TEST(PageSwitch, OutputViewIsRefilledOnEveryOpening) {
     RecordingWindow window(windowOptions(dir.app.path(), messages));
     window.FormActivate();
     window.activatePage(Page::Output);
-    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 0);
+    EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 0);
     writePhoto(dir.out() + "Mia_Ammonit_Steinbruch_0.jpg", 64, 48);
     window.activatePage(Page::Settings);
     window.activatePage(Page::Output);
-    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 1);
+    EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 1);
     EXPECT_TRUE(messages.texts_of("information").filter(kNoPictures).size() <= 1);
 }
 
@@ -182,12 +182,12 @@ TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
     window.FormActivate();
     auto& page = window.settingsPage();
     EXPECT_TRUE(page.RadioButton3()->isChecked());
-    EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inlinkesTeilbildladen1()->isEnabled());
-    EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inrechtesTeilbildladen1()->isEnabled());
+    EXPECT_FALSE(window.directoryViews().originalViewMenu().loadLeftEntry()->isEnabled());
+    EXPECT_FALSE(window.directoryViews().originalViewMenu().loadRightEntry()->isEnabled());
     EXPECT_EQ(page.AdvComboBox2()->selectedText(), "525 Pixel (Galerie)");
     EXPECT_EQ(window.state().MaxEdge, 525);
     EXPECT_EQ(page.AdvComboBox1()->selectedText(), "300x300 Pixel");
-    EXPECT_EQ(window.directoryViews().thblist1().thumbnailEdge(), 300);
+    EXPECT_EQ(window.directoryViews().originalView().thumbnailEdge(), 300);
     EXPECT_EQ(page.AdvLUEdit2()->text(), "Mia");
     EXPECT_EQ(page.AdvLUEdit1()->text(), "(c) Mia");
 }

@@ -50,12 +50,11 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
     window.FormActivate();
     ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
     ASSERT_EQ(window.activePage(), Page::Original);
-    auto& original = window.directoryViews().thblist1();
+    auto& original = window.directoryViews().originalView();
     ASSERT_EQ(original.pictureCount(), 3);
 
-    auto& menu = window.directoryViews().AdvPopupMenu2();
-    QAction* loads[] = {menu.inlinkesTeilbildladen1(), menu.inmittleresTeilbildladen1(),
-                        menu.inrechtesTeilbildladen1()};
+    auto& menu = window.directoryViews().originalViewMenu();
+    QAction* loads[] = {menu.loadLeftEntry(), menu.loadMiddleEntry(), menu.loadRightEntry()};
     const Slot order[] = {Slot::Left, Slot::Middle, Slot::Right};
     const int widthsInView[] = {600, 900, 500};
     for (int i = 0; i < 3; ++i) {
@@ -108,5 +107,5 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
 
     // The output page shows it.
     window.activatePage(Page::Output);
-    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 1);
+    EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 1);
 }

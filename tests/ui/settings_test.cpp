@@ -165,8 +165,8 @@ TEST(SettingsHandlers, FirstRunChoiceCreatesAFileWithOnlyThatKey) {
     Program::choose(p.page.AdvComboBox1(), 1); // "150x150 Pixel"
     EXPECT_EQ(p.lines(), (QStringList{"[THB]", "size=1"}));
     EXPECT_EQ(p.h.state.settings.size, 1);
-    EXPECT_EQ(p.views.thblist1().thumbnailEdge(), 150);
-    EXPECT_EQ(p.views.thblist2().thumbnailEdge(), 150);
+    EXPECT_EQ(p.views.originalView().thumbnailEdge(), 150);
+    EXPECT_EQ(p.views.outputView().thumbnailEdge(), 150);
 }
 
 TEST(SettingsHandlers, ProgramSelectionsOfListsWriteNothing) {
@@ -180,22 +180,22 @@ TEST(SettingsHandlers, ProgramSelectionsOfListsWriteNothing) {
 
 TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
     Program p;
-    auto& menu = p.views.AdvPopupMenu2();
+    auto& menu = p.views.originalViewMenu();
 
     p.page.RadioButton3()->setChecked(true); // single image
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "1");
     EXPECT_EQ(p.key("Ausgabe", "Format"), std::nullopt);
-    EXPECT_FALSE(menu.inlinkesTeilbildladen1()->isEnabled());
-    EXPECT_FALSE(menu.inrechtesTeilbildladen1()->isEnabled());
-    EXPECT_TRUE(menu.inmittleresTeilbildladen1()->isEnabled());
-    EXPECT_TRUE(menu.neuesKombibildanlegen1()->isEnabled());
+    EXPECT_FALSE(menu.loadLeftEntry()->isEnabled());
+    EXPECT_FALSE(menu.loadRightEntry()->isEnabled());
+    EXPECT_TRUE(menu.loadMiddleEntry()->isEnabled());
+    EXPECT_TRUE(menu.newCombinationEntry()->isEnabled());
 
     p.page.RadioButton2()->setChecked(true); // second arrangement after single image
     EXPECT_EQ(p.lines(), (QStringList{"[Ausgabe]", "einBild=0", "Format=0"}));
     EXPECT_FALSE(p.h.state.settings.Format);
     EXPECT_FALSE(p.h.state.settings.einBild);
-    EXPECT_TRUE(menu.inlinkesTeilbildladen1()->isEnabled());
-    EXPECT_TRUE(menu.inrechtesTeilbildladen1()->isEnabled());
+    EXPECT_TRUE(menu.loadLeftEntry()->isEnabled());
+    EXPECT_TRUE(menu.loadRightEntry()->isEnabled());
 
     p.page.RadioButton3()->setChecked(true); // single image again: only einBild
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "1");
@@ -206,7 +206,7 @@ TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
     p.page.RadioButton1()->setChecked(true);
     EXPECT_EQ(p.key("Ausgabe", "Format"), "1");
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "0");
-    EXPECT_TRUE(menu.inlinkesTeilbildladen1()->isEnabled());
+    EXPECT_TRUE(menu.loadLeftEntry()->isEnabled());
 }
 
 TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
@@ -260,7 +260,7 @@ TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
     writeJpeg(photos.file("a.jpg"), 20, 10);
     TempDir empty;
     Program p;
-    browse::ThumbnailView& view = p.views.thblist1();
+    browse::ThumbnailView& view = p.views.originalView();
 
     // DirsValid false: stored, the view left alone.
     p.page.AdvDirectoryEdit1()->setText(photos.path());
@@ -297,7 +297,7 @@ TEST(SettingsHandlers, AnEmptyOrRelativeOriginalDirectoryLeavesTheViewAlone) {
     p.h.state.DirsValid = true;
     p.page.AdvDirectoryEdit1()->setText(photos.path());
     ASSERT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
-    browse::ThumbnailView& view = p.views.thblist1();
+    browse::ThumbnailView& view = p.views.originalView();
 
     // Texts on the way to another folder: stored, but no directory to show,
     // so the program neither refills the view nor leaves the settings page.
@@ -325,7 +325,7 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     EXPECT_EQ(offered, "");
     EXPECT_EQ(p.h.state.InDir, photos.dirText());
     EXPECT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
-    EXPECT_EQ(p.views.thblist1().selectedFileName(), "a.jpg");
+    EXPECT_EQ(p.views.originalView().selectedFileName(), "a.jpg");
 
     // Cancelled: nothing changes.
     p.page.AdvDirectoryEdit1()->setFolderChooser(
