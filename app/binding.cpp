@@ -36,8 +36,8 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
     page(Page::Settings)->layout()->addWidget(settingsPage_);
 
     outputHost_ = std::make_unique<output::CombinedViewHost>(
-        *combinedView_, [this] { return settingsPage_->AdvComboBox2()->selectedText(); },
-        [this] { return settingsPage_->AdvComboBox3()->selectedText(); });
+        *combinedView_, [this] { return settingsPage_->outputWidthList()->selectedText(); },
+        [this] { return settingsPage_->sizeLimitList()->selectedText(); });
     auto dialog = options.fileInfoDialog
                       ? options.fileInfoDialog
                       : output::OutputController::DialogFn([this](const QString& alias) {

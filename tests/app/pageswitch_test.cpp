@@ -47,8 +47,8 @@ TEST(PageSwitch, LateFillOfTheOriginalViewHappensOnce) {
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : ---");
 
     // An empty original directory: the message once, then nothing more.
-    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
-    window.settingsPage().AdvDirectoryEdit2()->setText(dir.out());
+    window.settingsPage().originalDirEdit()->setText(dir.in());
+    window.settingsPage().outputDirEdit()->setText(dir.out());
     messages.clear();
     window.activatePage(Page::Original);
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoPictures});
@@ -67,7 +67,7 @@ TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
     window.FormActivate();
-    window.settingsPage().AdvDirectoryEdit1()->setText("Originale");
+    window.settingsPage().originalDirEdit()->setText("Originale");
     EXPECT_EQ(window.state().InDir, "Originale/");
     messages.clear();
     window.activatePage(Page::Original);
@@ -77,7 +77,7 @@ TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
 
     // An absolute text fills it at the next opening.
     window.activatePage(Page::Settings);
-    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
+    window.settingsPage().originalDirEdit()->setText(dir.in());
     window.activatePage(Page::Original);
     EXPECT_TRUE(window.state().DirsValid);
     EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.jpg");
@@ -90,7 +90,7 @@ TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
     window.FormActivate();
-    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
+    window.settingsPage().originalDirEdit()->setText(dir.in());
     window.activatePage(Page::Original);
     EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.JPG");
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 300x240 Pixel");
@@ -181,15 +181,15 @@ TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
     RecordingWindow window(windowOptions(dir.app.path(), messages));
     window.FormActivate();
     auto& page = window.settingsPage();
-    EXPECT_TRUE(page.RadioButton3()->isChecked());
+    EXPECT_TRUE(page.singleImageButton()->isChecked());
     EXPECT_FALSE(window.directoryViews().originalViewMenu().loadLeftEntry()->isEnabled());
     EXPECT_FALSE(window.directoryViews().originalViewMenu().loadRightEntry()->isEnabled());
-    EXPECT_EQ(page.AdvComboBox2()->selectedText(), "525 Pixel (Galerie)");
+    EXPECT_EQ(page.outputWidthList()->selectedText(), "525 Pixel (Galerie)");
     EXPECT_EQ(window.state().MaxEdge, 525);
-    EXPECT_EQ(page.AdvComboBox1()->selectedText(), "300x300 Pixel");
+    EXPECT_EQ(page.thumbnailSizeList()->selectedText(), "300x300 Pixel");
     EXPECT_EQ(window.directoryViews().originalView().thumbnailEdge(), 300);
-    EXPECT_EQ(page.AdvLUEdit2()->text(), "Mia");
-    EXPECT_EQ(page.AdvLUEdit1()->text(), "(c) Mia");
+    EXPECT_EQ(page.aliasEdit()->text(), "Mia");
+    EXPECT_EQ(page.copyrightEdit()->text(), "(c) Mia");
 }
 
 TEST(InitialDisplay, MissingOutputDirectoryEndsOnTheSettingsPage) {
@@ -203,7 +203,7 @@ TEST(InitialDisplay, MissingOutputDirectoryEndsOnTheSettingsPage) {
     window.FormActivate();
     EXPECT_EQ(messages.all(), QStringList{"information: Ausgabeverzeichnis nicht gefunden."});
     EXPECT_EQ(window.activePage(), Page::Settings);
-    EXPECT_EQ(window.settingsPage().AdvDirectoryEdit1()->text(), "");
+    EXPECT_EQ(window.settingsPage().originalDirEdit()->text(), "");
     for (Slot slot : kAllSlots)
         EXPECT_EQ(window.states[slot], SlotState::NotLoaded);
     EXPECT_TRUE(QFileInfo::exists(dir.workspace("mitte.jpg")));

@@ -91,8 +91,8 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
         QStringList{"Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?"});
 
     // Save: 640 pixels, below 120 kB.
-    window.settingsPage().AdvComboBox2()->setCurrentIndex(0);
-    window.settingsPage().AdvComboBox3()->setCurrentIndex(1);
+    window.settingsPage().outputWidthList()->setCurrentIndex(0);
+    window.settingsPage().sizeLimitList()->setCurrentIndex(1);
     messages.clear();
     window.combinedMenu().save()->trigger();
     EXPECT_EQ(dialogs, 1);

@@ -104,13 +104,13 @@ TEST(Safeguards, FirstRunExportsWithTheEntriesTheListsShow) {
     ASSERT_EQ(messages.texts_of("information"),
               QStringList{"Bitte die Standardeinstellungen festlegen."});
     auto& page = window.settingsPage();
-    EXPECT_EQ(page.AdvComboBox2()->selectedText(), "640 Pixel (Posting)");
-    EXPECT_EQ(page.AdvComboBox3()->selectedText(), "<   80 kb");
+    EXPECT_EQ(page.outputWidthList()->selectedText(), "640 Pixel (Posting)");
+    EXPECT_EQ(page.sizeLimitList()->selectedText(), "<   80 kb");
     EXPECT_EQ(window.state().MaxEdge, 640);
     EXPECT_FALSE(QFileInfo::exists(dir.app.file("kombi.ini")));
 
-    page.AdvDirectoryEdit1()->setText(dir.in());
-    page.AdvDirectoryEdit2()->setText(dir.out());
+    page.originalDirEdit()->setText(dir.in());
+    page.outputDirEdit()->setText(dir.out());
     writePhoto(dir.workspace("links.jpg"), 1200, 900);
     writePhoto(dir.workspace("mitte.jpg"), 1200, 900);
     messages.clear();
@@ -204,7 +204,7 @@ TEST(Safeguards, SinglePictureCarriesTheCopyrightAtItsLeftEdge) {
 
     // Single-image mode; the saved middle crop is the combined file.
     window.activatePage(Page::Settings);
-    window.settingsPage().RadioButton3()->setChecked(true);
+    window.settingsPage().singleImageButton()->setChecked(true);
     ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(1000, 1333, qRgb(128, 128, 128)),
                                       dir.workspace("komplett.jpg"), {.quality = 100})
                     .ok());

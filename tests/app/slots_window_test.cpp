@@ -108,7 +108,7 @@ TEST(SlotsInTheWindow, TheLoadTakesThePhotoFromTheFolderTheViewShows) {
     window.FormActivate();
     // A directory typed that does not exist: the view keeps its folder.
     const QString elsewhere = dir.photos.path() + "/Anderswo";
-    window.settingsPage().AdvDirectoryEdit1()->setText(elsewhere);
+    window.settingsPage().originalDirEdit()->setText(elsewhere);
     ASSERT_EQ(window.state().InDir, elsewhere + "/");
     auto& original = window.directoryViews().originalView();
     ASSERT_EQ(original.root(), dir.in());
