@@ -169,7 +169,7 @@ TEST(Safeguards, EnterOnAbbruchStoresNothing) {
 
     bool dialogSeen = false;
     ModalAnswerer cancel([&](QWidget* modal) {
-        auto* dialog = qobject_cast<output::TForm3*>(modal);
+        auto* dialog = qobject_cast<output::FileInfoDialog*>(modal);
         if (!dialog) {
             modal->close();
             return;
