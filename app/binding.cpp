@@ -9,7 +9,7 @@
 
 namespace triptona::app {
 
-void TForm1::buildSubsystems(const WindowOptions& options) {
+void MainWindow::buildSubsystems(const WindowOptions& options) {
     // Directory views on pages 1 and 6.
     const browse::ThumbnailCache cache = !options.thumbnailCacheDir
                                              ? browse::ThumbnailCache::standard()
@@ -68,26 +68,26 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
     bind(menu.newCombinationEntry(), &subimages::SlotController::newCombination);
 }
 
-subimages::SlotView& TForm1::slotView(Slot slot) {
+subimages::SlotView& MainWindow::slotView(Slot slot) {
     return *slotViews_[static_cast<std::size_t>(index(slot))];
 }
 
-QString TForm1::selectedOriginalPath() {
+QString MainWindow::selectedOriginalPath() {
     return directoryViews_->originalView().selectedFilePath();
 }
 
-void TForm1::clearCombinedView() { combinedView_->clear(); }
+void MainWindow::clearCombinedView() { combinedView_->clear(); }
 
-void TForm1::setCombinedPicture(const imaging::Picture& picture) {
+void MainWindow::setCombinedPicture(const imaging::Picture& picture) {
     combinedView_->setPicture(picture);
 }
 
-Status TForm1::loadCombinedFile(const QString& path) { return combinedView_->loadFile(path); }
+Status MainWindow::loadCombinedFile(const QString& path) { return combinedView_->loadFile(path); }
 
-void TForm1::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
+void MainWindow::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
 
-void TForm1::repaintCombined() { combinedView_->viewport()->update(); }
+void MainWindow::repaintCombined() { combinedView_->viewport()->update(); }
 
-void TForm1::clearSlotView(Slot slot) { slotView(slot).clearPicture(); }
+void MainWindow::clearSlotView(Slot slot) { slotView(slot).clearPicture(); }
 
 } // namespace triptona::app

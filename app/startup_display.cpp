@@ -10,7 +10,7 @@
 
 namespace triptona::app {
 
-void TForm1::FormActivate() {
+void MainWindow::startUp() {
     const ProgramFolders folders =
         foldersOverride_ ? *foldersOverride_
                          : locateProgramFolders(QCoreApplication::applicationDirPath());
@@ -28,7 +28,7 @@ void TForm1::FormActivate() {
     initialDisplay(outcome.settingsFileExisted);
 }
 
-void TForm1::fillSettingsPage() {
+void MainWindow::fillSettingsPage() {
     const Settings s = state_.settings; // the handlers below write back into state_
     ui::SettingsPage& page = *settingsPage_;
 
@@ -56,7 +56,7 @@ void TForm1::fillSettingsPage() {
     page.copyrightEdit()->setText(s.Name);
 }
 
-void TForm1::selectFirstRunOutputEntries() {
+void MainWindow::selectFirstRunOutputEntries() {
     // The lists show their first entries; selected, those are also what the
     // width check and the export use (no entry would mean 1600 px, no limit).
     // Selecting from here writes nothing: kombi.ini waits for the user's choice.
@@ -66,7 +66,7 @@ void TForm1::selectFirstRunOutputEntries() {
     page.sizeLimitList()->setCurrentIndex(state_.settings.Groesse);
 }
 
-void TForm1::initialDisplay(bool settingsFileExisted) {
+void MainWindow::initialDisplay(bool settingsFileExisted) {
     if (settingsFileExisted)
         fillSettingsPage();
     else

@@ -19,7 +19,7 @@ TEST(PageSwitch, EveryRealSwitchClearsTheCropFlags) {
     ProgramDir dir;
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     auto& controller = window.slotController();
     for (Page page : {Page::Left, Page::Middle, Page::Right, Page::Output, Page::Settings}) {
         controller.armCrop(Slot::Left);
@@ -40,7 +40,7 @@ TEST(PageSwitch, LateFillOfTheOriginalViewHappensOnce) {
     ProgramDir dir;
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
-    window.FormActivate();
+    window.startUp();
     EXPECT_EQ(window.activePage(), Page::Settings);
     for (Slot slot : kAllSlots)
         EXPECT_EQ(window.states[slot], SlotState::NotLoaded);
@@ -66,7 +66,7 @@ TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
     WorkingDirectory inPhotos(dir.photos.path());
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
-    window.FormActivate();
+    window.startUp();
     window.settingsPage().originalDirEdit()->setText("Originale");
     EXPECT_EQ(window.state().InDir, "Originale/");
     messages.clear();
@@ -89,7 +89,7 @@ TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
     writePhoto(dir.in() + "a.JPG", 300, 240);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     window.settingsPage().originalDirEdit()->setText(dir.in());
     window.activatePage(Page::Original);
     EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.JPG");
@@ -102,7 +102,7 @@ TEST(PageSwitch, OutputViewIsRefilledOnEveryOpening) {
     dir.writeSettings();
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     window.activatePage(Page::Output);
     EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 0);
     writePhoto(dir.out() + "Mia_Ammonit_Steinbruch_0.jpg", 64, 48);
@@ -117,7 +117,7 @@ TEST(PageSwitch, CombinedPageComposesOnEveryOpeningAndRepeatsTheMissingMessage) 
     dir.writeSettings();
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     messages.clear();
 
     window.activatePage(Page::Combined);
@@ -157,7 +157,7 @@ TEST(InitialDisplay, RestoresOnlyTheSlotFilesThatExist) {
     writePhoto(dir.workspace("rechts.jpg"), 640, 480);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoPictures});
     EXPECT_EQ(window.activePage(), Page::Original);
     EXPECT_EQ(window.states[Slot::Left], SlotState::NotLoaded);
@@ -179,7 +179,7 @@ TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
                       "[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n[THB]\r\nsize=4\r\n");
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     auto& page = window.settingsPage();
     EXPECT_TRUE(page.singleImageButton()->isChecked());
     EXPECT_FALSE(window.directoryViews().originalViewMenu().loadLeftEntry()->isEnabled());
@@ -200,7 +200,7 @@ TEST(InitialDisplay, MissingOutputDirectoryEndsOnTheSettingsPage) {
     writePhoto(dir.workspace("mitte.jpg"), 64, 48);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     EXPECT_EQ(messages.all(), QStringList{"information: Ausgabeverzeichnis nicht gefunden."});
     EXPECT_EQ(window.activePage(), Page::Settings);
     EXPECT_EQ(window.settingsPage().originalDirEdit()->text(), "");

@@ -47,7 +47,7 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
         return output::FileInfoAnswer{true, specimen};
     };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
     ASSERT_EQ(window.activePage(), Page::Original);
     auto& original = window.directoryViews().originalView();

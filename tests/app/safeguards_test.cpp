@@ -100,7 +100,7 @@ TEST(Safeguards, FirstRunExportsWithTheEntriesTheListsShow) {
     auto options = windowOptions(dir.app.path(), messages);
     options.fileInfoDialog = [](const QString&) { return output::FileInfoAnswer{true, kSpecimen}; };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     ASSERT_EQ(messages.texts_of("information"),
               QStringList{"Bitte die Standardeinstellungen festlegen."});
     auto& page = window.settingsPage();
@@ -144,7 +144,7 @@ TEST(Safeguards, EnterOnTheDeletionQuestionKeepsTheSubImages) {
             shown << box->text();
         pressEnter(modal);
     });
-    window.FormActivate();
+    window.startUp();
     ASSERT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
     window.activatePage(Page::Combined);
     EXPECT_EQ(shown, QStringList{combine::deletionQuestionText()});
@@ -161,7 +161,7 @@ TEST(Safeguards, EnterOnAbbruchStoresNothing) {
                  {{"links.jpg", {1200, 900}}, {"mitte.jpg", {1200, 900}}});
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // the real dialog
-    window.FormActivate();
+    window.startUp();
     messages.answers = {false}; // keep the sub-images
     window.activatePage(Page::Combined);
     const QByteArray composed = dir.app.read("temp/komplett.jpg");
@@ -197,7 +197,7 @@ TEST(Safeguards, SinglePictureCarriesTheCopyrightAtItsLeftEdge) {
     auto options = windowOptions(dir.app.path(), messages);
     options.fileInfoDialog = [](const QString&) { return output::FileInfoAnswer{true, kSpecimen}; };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     messages.answers = {false};
     window.activatePage(Page::Combined);
     ASSERT_EQ(window.combineState().LeftPartWidth, 2000);
@@ -236,7 +236,7 @@ TEST(Safeguards, FailedWriteLeavesTheViewOnTheStoredPicture) {
     prepareStart(dir, {}, {{"links.jpg", {400, 500}}, {"mitte.jpg", {400, 500}}});
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     messages.answers = {false};
     window.activatePage(Page::Combined);
     ASSERT_EQ(window.combinedView().picture().width(), 800);
@@ -264,7 +264,7 @@ TEST(Safeguards, MessagesOfTheSaveAppearWithTheNormalCursor) {
     auto options = windowOptions(dir.app.path(), messages);
     options.fileInfoDialog = [](const QString&) { return output::FileInfoAnswer{true, kSpecimen}; };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     window.activatePage(Page::Combined);
     window.combinedMenu().save()->trigger();
     EXPECT_EQ(messages.all(), (QStringList{"information: Keine Teilbilder gefunden.",

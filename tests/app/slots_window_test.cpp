@@ -43,7 +43,7 @@ TEST(SlotsInTheWindow, APhotoThatCannotBeLoadedIsReportedAndTheSlotStays) {
     writePhoto(dir.in() + "c.jpg", 800, 600);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     auto& original = window.directoryViews().originalView();
     auto& menu = window.directoryViews().originalViewMenu();
     ASSERT_EQ(original.pictureCount(), 3);
@@ -105,7 +105,7 @@ TEST(SlotsInTheWindow, TheLoadTakesThePhotoFromTheFolderTheViewShows) {
     writePhoto(dir.in() + "a.jpg", 640, 480);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     // A directory typed that does not exist: the view keeps its folder.
     const QString elsewhere = dir.photos.path() + "/Anderswo";
     window.settingsPage().originalDirEdit()->setText(elsewhere);
