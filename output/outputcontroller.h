@@ -19,7 +19,7 @@ namespace triptona::output {
 class OutputHost {
 public:
     virtual ~OutputHost() = default;
-    // The combined view (PMultiImage4): its picture in memory (empty when none)
+    // The combined view ("PMultiImage4"): its picture in memory (empty when none)
     // and its display mode.
     virtual imaging::Picture combinedPicture() const = 0;
     virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
