@@ -9,14 +9,14 @@
 
 namespace triptona::app {
 
-void TForm1::buildSubsystems(const WindowOptions& options) {
+void MainWindow::buildSubsystems(const WindowOptions& options) {
     // Directory views on pages 1 and 6.
     const browse::ThumbnailCache cache = !options.thumbnailCacheDir
                                              ? browse::ThumbnailCache::standard()
                                              : browse::ThumbnailCache(*options.thumbnailCacheDir);
     directoryViews_ = std::make_unique<browse::DirectoryViews>(context_, cache);
-    page(Page::Original)->layout()->addWidget(&directoryViews_->thblist1());
-    page(Page::Output)->layout()->addWidget(&directoryViews_->thblist2());
+    page(Page::Original)->layout()->addWidget(&directoryViews_->originalView());
+    page(Page::Output)->layout()->addWidget(&directoryViews_->outputView());
 
     // Slot views on pages 2 to 4, one controller for all three.
     for (Slot slot : kAllSlots) {
@@ -36,8 +36,8 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
     page(Page::Settings)->layout()->addWidget(settingsPage_);
 
     outputHost_ = std::make_unique<output::CombinedViewHost>(
-        *combinedView_, [this] { return settingsPage_->AdvComboBox2()->selectedText(); },
-        [this] { return settingsPage_->AdvComboBox3()->selectedText(); });
+        *combinedView_, [this] { return settingsPage_->outputWidthList()->selectedText(); },
+        [this] { return settingsPage_->sizeLimitList()->selectedText(); });
     auto dialog = options.fileInfoDialog
                       ? options.fileInfoDialog
                       : output::OutputController::DialogFn([this](const QString& alias) {
@@ -56,36 +56,38 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
         std::make_unique<ui::SettingsController>(context_, *settingsPage_, std::move(effects));
 
     // The original-directory view's menu loads photos into the slots.
-    auto& menu = directoryViews_->AdvPopupMenu2();
+    auto& menu = directoryViews_->originalViewMenu();
     const auto bind = [this](QAction* action, void (subimages::SlotController::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] {
             runHandler(*messages_, [this, handler] { (slotController_.get()->*handler)(); });
         });
     };
-    bind(menu.inlinkesTeilbildladen1(), &subimages::SlotController::loadIntoLeft);
-    bind(menu.inmittleresTeilbildladen1(), &subimages::SlotController::loadIntoMiddle);
-    bind(menu.inrechtesTeilbildladen1(), &subimages::SlotController::loadIntoRight);
-    bind(menu.neuesKombibildanlegen1(), &subimages::SlotController::newCombination);
+    bind(menu.loadLeftEntry(), &subimages::SlotController::loadIntoLeft);
+    bind(menu.loadMiddleEntry(), &subimages::SlotController::loadIntoMiddle);
+    bind(menu.loadRightEntry(), &subimages::SlotController::loadIntoRight);
+    bind(menu.newCombinationEntry(), &subimages::SlotController::newCombination);
 }
 
-subimages::SlotView& TForm1::slotView(Slot slot) {
+subimages::SlotView& MainWindow::slotView(Slot slot) {
     return *slotViews_[static_cast<std::size_t>(index(slot))];
 }
 
-QString TForm1::selectedOriginalPath() { return directoryViews_->thblist1().selectedFilePath(); }
+QString MainWindow::selectedOriginalPath() {
+    return directoryViews_->originalView().selectedFilePath();
+}
 
-void TForm1::clearCombinedView() { combinedView_->clear(); }
+void MainWindow::clearCombinedView() { combinedView_->clear(); }
 
-void TForm1::setCombinedPicture(const imaging::Picture& picture) {
+void MainWindow::setCombinedPicture(const imaging::Picture& picture) {
     combinedView_->setPicture(picture);
 }
 
-Status TForm1::loadCombinedFile(const QString& path) { return combinedView_->loadFile(path); }
+Status MainWindow::loadCombinedFile(const QString& path) { return combinedView_->loadFile(path); }
 
-void TForm1::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
+void MainWindow::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
 
-void TForm1::repaintCombined() { combinedView_->viewport()->update(); }
+void MainWindow::repaintCombined() { combinedView_->viewport()->update(); }
 
-void TForm1::clearSlotView(Slot slot) { slotView(slot).clearPicture(); }
+void MainWindow::clearSlotView(Slot slot) { slotView(slot).clearPicture(); }
 
 } // namespace triptona::app

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    triptona::app::TForm1 window;
+    triptona::app::MainWindow window;
     window.show();
     return QApplication::exec();
 }

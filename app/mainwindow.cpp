@@ -35,13 +35,13 @@ constexpr std::array<PageInfo, 7> kPages{{
 
 } // namespace
 
-QString TForm1::windowCaption() {
+QString MainWindow::windowCaption() {
     // Product, version and edition, the maker's notice far to the right.
     return QStringLiteral("Triptona 1.0 (Petrovia-Edition)") + QString(40, QLatin1Char(' ')) +
            QStringLiteral("© Triptona-Entwickler, frei für Mitglieder der Petrovia-Gemeinschaft");
 }
 
-TForm1::TForm1(WindowOptions options)
+MainWindow::MainWindow(WindowOptions options)
     : foldersOverride_(std::move(options.folders)),
       ownMessages_(options.messages ? nullptr : std::make_unique<ui::MessageBoxes>(this)),
       messages_(options.messages ? options.messages : ownMessages_.get()),
@@ -68,9 +68,9 @@ TForm1::TForm1(WindowOptions options)
     building_ = false;
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::buildPages() {
+void MainWindow::buildPages() {
     pager_ = new QTabWidget(this);
     pager_->setObjectName(QStringLiteral("advofficepager1"));
     pager_->setMovable(false);
@@ -90,13 +90,13 @@ void TForm1::buildPages() {
     pager_->setCurrentIndex(static_cast<int>(Page::Settings));
     connect(pager_, &QTabWidget::currentChanged, this, [this] {
         if (!building_)
-            runHandler(*messages_, [this] { advofficepager1Change(); });
+            runHandler(*messages_, [this] { onPageChanged(); });
     });
 }
 
-QWidget* TForm1::page(Page page) const { return pages_[static_cast<std::size_t>(page)]; }
+QWidget* MainWindow::page(Page page) const { return pages_[static_cast<std::size_t>(page)]; }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The pager lays out only the page it shows. The hidden pages and their
     // content (one widget filling each page) take the shown page's size as
     // well, so that a slot view is fitted into the size it really has even
@@ -116,7 +116,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::showSlotState(Slot slot, SlotState slotState) {
+void MainWindow::showSlotState(Slot slot, SlotState slotState) {
     const QString path = state_.stateBitmapFile(slotState);
     // A missing or unreadable bitmap leaves the tab without a picture. Read
     // through the imaging layer: only a regular file, its size checked.
@@ -129,11 +129,11 @@ void TForm1::showSlotState(Slot slot, SlotState slotState) {
     pager_->setTabIcon(static_cast<int>(pageOf(slot)), icon);
 }
 
-void TForm1::activatePage(Page page) { pager_->setCurrentIndex(static_cast<int>(page)); }
+void MainWindow::activatePage(Page page) { pager_->setCurrentIndex(static_cast<int>(page)); }
 
-Page TForm1::activePage() const { return static_cast<Page>(pager_->currentIndex()); }
+Page MainWindow::activePage() const { return static_cast<Page>(pager_->currentIndex()); }
 
-void TForm1::setBusy(bool busy) {
+void MainWindow::setBusy(bool busy) {
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ++busyDepth_;
@@ -143,14 +143,14 @@ void TForm1::setBusy(bool busy) {
     }
 }
 
-void TForm1::processEvents() { QCoreApplication::processEvents(); }
+void MainWindow::processEvents() { QCoreApplication::processEvents(); }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!activated_) {
         activated_ = true;
         // After the window is visible, so the start-up's messages appear over it.
-        QTimer::singleShot(0, this, [this] { runHandler(*messages_, [this] { FormActivate(); }); });
+        QTimer::singleShot(0, this, [this] { runHandler(*messages_, [this] { startUp(); }); });
     }
 }
 

@@ -39,14 +39,14 @@ struct WindowOptions {
     output::OutputController::DialogFn fileInfoDialog;
 };
 
-class TForm1 : public QMainWindow,
-               public Frame,
-               public subimages::SlotHost,
-               public combine::CombineViews {
+class MainWindow : public QMainWindow,
+                   public Frame,
+                   public subimages::SlotHost,
+                   public combine::CombineViews {
     Q_OBJECT
 public:
-    explicit TForm1(WindowOptions options = {});
-    ~TForm1() override;
+    explicit MainWindow(WindowOptions options = {});
+    ~MainWindow() override;
 
     // Frame
     void showSlotState(Slot slot, SlotState state) override;
@@ -85,9 +85,9 @@ public:
     // The start-up and initial display; runs once, after the window is shown.
     // When another program holds the workspace, the window closes after the
     // start-up's message instead.
-    void FormActivate();
+    void startUp();
     // Page switch handling; runs once per real change of the active page.
-    void advofficepager1Change();
+    void onPageChanged();
 
     static QString windowCaption();
 

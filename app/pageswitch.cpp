@@ -6,7 +6,7 @@
 
 namespace triptona::app {
 
-void TForm1::advofficepager1Change() {
+void MainWindow::onPageChanged() {
     // A crop selection begun on one slot page stops being shown live.
     slotController_->cancelCrop();
 
@@ -27,7 +27,7 @@ void TForm1::advofficepager1Change() {
     }
 }
 
-void TForm1::showOriginalPageStatus() {
+void MainWindow::showOriginalPageStatus() {
     // Late fill after a start that ended on the settings page: the same fill,
     // first-picture selection or message as after a change of the directory
     // (its page is already the active one). A relative text is no directory,
@@ -37,10 +37,10 @@ void TForm1::showOriginalPageStatus() {
         directoryViews_->showOriginalDirectory();
     }
     // The selected picture's size, exactly as a click on it shows it.
-    directoryViews_->thblist1Click();
+    directoryViews_->onOriginalViewClicked();
 }
 
-void TForm1::showSlotPageStatus(Slot slot) {
+void MainWindow::showSlotPageStatus(Slot slot) {
     if (slotView(slot).hasPicture()) {
         const auto info = must(imaging::probe(state_.slotSource(slot)));
         statusBar_->showPictureSize(info.width, info.height);

@@ -10,7 +10,7 @@
 
 namespace triptona::app {
 
-void TForm1::FormActivate() {
+void MainWindow::startUp() {
     const ProgramFolders folders =
         foldersOverride_ ? *foldersOverride_
                          : locateProgramFolders(QCoreApplication::applicationDirPath());
@@ -28,45 +28,45 @@ void TForm1::FormActivate() {
     initialDisplay(outcome.settingsFileExisted);
 }
 
-void TForm1::fillSettingsPage() {
+void MainWindow::fillSettingsPage() {
     const Settings s = state_.settings; // the handlers below write back into state_
     ui::SettingsPage& page = *settingsPage_;
 
     // Changing a control here runs its change handling whenever its value
     // really changes, as a user's change would; selecting a list entry does not.
-    page.CheckBox1()->setChecked(s.adapt);
+    page.adaptHeightBox()->setChecked(s.adapt);
     // A stored output width outside the list falls back to its first entry.
     const int breite = (s.Breite >= 0 && s.Breite < outputWidthEntries().size()) ? s.Breite : 0;
-    page.AdvComboBox2()->setCurrentIndex(breite);
+    page.outputWidthList()->setCurrentIndex(breite);
     state_.MaxEdge = maxEdgeForIndex(breite);
     if (s.Groesse >= 0 && s.Groesse < sizeLimitEntries().size())
-        page.AdvComboBox3()->setCurrentIndex(s.Groesse);
+        page.sizeLimitList()->setCurrentIndex(s.Groesse);
     else
-        page.AdvComboBox3()->showNoSelection();
-    page.AdvLUEdit2()->setText(s.User);
-    page.AdvLUEdit1()->setText(s.Name);
+        page.sizeLimitList()->showNoSelection();
+    page.aliasEdit()->setText(s.User);
+    page.copyrightEdit()->setText(s.Name);
 
     if (s.einBild)
-        page.RadioButton3()->setChecked(true);
+        page.singleImageButton()->setChecked(true);
     else if (s.Format)
-        page.RadioButton1()->setChecked(true);
+        page.rowArrangementButton()->setChecked(true);
     else
-        page.RadioButton2()->setChecked(true);
+        page.stackedArrangementButton()->setChecked(true);
     directoryViews_->setSideEntriesEnabled(!s.einBild);
-    page.AdvLUEdit1()->setText(s.Name);
+    page.copyrightEdit()->setText(s.Name);
 }
 
-void TForm1::selectFirstRunOutputEntries() {
+void MainWindow::selectFirstRunOutputEntries() {
     // The lists show their first entries; selected, those are also what the
     // width check and the export use (no entry would mean 1600 px, no limit).
     // Selecting from here writes nothing: kombi.ini waits for the user's choice.
     ui::SettingsPage& page = *settingsPage_;
-    page.AdvComboBox2()->setCurrentIndex(state_.settings.Breite);
+    page.outputWidthList()->setCurrentIndex(state_.settings.Breite);
     state_.MaxEdge = maxEdgeForIndex(state_.settings.Breite);
-    page.AdvComboBox3()->setCurrentIndex(state_.settings.Groesse);
+    page.sizeLimitList()->setCurrentIndex(state_.settings.Groesse);
 }
 
-void TForm1::initialDisplay(bool settingsFileExisted) {
+void MainWindow::initialDisplay(bool settingsFileExisted) {
     if (settingsFileExisted)
         fillSettingsPage();
     else
@@ -75,14 +75,14 @@ void TForm1::initialDisplay(bool settingsFileExisted) {
     const int size = state_.settings.size;
     directoryViews_->setThumbnailEdge(thumbnailEdge(size));
     if (size >= 0 && size < thumbnailSizeEntries().size())
-        settingsPage_->AdvComboBox1()->setCurrentIndex(size);
+        settingsPage_->thumbnailSizeList()->setCurrentIndex(size);
 
     if (state_.DirsValid) {
         activatePage(Page::Original);
         const QString inDir = state_.InDir;
         const QString outDir = state_.OutDir;
-        settingsPage_->AdvDirectoryEdit1()->setText(inDir);
-        settingsPage_->AdvDirectoryEdit2()->setText(outDir);
+        settingsPage_->originalDirEdit()->setText(inDir);
+        settingsPage_->outputDirEdit()->setText(outDir);
         for (Slot slot : kAllSlots)
             slotController_->restoreSlot(slot);
     } else {

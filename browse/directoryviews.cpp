@@ -16,13 +16,13 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
     original_->setThumbnailEdge(edge);
     output_->setThumbnailEdge(edge);
     connect(original_, &ThumbnailView::pictureClicked, this,
-            [this] { runHandler(context_.messages, [this] { thblist1Click(); }); });
+            [this] { runHandler(context_.messages, [this] { onOriginalViewClicked(); }); });
     connect(output_, &ThumbnailView::pictureClicked, this,
-            [this] { runHandler(context_.messages, [this] { thblist2Click(); }); });
+            [this] { runHandler(context_.messages, [this] { onOutputViewClicked(); }); });
 }
 
 DirectoryViews::~DirectoryViews() {
-    // Views on a page belong to the page; the menu belongs to thblist1.
+    // Views on a page belong to the page; the menu belongs to the original view.
     if (original_ && !original_->parentWidget())
         delete original_;
     if (output_ && !output_->parentWidget())
@@ -63,8 +63,8 @@ void DirectoryViews::showSizeOfSelected(const ThumbnailView& view) {
     context_.status.showPictureSize(info.width, info.height);
 }
 
-void DirectoryViews::thblist1Click() { showSizeOfSelected(*original_); }
-void DirectoryViews::thblist2Click() { showSizeOfSelected(*output_); }
+void DirectoryViews::onOriginalViewClicked() { showSizeOfSelected(*original_); }
+void DirectoryViews::onOutputViewClicked() { showSizeOfSelected(*output_); }
 
 void DirectoryViews::setThumbnailEdge(int edge) {
     original_->setThumbnailEdge(edge);

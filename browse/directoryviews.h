@@ -17,17 +17,18 @@ namespace triptona::browse {
 class DirectoryViews : public QObject {
     Q_OBJECT
 public:
-    // Creates thblist1 (with AdvPopupMenu2 and its hint) and thblist2 without a
-    // parent widget; the main window puts them onto their pages, which then
-    // own them (views never placed are deleted here). Both use cache.
+    // Creates the original view "thblist1" (with its menu and hint) and the
+    // output view "thblist2" without a parent widget; the main window puts
+    // them onto their pages, which then own them (views never placed are
+    // deleted here). Both use cache.
     explicit DirectoryViews(AppContext& context,
                             const ThumbnailCache& cache = ThumbnailCache::standard(),
                             QObject* parent = nullptr);
     ~DirectoryViews() override;
 
-    ThumbnailView& thblist1() { return *original_; }
-    ThumbnailView& thblist2() { return *output_; }
-    OriginalViewMenu& AdvPopupMenu2() { return *menu_; }
+    ThumbnailView& originalView() { return *original_; }
+    ThumbnailView& outputView() { return *output_; }
+    OriginalViewMenu& originalViewMenu() { return *menu_; }
     // Fill a view from InDir / OutDir with the busy cursor; returns the
     // number of listed pictures.
     int fillOriginalView();
@@ -41,8 +42,8 @@ public:
     // Picture click handlers: the selected picture's size in panel 1 and the
     // no-value forms in panels 2 and 3; nothing when nothing is selected. A
     // file that cannot be probed ends the handler with the imaging message.
-    void thblist1Click();
-    void thblist2Click();
+    void onOriginalViewClicked();
+    void onOutputViewClicked();
 
     // Cell edge of both views (100..300 pixels), without refilling them.
     void setThumbnailEdge(int edge);

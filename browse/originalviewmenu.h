@@ -1,5 +1,5 @@
 #pragma once
-// The popup menu AdvPopupMenu2 of the original-directory view: load the
+// The popup menu "AdvPopupMenu2" of the original-directory view: load the
 // selected photo into a slot, or start a new combined picture. The actions do
 // nothing by themselves; the main window connects them to the slot handlers.
 
@@ -12,12 +12,12 @@ class OriginalViewMenu : public QMenu {
 public:
     explicit OriginalViewMenu(QWidget* parent = nullptr);
 
-    QAction* inlinkesTeilbildladen1() const { return loadLeft_; }
-    QAction* inmittleresTeilbildladen1() const { return loadMiddle_; }
-    QAction* inrechtesTeilbildladen1() const { return loadRight_; }
+    QAction* loadLeftEntry() const { return loadLeft_; }
+    QAction* loadMiddleEntry() const { return loadMiddle_; }
+    QAction* loadRightEntry() const { return loadRight_; }
     // The row of dashes: an ordinary entry without action.
     QAction* divider() const { return divider_; }
-    QAction* neuesKombibildanlegen1() const { return newCombined_; }
+    QAction* newCombinationEntry() const { return newCombined_; }
 
     // Enables "in linkes Teilbild laden" and "in rechtes Teilbild laden"
     // (off in single-image mode); the other entries stay usable.

@@ -1,6 +1,6 @@
 #pragma once
-// A folder shown as a grid of square thumbnail cells: thblist1 (original
-// directory) and thblist2 (output directory) are two instances. Listing is
+// A folder shown as a grid of square thumbnail cells: "thblist1" (original
+// directory) and "thblist2" (output directory) are two instances. Listing is
 // synchronous (the count is known when fill() returns); thumbnails arrive
 // later from the worker pool.
 

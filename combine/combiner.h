@@ -18,7 +18,7 @@ namespace triptona::combine {
 class CombineViews {
 public:
     virtual ~CombineViews() = default;
-    // The combined view PMultiImage4 takes the picture as its own (shared pixels,
+    // The combined view "PMultiImage4" takes the picture as its own (shared pixels,
     // no copy).
     virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
     // The combined view decodes the file and shows it; an unreadable file is an

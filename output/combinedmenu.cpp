@@ -23,19 +23,19 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
         });
         return action;
     };
-    sizeToggle_ = add("Originalgroesse1", controller.sizeToggleCaption(),
-                      &OutputController::Originalgroesse1Click);
-    sharpen_ = add("Bildschaerfen1", QStringLiteral("Bild schärfen"),
-                   &OutputController::Bildschaerfen1Click);
-    reload_ = add("Bildneuladen1", QStringLiteral("Bild neu laden"),
-                  &OutputController::Bildneuladen1Click);
+    sizeToggle_ =
+        add("Originalgroesse1", controller.sizeToggleCaption(), &OutputController::toggleSize);
+    sharpen_ =
+        add("Bildschaerfen1", QStringLiteral("Bild schärfen"), &OutputController::sharpenCombined);
+    reload_ =
+        add("Bildneuladen1", QStringLiteral("Bild neu laden"), &OutputController::reloadCombined);
     // An ordinary entry made of hyphens, not a separator line.
-    divider_ = add("Trennlinie1", kDividerCaption, &OutputController::Trennlinie1Click);
-    save_ = add("Bildspeichern1", QStringLiteral("Bild speichern"),
-                &OutputController::Bildspeichern1Click);
+    divider_ = add("Trennlinie1", kDividerCaption, &OutputController::onDividerChosen);
+    save_ =
+        add("Bildspeichern1", QStringLiteral("Bild speichern"), &OutputController::saveCombined);
 
     connect(this, &QMenu::aboutToShow, this, [this, &messages] {
-        runHandler(messages, [this] { controller_.AdvPopupMenu5Popup(); });
+        runHandler(messages, [this] { controller_.onMenuAboutToShow(); });
         sizeToggle_->setText(controller_.sizeToggleCaption());
     });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The combined view's context menu AdvPopupMenu5: size toggle, "Bild schärfen",
+// The combined view's context menu "AdvPopupMenu5": size toggle, "Bild schärfen",
 // "Bild neu laden", the divider and "Bild speichern".
 
 #include <QMenu>

@@ -1,5 +1,5 @@
 #pragma once
-// The combined view PMultiImage4 on the page "kombiniertes Bild ": holds the
+// The combined view "PMultiImage4" on the page "kombiniertes Bild ": holds the
 // combined picture in memory and shows it fitted into the view (scaled by
 // min(view width / picture width, view height / picture height), which keeps
 // the proportions and may enlarge a small picture) or at its own size with

@@ -94,7 +94,7 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
 
 } // namespace
 
-TForm3::TForm3(Messages& messages, QWidget* parent)
+FileInfoDialog::FileInfoDialog(Messages& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       messages_(messages) {
     setObjectName(QStringLiteral("TForm3"));
@@ -134,8 +134,8 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
     save_->setDefault(true);
     save_->setAutoDefault(true);
     cancel_->setAutoDefault(true);
-    connect(save_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(save_, &QPushButton::clicked, this, [this] { onSaveClicked(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { onCancelClicked(); });
     // A click that takes the focus from a field whose text is refused does not
     // reach the button.
     save_->installEventFilter(this);
@@ -153,8 +153,8 @@ TForm3::TForm3(Messages& messages, QWidget* parent)
     genus_->setFocus(Qt::OtherFocusReason);
 }
 
-SpecimenField* TForm3::addField(const QString& objectName, const QString& caption, int left,
-                                int top) {
+SpecimenField* FileInfoDialog::addField(const QString& objectName, const QString& caption, int left,
+                                        int top) {
     auto* field = new SpecimenField(this);
     field->setObjectName(objectName);
     field->setGeometry(left, top, 217, 21);
@@ -168,16 +168,16 @@ SpecimenField* TForm3::addField(const QString& objectName, const QString& captio
     return field;
 }
 
-void TForm3::setAlias(const QString& alias) {
+void FileInfoDialog::setAlias(const QString& alias) {
     aliasLine_->setText(alias);
     aliasLine_->adjustSize();
 }
 
-SpecimenData TForm3::data() const {
+SpecimenData FileInfoDialog::data() const {
     return {genus_->text(), species_->text(), locality_->text(), size_->text()};
 }
 
-void TForm3::fieldExit(SpecimenField* field) {
+void FileInfoDialog::fieldExit(SpecimenField* field) {
     refused_ = !passesCharacterRule(field->text());
     if (!refused_)
         return;
@@ -185,7 +185,7 @@ void TForm3::fieldExit(SpecimenField* field) {
     field->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm3::BitBtn1Click() {
+void FileInfoDialog::onSaveClicked() {
     if (genus_->text().isEmpty()) {
         messages_.information(kNoGenusMessage);
         genus_->setFocus(Qt::OtherFocusReason);
@@ -200,12 +200,12 @@ void TForm3::BitBtn1Click() {
     accept();
 }
 
-void TForm3::BitBtn2Click() {
+void FileInfoDialog::onCancelClicked() {
     confirmed_ = false;
     reject();
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event) {
+void FileInfoDialog::keyPressEvent(QKeyEvent* event) {
     // Escape does not close this dialog: only its two buttons do.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -214,14 +214,14 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm3::closeEvent(QCloseEvent* event) {
+void FileInfoDialog::closeEvent(QCloseEvent* event) {
     // Closed by the window system (no close box, but a window manager may
     // still offer it): that is a cancel, never a confirmation.
     confirmed_ = false;
     QDialog::closeEvent(event);
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void FileInfoDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (placed_)
         return;
@@ -237,7 +237,7 @@ void TForm3::showEvent(QShowEvent* event) {
     genus_->setFocus(Qt::OtherFocusReason);
 }
 
-bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+bool FileInfoDialog::eventFilter(QObject* watched, QEvent* event) {
     // The press that moved the focus out of a field arrives here after the
     // field's rule ran; when the rule refused, the button's action must not happen.
     if ((watched == save_ || watched == cancel_) &&
@@ -251,7 +251,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
 }
 
 FileInfoAnswer askFileInfo(Messages& messages, const QString& alias, QWidget* parent) {
-    TForm3 dialog(messages, parent);
+    FileInfoDialog dialog(messages, parent);
     dialog.setAlias(alias);
     dialog.exec();
     return {dialog.confirmed(), dialog.data()};

@@ -1,7 +1,7 @@
 #pragma once
-// The file information dialog "Dateiinformationen" (TForm3): asks for the
-// specimen's genus, species, locality and size before a save, shows the
-// member's alias, and says whether the user confirmed.
+// The file information dialog "Dateiinformationen" (objectName "TForm3"):
+// asks for the specimen's genus, species, locality and size before a save,
+// shows the member's alias, and says whether the user confirmed.
 
 #include "naming.h"
 
@@ -45,14 +45,14 @@ private:
     bool keepSelection_ = false;
 };
 
-class TForm3 : public QDialog {
+class FileInfoDialog : public QDialog {
     Q_OBJECT
 public:
     // Outer size of the window, frame included.
     static constexpr int kOuterWidth = 419;
     static constexpr int kOuterHeight = 263;
 
-    TForm3(Messages& messages, QWidget* parent = nullptr);
+    FileInfoDialog(Messages& messages, QWidget* parent = nullptr);
 
     // Puts the alias into the alias line (which reads "..." until then).
     void setAlias(const QString& alias);
@@ -70,8 +70,8 @@ public:
     QLabel* aliasLine() const { return aliasLine_; }
 
     // The handlers, public so that tests can drive them directly.
-    void BitBtn1Click(); // "speichern"
-    void BitBtn2Click(); // "Abbruch"
+    void onSaveClicked();   // "speichern"
+    void onCancelClicked(); // "Abbruch"
     // The character rule for a field the focus has just left.
     void fieldExit(SpecimenField* field);
 

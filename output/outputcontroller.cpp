@@ -23,11 +23,11 @@ OutputController::OutputController(AppContext context, OutputHost& host,
     : ctx_(context), host_(host), leftPartWidth_(std::move(leftPartWidth)),
       dialog_(std::move(dialog)), sizeToggleCaption_(kCaptionOwnSize) {}
 
-void OutputController::AdvPopupMenu5Popup() {
+void OutputController::onMenuAboutToShow() {
     sizeToggleCaption_ = host_.combinedFitMode() ? kCaptionOwnSize : kCaptionFit;
 }
 
-void OutputController::Originalgroesse1Click() {
+void OutputController::toggleSize() {
     // The caption names the mode the next choice switches to.
     if (host_.combinedFitMode()) {
         host_.setCombinedFitMode(false);
@@ -38,13 +38,13 @@ void OutputController::Originalgroesse1Click() {
     }
 }
 
-void OutputController::Bildschaerfen1Click() {
+void OutputController::sharpenCombined() {
     BusyCursor busy(ctx_.frame);
     // On top of any earlier sharpening; the file stays as it is.
     host_.setCombinedPicture(must(imaging::sharpen(host_.combinedPicture(), kSharpenStrength)));
 }
 
-void OutputController::Bildneuladen1Click() {
+void OutputController::reloadCombined() {
     const QString file = ctx_.state.combinedFile();
     if (!fileExists(file)) {
         ctx_.messages.information(kNoPictureMessage);
@@ -97,7 +97,7 @@ QString OutputController::runExport() {
     return {};
 }
 
-void OutputController::Bildspeichern1Click() {
+void OutputController::saveCombined() {
     const QString alias = ctx_.state.settings.User;
     // The alias comes from the settings file and becomes part of a path.
     if (const QString refusal = saveNameRefusal(alias, SpecimenData{}); !refusal.isEmpty()) {

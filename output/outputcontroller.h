@@ -19,7 +19,7 @@ namespace triptona::output {
 class OutputHost {
 public:
     virtual ~OutputHost() = default;
-    // The combined view (PMultiImage4): its picture in memory (empty when none)
+    // The combined view ("PMultiImage4"): its picture in memory (empty when none)
     // and its display mode.
     virtual imaging::Picture combinedPicture() const = 0;
     virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
@@ -41,13 +41,13 @@ public:
     OutputController(AppContext context, OutputHost& host, LeftPartWidthFn leftPartWidth,
                      DialogFn dialog);
 
-    // Handlers of the combined view's menu AdvPopupMenu5.
-    void AdvPopupMenu5Popup();    // menu opens: sets the size toggle's caption
-    void Originalgroesse1Click(); // size toggle
-    void Bildschaerfen1Click();   // "Bild schärfen"
-    void Bildneuladen1Click();    // "Bild neu laden"
-    void Trennlinie1Click() {}    // the divider: an entry without action
-    void Bildspeichern1Click();   // "Bild speichern": the save command
+    // Handlers of the combined view's menu ("AdvPopupMenu5").
+    void onMenuAboutToShow(); // menu opens: sets the size toggle's caption
+    void toggleSize();        // size toggle
+    void sharpenCombined();   // "Bild schärfen"
+    void reloadCombined();    // "Bild neu laden"
+    void onDividerChosen() {} // the divider: an entry without action
+    void saveCombined();      // "Bild speichern": the save command
 
     // The size toggle's caption as it should read now.
     const QString& sizeToggleCaption() const { return sizeToggleCaption_; }

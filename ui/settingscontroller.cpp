@@ -16,36 +16,37 @@ SettingsController::SettingsController(AppContext& context, SettingsPage& page,
                 runHandler(context_.messages, [&] { (this->*handler)(); });
         };
     };
-    connect(page.AdvDirectoryEdit1(), &DirectoryEdit::textChanged, this,
-            run(&SettingsController::AdvDirectoryEdit1Change));
-    connect(page.AdvDirectoryEdit2(), &DirectoryEdit::textChanged, this,
-            run(&SettingsController::AdvDirectoryEdit2Change));
-    connect(page.AdvComboBox1(), &QComboBox::activated, this,
-            run(&SettingsController::AdvComboBox1Change));
-    connect(page.AdvLUEdit2(), &QLineEdit::textChanged, this,
-            run(&SettingsController::AdvLUEdit2Change));
-    connect(page.AdvLUEdit1(), &QLineEdit::textChanged, this,
-            run(&SettingsController::AdvLUEdit1Change));
-    connect(page.RadioButton1(), &QRadioButton::toggled, this,
-            whenChecked(&SettingsController::RadioButton1Click));
-    connect(page.RadioButton2(), &QRadioButton::toggled, this,
-            whenChecked(&SettingsController::RadioButton2Click));
-    connect(page.RadioButton3(), &QRadioButton::toggled, this,
-            whenChecked(&SettingsController::RadioButton3Click));
-    connect(page.CheckBox1(), &QCheckBox::toggled, this, run(&SettingsController::CheckBox1Click));
-    connect(page.AdvComboBox2(), &QComboBox::activated, this,
-            run(&SettingsController::AdvComboBox2Change));
-    connect(page.AdvComboBox3(), &QComboBox::activated, this,
-            run(&SettingsController::AdvComboBox3Change));
+    connect(page.originalDirEdit(), &DirectoryEdit::textChanged, this,
+            run(&SettingsController::onOriginalDirChanged));
+    connect(page.outputDirEdit(), &DirectoryEdit::textChanged, this,
+            run(&SettingsController::onOutputDirChanged));
+    connect(page.thumbnailSizeList(), &QComboBox::activated, this,
+            run(&SettingsController::onThumbnailSizeChosen));
+    connect(page.aliasEdit(), &QLineEdit::textChanged, this,
+            run(&SettingsController::onAliasChanged));
+    connect(page.copyrightEdit(), &QLineEdit::textChanged, this,
+            run(&SettingsController::onCopyrightChanged));
+    connect(page.rowArrangementButton(), &QRadioButton::toggled, this,
+            whenChecked(&SettingsController::onRowArrangementChosen));
+    connect(page.stackedArrangementButton(), &QRadioButton::toggled, this,
+            whenChecked(&SettingsController::onStackedArrangementChosen));
+    connect(page.singleImageButton(), &QRadioButton::toggled, this,
+            whenChecked(&SettingsController::onSingleImageChosen));
+    connect(page.adaptHeightBox(), &QCheckBox::toggled, this,
+            run(&SettingsController::onAdaptHeightToggled));
+    connect(page.outputWidthList(), &QComboBox::activated, this,
+            run(&SettingsController::onOutputWidthChosen));
+    connect(page.sizeLimitList(), &QComboBox::activated, this,
+            run(&SettingsController::onSizeLimitChosen));
 }
 
 SettingsStore SettingsController::store() const {
     return SettingsStore(context_.state.settingsFile());
 }
 
-void SettingsController::AdvDirectoryEdit1Change() {
+void SettingsController::onOriginalDirChanged() {
     SharedState& s = context_.state;
-    s.InDir = withTrailingDelimiter(page_.AdvDirectoryEdit1()->text());
+    s.InDir = withTrailingDelimiter(page_.originalDirEdit()->text());
     must(store().write(keys::kDirectories, keys::kIn, s.InDir));
     // An emptied or relative text (a path being typed) names no directory:
     // there is nothing to list, so the view and the page stay as they are.
@@ -53,14 +54,14 @@ void SettingsController::AdvDirectoryEdit1Change() {
         effects_.originalDirectoryChanged();
 }
 
-void SettingsController::AdvDirectoryEdit2Change() {
+void SettingsController::onOutputDirChanged() {
     SharedState& s = context_.state;
-    s.OutDir = withTrailingDelimiter(page_.AdvDirectoryEdit2()->text());
+    s.OutDir = withTrailingDelimiter(page_.outputDirEdit()->text());
     must(store().write(keys::kDirectories, keys::kOut, s.OutDir));
 }
 
-void SettingsController::AdvComboBox1Change() {
-    const int index = page_.AdvComboBox1()->currentIndex();
+void SettingsController::onThumbnailSizeChosen() {
+    const int index = page_.thumbnailSizeList()->currentIndex();
     if (index < 0)
         return;
     context_.state.settings.size = index;
@@ -69,19 +70,19 @@ void SettingsController::AdvComboBox1Change() {
     must(store().writeInt(keys::kThb, keys::kSize, index));
 }
 
-void SettingsController::AdvLUEdit2Change() {
-    context_.state.settings.User = page_.AdvLUEdit2()->text();
+void SettingsController::onAliasChanged() {
+    context_.state.settings.User = page_.aliasEdit()->text();
     must(store().write(keys::kCopyright, keys::kUser, context_.state.settings.User));
 }
 
-void SettingsController::AdvLUEdit1Change() {
-    context_.state.settings.Name = page_.AdvLUEdit1()->text();
+void SettingsController::onCopyrightChanged() {
+    context_.state.settings.Name = page_.copyrightEdit()->text();
     must(store().write(keys::kCopyright, keys::kName, context_.state.settings.Name));
 }
 
-void SettingsController::RadioButton1Click() {
+void SettingsController::onRowArrangementChosen() {
     Settings& s = context_.state.settings;
-    s.Format = page_.RadioButton1()->isChecked();
+    s.Format = page_.rowArrangementButton()->isChecked();
     s.einBild = false;
     must(store().writeBool(keys::kAusgabe, keys::kFormat, s.Format));
     must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
@@ -89,9 +90,9 @@ void SettingsController::RadioButton1Click() {
         effects_.sideEntriesEnabled(true);
 }
 
-void SettingsController::RadioButton2Click() {
+void SettingsController::onStackedArrangementChosen() {
     Settings& s = context_.state.settings;
-    s.Format = !page_.RadioButton2()->isChecked();
+    s.Format = !page_.stackedArrangementButton()->isChecked();
     s.einBild = false;
     must(store().writeBool(keys::kAusgabe, keys::kFormat, s.Format));
     must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
@@ -99,21 +100,21 @@ void SettingsController::RadioButton2Click() {
         effects_.sideEntriesEnabled(true);
 }
 
-void SettingsController::RadioButton3Click() {
+void SettingsController::onSingleImageChosen() {
     Settings& s = context_.state.settings;
-    s.einBild = page_.RadioButton3()->isChecked();
+    s.einBild = page_.singleImageButton()->isChecked();
     must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
     if (effects_.sideEntriesEnabled)
         effects_.sideEntriesEnabled(false);
 }
 
-void SettingsController::CheckBox1Click() {
-    context_.state.settings.adapt = page_.CheckBox1()->isChecked();
+void SettingsController::onAdaptHeightToggled() {
+    context_.state.settings.adapt = page_.adaptHeightBox()->isChecked();
     must(store().writeBool(keys::kImgs, keys::kAdapt, context_.state.settings.adapt));
 }
 
-void SettingsController::AdvComboBox2Change() {
-    SettingsComboBox* list = page_.AdvComboBox2();
+void SettingsController::onOutputWidthChosen() {
+    SettingsComboBox* list = page_.outputWidthList();
     const int index = list->currentIndex();
     if (index < 0)
         return;
@@ -122,8 +123,8 @@ void SettingsController::AdvComboBox2Change() {
     context_.state.MaxEdge = edgeFromEntry(list->selectedText());
 }
 
-void SettingsController::AdvComboBox3Change() {
-    const int index = page_.AdvComboBox3()->currentIndex();
+void SettingsController::onSizeLimitChosen() {
+    const int index = page_.sizeLimitList()->currentIndex();
     if (index < 0)
         return;
     context_.state.settings.Groesse = index;

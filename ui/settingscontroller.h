@@ -35,17 +35,17 @@ public:
     SettingsController(AppContext& context, SettingsPage& page, SettingsEffects effects,
                        QObject* parent = nullptr);
 
-    void AdvDirectoryEdit1Change(); // original directory: "in", then the refill
-    void AdvDirectoryEdit2Change(); // output directory: "out"
-    void AdvComboBox1Change();      // thumbnail size: both views, then "size"
-    void AdvLUEdit2Change();        // alias: "User"
-    void AdvLUEdit1Change();        // copyright: "Name"
-    void RadioButton1Click();       // row arrangement: "Format" 1, "einBild" 0
-    void RadioButton2Click();       // stacked arrangement: "Format" 0, "einBild" 0
-    void RadioButton3Click();       // single image: "einBild" 1
-    void CheckBox1Click();          // height equalisation: "adapt"
-    void AdvComboBox2Change();      // output width: "Breite", MaxEdge
-    void AdvComboBox3Change();      // size limit: "Größe"
+    void onOriginalDirChanged();       // original directory: "in", then the refill
+    void onOutputDirChanged();         // output directory: "out"
+    void onThumbnailSizeChosen();      // thumbnail size: both views, then "size"
+    void onAliasChanged();             // alias: "User"
+    void onCopyrightChanged();         // copyright: "Name"
+    void onRowArrangementChosen();     // row arrangement: "Format" 1, "einBild" 0
+    void onStackedArrangementChosen(); // stacked arrangement: "Format" 0, "einBild" 0
+    void onSingleImageChosen();        // single image: "einBild" 1
+    void onAdaptHeightToggled();       // height equalisation: "adapt"
+    void onOutputWidthChosen();        // output width: "Breite", MaxEdge
+    void onSizeLimitChosen();          // size limit: "Größe"
 
 private:
     SettingsStore store() const;

@@ -60,20 +60,20 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     rowArrangement_->setChecked(true);
     rowArrangement_->setToolTip(arrangementHint);
 
-    picture1_ = place(new QLabel(this), 226, 380, 41, "Image1");
-    picture1_->setPixmap(arrangementPicture1(devicePixelRatioF()));
-    picture1_->setFixedSize(41, 24);
-    picture1_->setToolTip(arrangementHint);
+    rowPicture_ = place(new QLabel(this), 226, 380, 41, "Image1");
+    rowPicture_->setPixmap(arrangementPicture1(devicePixelRatioF()));
+    rowPicture_->setFixedSize(41, 24);
+    rowPicture_->setToolTip(arrangementHint);
 
     stackedArrangement_ =
         place(new QRadioButton(QStringLiteral(" "), this), 304, 384, 49, "RadioButton2");
     stackedArrangement_->setLayoutDirection(Qt::RightToLeft);
     stackedArrangement_->setToolTip(arrangementHint);
 
-    picture2_ = place(new QLabel(this), 376, 380, 33, "Image2");
-    picture2_->setPixmap(arrangementPicture2(devicePixelRatioF()));
-    picture2_->setFixedSize(33, 24);
-    picture2_->setToolTip(arrangementHint);
+    stackedPicture_ = place(new QLabel(this), 376, 380, 33, "Image2");
+    stackedPicture_->setPixmap(arrangementPicture2(devicePixelRatioF()));
+    stackedPicture_->setFixedSize(33, 24);
+    stackedPicture_->setToolTip(arrangementHint);
 
     singleImage_ = place(new QRadioButton(QStringLiteral("nur 1 Bild verarbeiten"), this), 464, 384,
                          137, "RadioButton3");

@@ -17,21 +17,22 @@ class SettingsPage : public QWidget {
 public:
     explicit SettingsPage(QWidget* parent = nullptr);
 
-    DirectoryEdit* AdvDirectoryEdit1() const { return originalDir_; } // original directory
-    DirectoryEdit* AdvDirectoryEdit2() const { return outputDir_; }   // output directory
-    SettingsComboBox* AdvComboBox1() const { return thumbnailSize_; }
-    QLineEdit* AdvLUEdit2() const { return alias_; }
-    QLineEdit* AdvLUEdit1() const { return copyright_; }
-    QRadioButton* RadioButton1() const { return rowArrangement_; }
-    QLabel* Image1() const { return picture1_; }
-    QRadioButton* RadioButton2() const { return stackedArrangement_; }
-    QLabel* Image2() const { return picture2_; }
-    QRadioButton* RadioButton3() const { return singleImage_; }
-    QLabel* Label1() const { return explanation_; }
-    QCheckBox* CheckBox1() const { return adaptHeight_; }
-    SettingsComboBox* AdvComboBox2() const { return outputWidth_; }
-    SettingsComboBox* AdvComboBox3() const { return sizeLimit_; }
-    QLabel* HTMLabel1() const { return notice_; }
+    // The controls; each keeps its design name as objectName ("AdvDirectoryEdit1", ...).
+    DirectoryEdit* originalDirEdit() const { return originalDir_; } // original directory
+    DirectoryEdit* outputDirEdit() const { return outputDir_; }     // output directory
+    SettingsComboBox* thumbnailSizeList() const { return thumbnailSize_; }
+    QLineEdit* aliasEdit() const { return alias_; }
+    QLineEdit* copyrightEdit() const { return copyright_; }
+    QRadioButton* rowArrangementButton() const { return rowArrangement_; }
+    QLabel* rowPicture() const { return rowPicture_; }
+    QRadioButton* stackedArrangementButton() const { return stackedArrangement_; }
+    QLabel* stackedPicture() const { return stackedPicture_; }
+    QRadioButton* singleImageButton() const { return singleImage_; }
+    QLabel* explanationLabel() const { return explanation_; }
+    QCheckBox* adaptHeightBox() const { return adaptHeight_; }
+    SettingsComboBox* outputWidthList() const { return outputWidth_; }
+    SettingsComboBox* sizeLimitList() const { return sizeLimit_; }
+    QLabel* noticeLabel() const { return notice_; }
 
     // The caption label standing left of an edit or list (nullptr for others).
     QLabel* captionOf(const QWidget* control) const;
@@ -48,9 +49,9 @@ private:
     QLineEdit* alias_;
     QLineEdit* copyright_;
     QRadioButton* rowArrangement_;
-    QLabel* picture1_;
+    QLabel* rowPicture_;
     QRadioButton* stackedArrangement_;
-    QLabel* picture2_;
+    QLabel* stackedPicture_;
     QRadioButton* singleImage_;
     QLabel* explanation_;
     QCheckBox* adaptHeight_;

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace triptona;
-using triptona::app::TForm1;
+using triptona::app::MainWindow;
 using triptona::test::ScriptedMessages;
 using triptona::test::TempDir;
 
@@ -27,7 +27,7 @@ using triptona::test::windowOptions;
 
 TEST(MainWindow, FrameAsDesigned) {
     ScriptedMessages messages;
-    TForm1 window(windowOptions({}, messages));
+    MainWindow window(windowOptions({}, messages));
     EXPECT_EQ(window.size(), QSize(1024, 768));
     EXPECT_TRUE(window.windowTitle().startsWith("Triptona 1.0 (Petrovia-Edition)"));
 
@@ -85,8 +85,8 @@ TEST(MainWindow, FifoInABitmapsPlaceLeavesTheTabWithoutAPicture) {
     copyBitmaps(app, {"notloaded.bmp", "ready.bmp"});
     test::makeFifo(app.file("loaded.bmp"));
     ScriptedMessages messages;
-    TForm1 window(windowOptions(app.path(), messages));
-    window.FormActivate();
+    MainWindow window(windowOptions(app.path(), messages));
+    window.startUp();
     QTabWidget* pager = window.pager();
     const int middle = static_cast<int>(Page::Middle);
     const auto shown = test::finishesWithin(std::chrono::seconds(5), app.file("loaded.bmp"), [&] {
@@ -104,8 +104,8 @@ TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
     TempDir app;
     copyBitmaps(app, {"notloaded.bmp", "loaded.bmp"}); // ready.bmp is missing
     ScriptedMessages messages;
-    TForm1 window(windowOptions(app.path(), messages));
-    window.FormActivate(); // first run: one message, all tabs NotLoaded
+    MainWindow window(windowOptions(app.path(), messages));
+    window.startUp(); // first run: one message, all tabs NotLoaded
     EXPECT_EQ(messages.texts_of("information"),
               QStringList{"Bitte die Standardeinstellungen festlegen."});
 
@@ -130,8 +130,8 @@ TEST(MainWindow, AppDirWithBlanksAndUmlauts) {
     ini.write("[THB]\r\nsize=3\r\n");
     ini.close();
     ScriptedMessages messages;
-    TForm1 window(windowOptions(appDir, messages));
-    window.FormActivate();
+    MainWindow window(windowOptions(appDir, messages));
+    window.startUp();
     EXPECT_EQ(window.state().settings.size, 3);
     EXPECT_TRUE(QFileInfo(appDir + "/temp").isDir());
 }

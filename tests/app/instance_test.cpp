@@ -44,7 +44,7 @@ TEST(SecondInstance, EndsWithItsMessageAndLeavesTheFolderAlone) {
     ScriptedMessages messages;
     RecordingWindow second(windowOptions(dir.app.path(), messages));
     second.show();
-    second.FormActivate();
+    second.startUp();
     EXPECT_EQ(messages.all(),
               QStringList{"information: Triptona läuft bereits (Arbeitsbereich: " +
                           QDir::toNativeSeparators(dir.app.path() + "/temp") + ")."});
@@ -61,18 +61,18 @@ TEST(SecondInstance, StartsNormallyOnceTheFirstHasEnded) {
     {
         ScriptedMessages messages;
         RecordingWindow first(windowOptions(dir.app.path(), messages));
-        first.FormActivate();
+        first.startUp();
         ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
 
         ScriptedMessages refused;
         RecordingWindow second(windowOptions(dir.app.path(), refused));
-        second.FormActivate();
+        second.startUp();
         EXPECT_EQ(refused.texts_of("information"),
                   QStringList{alreadyRunningText(dir.app.path() + "/temp")});
     }
     ScriptedMessages messages;
     RecordingWindow next(windowOptions(dir.app.path(), messages));
-    next.FormActivate();
+    next.startUp();
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
     EXPECT_FALSE(next.state().Starting);
 }

@@ -19,7 +19,7 @@ TEST(PageSwitch, EveryRealSwitchClearsTheCropFlags) {
     ProgramDir dir;
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     auto& controller = window.slotController();
     for (Page page : {Page::Left, Page::Middle, Page::Right, Page::Output, Page::Settings}) {
         controller.armCrop(Slot::Left);
@@ -40,15 +40,15 @@ TEST(PageSwitch, LateFillOfTheOriginalViewHappensOnce) {
     ProgramDir dir;
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
-    window.FormActivate();
+    window.startUp();
     EXPECT_EQ(window.activePage(), Page::Settings);
     for (Slot slot : kAllSlots)
         EXPECT_EQ(window.states[slot], SlotState::NotLoaded);
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : ---");
 
     // An empty original directory: the message once, then nothing more.
-    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
-    window.settingsPage().AdvDirectoryEdit2()->setText(dir.out());
+    window.settingsPage().originalDirEdit()->setText(dir.in());
+    window.settingsPage().outputDirEdit()->setText(dir.out());
     messages.clear();
     window.activatePage(Page::Original);
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoPictures});
@@ -66,21 +66,21 @@ TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
     WorkingDirectory inPhotos(dir.photos.path());
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
-    window.FormActivate();
-    window.settingsPage().AdvDirectoryEdit1()->setText("Originale");
+    window.startUp();
+    window.settingsPage().originalDirEdit()->setText("Originale");
     EXPECT_EQ(window.state().InDir, "Originale/");
     messages.clear();
     window.activatePage(Page::Original);
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
     EXPECT_FALSE(window.state().DirsValid);
-    EXPECT_FALSE(window.directoryViews().thblist1().isActive());
+    EXPECT_FALSE(window.directoryViews().originalView().isActive());
 
     // An absolute text fills it at the next opening.
     window.activatePage(Page::Settings);
-    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
+    window.settingsPage().originalDirEdit()->setText(dir.in());
     window.activatePage(Page::Original);
     EXPECT_TRUE(window.state().DirsValid);
-    EXPECT_EQ(window.directoryViews().thblist1().selectedFileName(), "a.jpg");
+    EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.jpg");
 }
 
 TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
@@ -89,10 +89,10 @@ TEST(PageSwitch, LateFillSelectsTheFirstPictureAndShowsItsSize) {
     writePhoto(dir.in() + "a.JPG", 300, 240);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
-    window.settingsPage().AdvDirectoryEdit1()->setText(dir.in());
+    window.startUp();
+    window.settingsPage().originalDirEdit()->setText(dir.in());
     window.activatePage(Page::Original);
-    EXPECT_EQ(window.directoryViews().thblist1().selectedFileName(), "a.JPG");
+    EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.JPG");
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 300x240 Pixel");
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Selection), "Ausschnittgröße : ---");
 }
@@ -102,13 +102,13 @@ TEST(PageSwitch, OutputViewIsRefilledOnEveryOpening) {
     dir.writeSettings();
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     window.activatePage(Page::Output);
-    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 0);
+    EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 0);
     writePhoto(dir.out() + "Mia_Ammonit_Steinbruch_0.jpg", 64, 48);
     window.activatePage(Page::Settings);
     window.activatePage(Page::Output);
-    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 1);
+    EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 1);
     EXPECT_TRUE(messages.texts_of("information").filter(kNoPictures).size() <= 1);
 }
 
@@ -117,7 +117,7 @@ TEST(PageSwitch, CombinedPageComposesOnEveryOpeningAndRepeatsTheMissingMessage) 
     dir.writeSettings();
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     messages.clear();
 
     window.activatePage(Page::Combined);
@@ -157,7 +157,7 @@ TEST(InitialDisplay, RestoresOnlyTheSlotFilesThatExist) {
     writePhoto(dir.workspace("rechts.jpg"), 640, 480);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoPictures});
     EXPECT_EQ(window.activePage(), Page::Original);
     EXPECT_EQ(window.states[Slot::Left], SlotState::NotLoaded);
@@ -179,17 +179,17 @@ TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
                       "[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n[THB]\r\nsize=4\r\n");
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     auto& page = window.settingsPage();
-    EXPECT_TRUE(page.RadioButton3()->isChecked());
-    EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inlinkesTeilbildladen1()->isEnabled());
-    EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inrechtesTeilbildladen1()->isEnabled());
-    EXPECT_EQ(page.AdvComboBox2()->selectedText(), "525 Pixel (Galerie)");
+    EXPECT_TRUE(page.singleImageButton()->isChecked());
+    EXPECT_FALSE(window.directoryViews().originalViewMenu().loadLeftEntry()->isEnabled());
+    EXPECT_FALSE(window.directoryViews().originalViewMenu().loadRightEntry()->isEnabled());
+    EXPECT_EQ(page.outputWidthList()->selectedText(), "525 Pixel (Galerie)");
     EXPECT_EQ(window.state().MaxEdge, 525);
-    EXPECT_EQ(page.AdvComboBox1()->selectedText(), "300x300 Pixel");
-    EXPECT_EQ(window.directoryViews().thblist1().thumbnailEdge(), 300);
-    EXPECT_EQ(page.AdvLUEdit2()->text(), "Mia");
-    EXPECT_EQ(page.AdvLUEdit1()->text(), "(c) Mia");
+    EXPECT_EQ(page.thumbnailSizeList()->selectedText(), "300x300 Pixel");
+    EXPECT_EQ(window.directoryViews().originalView().thumbnailEdge(), 300);
+    EXPECT_EQ(page.aliasEdit()->text(), "Mia");
+    EXPECT_EQ(page.copyrightEdit()->text(), "(c) Mia");
 }
 
 TEST(InitialDisplay, MissingOutputDirectoryEndsOnTheSettingsPage) {
@@ -200,10 +200,10 @@ TEST(InitialDisplay, MissingOutputDirectoryEndsOnTheSettingsPage) {
     writePhoto(dir.workspace("mitte.jpg"), 64, 48);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     EXPECT_EQ(messages.all(), QStringList{"information: Ausgabeverzeichnis nicht gefunden."});
     EXPECT_EQ(window.activePage(), Page::Settings);
-    EXPECT_EQ(window.settingsPage().AdvDirectoryEdit1()->text(), "");
+    EXPECT_EQ(window.settingsPage().originalDirEdit()->text(), "");
     for (Slot slot : kAllSlots)
         EXPECT_EQ(window.states[slot], SlotState::NotLoaded);
     EXPECT_TRUE(QFileInfo::exists(dir.workspace("mitte.jpg")));

@@ -47,15 +47,14 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
         return output::FileInfoAnswer{true, specimen};
     };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
     ASSERT_EQ(window.activePage(), Page::Original);
-    auto& original = window.directoryViews().thblist1();
+    auto& original = window.directoryViews().originalView();
     ASSERT_EQ(original.pictureCount(), 3);
 
-    auto& menu = window.directoryViews().AdvPopupMenu2();
-    QAction* loads[] = {menu.inlinkesTeilbildladen1(), menu.inmittleresTeilbildladen1(),
-                        menu.inrechtesTeilbildladen1()};
+    auto& menu = window.directoryViews().originalViewMenu();
+    QAction* loads[] = {menu.loadLeftEntry(), menu.loadMiddleEntry(), menu.loadRightEntry()};
     const Slot order[] = {Slot::Left, Slot::Middle, Slot::Right};
     const int widthsInView[] = {600, 900, 500};
     for (int i = 0; i < 3; ++i) {
@@ -92,8 +91,8 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
         QStringList{"Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?"});
 
     // Save: 640 pixels, below 120 kB.
-    window.settingsPage().AdvComboBox2()->setCurrentIndex(0);
-    window.settingsPage().AdvComboBox3()->setCurrentIndex(1);
+    window.settingsPage().outputWidthList()->setCurrentIndex(0);
+    window.settingsPage().sizeLimitList()->setCurrentIndex(1);
     messages.clear();
     window.combinedMenu().save()->trigger();
     EXPECT_EQ(dialogs, 1);
@@ -108,5 +107,5 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
 
     // The output page shows it.
     window.activatePage(Page::Output);
-    EXPECT_EQ(window.directoryViews().thblist2().pictureCount(), 1);
+    EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 1);
 }

@@ -100,17 +100,17 @@ TEST(Safeguards, FirstRunExportsWithTheEntriesTheListsShow) {
     auto options = windowOptions(dir.app.path(), messages);
     options.fileInfoDialog = [](const QString&) { return output::FileInfoAnswer{true, kSpecimen}; };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     ASSERT_EQ(messages.texts_of("information"),
               QStringList{"Bitte die Standardeinstellungen festlegen."});
     auto& page = window.settingsPage();
-    EXPECT_EQ(page.AdvComboBox2()->selectedText(), "640 Pixel (Posting)");
-    EXPECT_EQ(page.AdvComboBox3()->selectedText(), "<   80 kb");
+    EXPECT_EQ(page.outputWidthList()->selectedText(), "640 Pixel (Posting)");
+    EXPECT_EQ(page.sizeLimitList()->selectedText(), "<   80 kb");
     EXPECT_EQ(window.state().MaxEdge, 640);
     EXPECT_FALSE(QFileInfo::exists(dir.app.file("kombi.ini")));
 
-    page.AdvDirectoryEdit1()->setText(dir.in());
-    page.AdvDirectoryEdit2()->setText(dir.out());
+    page.originalDirEdit()->setText(dir.in());
+    page.outputDirEdit()->setText(dir.out());
     writePhoto(dir.workspace("links.jpg"), 1200, 900);
     writePhoto(dir.workspace("mitte.jpg"), 1200, 900);
     messages.clear();
@@ -144,7 +144,7 @@ TEST(Safeguards, EnterOnTheDeletionQuestionKeepsTheSubImages) {
             shown << box->text();
         pressEnter(modal);
     });
-    window.FormActivate();
+    window.startUp();
     ASSERT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
     window.activatePage(Page::Combined);
     EXPECT_EQ(shown, QStringList{combine::deletionQuestionText()});
@@ -161,7 +161,7 @@ TEST(Safeguards, EnterOnAbbruchStoresNothing) {
                  {{"links.jpg", {1200, 900}}, {"mitte.jpg", {1200, 900}}});
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // the real dialog
-    window.FormActivate();
+    window.startUp();
     messages.answers = {false}; // keep the sub-images
     window.activatePage(Page::Combined);
     const QByteArray composed = dir.app.read("temp/komplett.jpg");
@@ -169,7 +169,7 @@ TEST(Safeguards, EnterOnAbbruchStoresNothing) {
 
     bool dialogSeen = false;
     ModalAnswerer cancel([&](QWidget* modal) {
-        auto* dialog = qobject_cast<output::TForm3*>(modal);
+        auto* dialog = qobject_cast<output::FileInfoDialog*>(modal);
         if (!dialog) {
             modal->close();
             return;
@@ -197,14 +197,14 @@ TEST(Safeguards, SinglePictureCarriesTheCopyrightAtItsLeftEdge) {
     auto options = windowOptions(dir.app.path(), messages);
     options.fileInfoDialog = [](const QString&) { return output::FileInfoAnswer{true, kSpecimen}; };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     messages.answers = {false};
     window.activatePage(Page::Combined);
     ASSERT_EQ(window.combineState().LeftPartWidth, 2000);
 
     // Single-image mode; the saved middle crop is the combined file.
     window.activatePage(Page::Settings);
-    window.settingsPage().RadioButton3()->setChecked(true);
+    window.settingsPage().singleImageButton()->setChecked(true);
     ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(1000, 1333, qRgb(128, 128, 128)),
                                       dir.workspace("komplett.jpg"), {.quality = 100})
                     .ok());
@@ -236,7 +236,7 @@ TEST(Safeguards, FailedWriteLeavesTheViewOnTheStoredPicture) {
     prepareStart(dir, {}, {{"links.jpg", {400, 500}}, {"mitte.jpg", {400, 500}}});
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     messages.answers = {false};
     window.activatePage(Page::Combined);
     ASSERT_EQ(window.combinedView().picture().width(), 800);
@@ -264,7 +264,7 @@ TEST(Safeguards, MessagesOfTheSaveAppearWithTheNormalCursor) {
     auto options = windowOptions(dir.app.path(), messages);
     options.fileInfoDialog = [](const QString&) { return output::FileInfoAnswer{true, kSpecimen}; };
     RecordingWindow window(options);
-    window.FormActivate();
+    window.startUp();
     window.activatePage(Page::Combined);
     window.combinedMenu().save()->trigger();
     EXPECT_EQ(messages.all(), (QStringList{"information: Keine Teilbilder gefunden.",

@@ -43,13 +43,13 @@ TEST(SlotsInTheWindow, APhotoThatCannotBeLoadedIsReportedAndTheSlotStays) {
     writePhoto(dir.in() + "c.jpg", 800, 600);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
-    auto& original = window.directoryViews().thblist1();
-    auto& menu = window.directoryViews().AdvPopupMenu2();
+    window.startUp();
+    auto& original = window.directoryViews().originalView();
+    auto& menu = window.directoryViews().originalViewMenu();
     ASSERT_EQ(original.pictureCount(), 3);
 
     selectPicture(original, "a.jpg");
-    menu.inmittleresTeilbildladen1()->trigger();
+    menu.loadMiddleEntry()->trigger();
     ASSERT_EQ(window.states[Slot::Middle], SlotState::Loaded);
     window.slotController().saveCrop(Slot::Middle);
     ASSERT_EQ(window.states[Slot::Middle], SlotState::Ready);
@@ -71,7 +71,7 @@ TEST(SlotsInTheWindow, APhotoThatCannotBeLoadedIsReportedAndTheSlotStays) {
         selectPicture(original, name);
         const QStringList panels = panelTexts(window);
         messages.clear();
-        menu.inmittleresTeilbildladen1()->trigger();
+        menu.loadMiddleEntry()->trigger();
 
         const QStringList general = messages.texts_of("general");
         ASSERT_EQ(messages.all().size(), 1) << messages.all().join('\n').toStdString();
@@ -105,18 +105,18 @@ TEST(SlotsInTheWindow, TheLoadTakesThePhotoFromTheFolderTheViewShows) {
     writePhoto(dir.in() + "a.jpg", 640, 480);
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    window.FormActivate();
+    window.startUp();
     // A directory typed that does not exist: the view keeps its folder.
     const QString elsewhere = dir.photos.path() + "/Anderswo";
-    window.settingsPage().AdvDirectoryEdit1()->setText(elsewhere);
+    window.settingsPage().originalDirEdit()->setText(elsewhere);
     ASSERT_EQ(window.state().InDir, elsewhere + "/");
-    auto& original = window.directoryViews().thblist1();
+    auto& original = window.directoryViews().originalView();
     ASSERT_EQ(original.root(), dir.in());
 
     window.activatePage(Page::Original);
     selectPicture(original, "a.jpg");
     messages.clear();
-    window.directoryViews().AdvPopupMenu2().inlinkesTeilbildladen1()->trigger();
+    window.directoryViews().originalViewMenu().loadLeftEntry()->trigger();
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
     EXPECT_EQ(window.state().slotSource(Slot::Left), dir.in() + "a.jpg");
     EXPECT_EQ(window.slotView(Slot::Left).pictureSize(), QSize(640, 480));
@@ -144,9 +144,9 @@ TEST(SlotsInTheWindow, EveryFitUsesTheSizeTheViewReallyHas) {
     EXPECT_EQ(right.scalePercent(), fitted(Slot::Right));
 
     // The first load into a hidden page, then arming the crop: no jump.
-    auto& original = window.directoryViews().thblist1();
+    auto& original = window.directoryViews().originalView();
     selectPicture(original, "a.jpg");
-    window.directoryViews().AdvPopupMenu2().inmittleresTeilbildladen1()->trigger();
+    window.directoryViews().originalViewMenu().loadMiddleEntry()->trigger();
     subimages::SlotView& middle = window.slotView(Slot::Middle);
     ASSERT_EQ(window.activePage(), Page::Middle);
     const float loaded = middle.scalePercent();
@@ -161,7 +161,7 @@ TEST(SlotsInTheWindow, EveryFitUsesTheSizeTheViewReallyHas) {
     const QSize grown = middle.size();
     window.activatePage(Page::Original);
     selectPicture(original, "a.jpg");
-    window.directoryViews().AdvPopupMenu2().inlinkesTeilbildladen1()->trigger();
+    window.directoryViews().originalViewMenu().loadLeftEntry()->trigger();
     EXPECT_EQ(window.slotView(Slot::Left).size(), grown);
     EXPECT_EQ(window.slotView(Slot::Left).scalePercent(), fitted(Slot::Left));
     EXPECT_GT(window.slotView(Slot::Left).scalePercent(), loaded);
@@ -175,8 +175,8 @@ TEST(SlotsInTheWindow, ACropDrawnUpAndLeftShowsAndAsksAboutItsRealSize) {
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
     showStarted(window);
-    selectPicture(window.directoryViews().thblist1(), "a.jpg");
-    window.directoryViews().AdvPopupMenu2().inmittleresTeilbildladen1()->trigger();
+    selectPicture(window.directoryViews().originalView(), "a.jpg");
+    window.directoryViews().originalViewMenu().loadMiddleEntry()->trigger();
     ASSERT_EQ(window.activePage(), Page::Middle);
     subimages::SlotView& view = window.slotView(Slot::Middle);
     window.slotController().armCrop(Slot::Middle);

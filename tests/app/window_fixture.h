@@ -27,12 +27,12 @@ inline app::WindowOptions windowOptions(const QString& appDir, Messages& message
     return options;
 }
 
-class RecordingWindow : public app::TForm1 {
+class RecordingWindow : public app::MainWindow {
 public:
-    using TForm1::TForm1;
+    using MainWindow::MainWindow;
     void showSlotState(Slot slot, SlotState s) override {
         states[slot] = s;
-        TForm1::showSlotState(slot, s);
+        MainWindow::showSlotState(slot, s);
     }
     std::map<Slot, SlotState> states;
 };

@@ -14,15 +14,15 @@ using triptona::test::writeJpeg;
 TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
     Harness h;
     DirectoryViews views(h.context, ThumbnailCache());
-    EXPECT_EQ(views.thblist1().objectName(), "thblist1");
-    EXPECT_EQ(views.thblist2().objectName(), "thblist2");
-    EXPECT_EQ(views.thblist1().toolTip(), "rechte Maustaste für Optionen-Menü");
-    EXPECT_EQ(views.thblist2().toolTip(), "");
-    EXPECT_EQ(views.thblist1().popupMenu(), &views.AdvPopupMenu2());
-    EXPECT_EQ(views.thblist2().popupMenu(), nullptr);
-    EXPECT_EQ(views.thblist1().thumbnailEdge(), 200); // size 2 by default
+    EXPECT_EQ(views.originalView().objectName(), "thblist1");
+    EXPECT_EQ(views.outputView().objectName(), "thblist2");
+    EXPECT_EQ(views.originalView().toolTip(), "rechte Maustaste für Optionen-Menü");
+    EXPECT_EQ(views.outputView().toolTip(), "");
+    EXPECT_EQ(views.originalView().popupMenu(), &views.originalViewMenu());
+    EXPECT_EQ(views.outputView().popupMenu(), nullptr);
+    EXPECT_EQ(views.originalView().thumbnailEdge(), 200); // size 2 by default
 
-    OriginalViewMenu& menu = views.AdvPopupMenu2();
+    OriginalViewMenu& menu = views.originalViewMenu();
     EXPECT_EQ(menu.objectName(), "AdvPopupMenu2");
     QStringList texts;
     for (QAction* a : menu.actions()) {
@@ -34,18 +34,18 @@ TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
                                   "neues Kombibild anlegen"}));
 
     views.setSideEntriesEnabled(false);
-    EXPECT_FALSE(menu.inlinkesTeilbildladen1()->isEnabled());
-    EXPECT_TRUE(menu.inmittleresTeilbildladen1()->isEnabled());
-    EXPECT_FALSE(menu.inrechtesTeilbildladen1()->isEnabled());
+    EXPECT_FALSE(menu.loadLeftEntry()->isEnabled());
+    EXPECT_TRUE(menu.loadMiddleEntry()->isEnabled());
+    EXPECT_FALSE(menu.loadRightEntry()->isEnabled());
     EXPECT_TRUE(menu.divider()->isEnabled());
-    EXPECT_TRUE(menu.neuesKombibildanlegen1()->isEnabled());
+    EXPECT_TRUE(menu.newCombinationEntry()->isEnabled());
     views.setSideEntriesEnabled(true);
-    EXPECT_TRUE(menu.inlinkesTeilbildladen1()->isEnabled());
-    EXPECT_TRUE(menu.inrechtesTeilbildladen1()->isEnabled());
+    EXPECT_TRUE(menu.loadLeftEntry()->isEnabled());
+    EXPECT_TRUE(menu.loadRightEntry()->isEnabled());
 
     views.setThumbnailEdge(300);
-    EXPECT_EQ(views.thblist1().thumbnailEdge(), 300);
-    EXPECT_EQ(views.thblist2().thumbnailEdge(), 300);
+    EXPECT_EQ(views.originalView().thumbnailEdge(), 300);
+    EXPECT_EQ(views.outputView().thumbnailEdge(), 300);
 }
 
 TEST(DirectoryViews, FillShowsTheBusyCursorOnlyWhileListing) {
@@ -59,7 +59,7 @@ TEST(DirectoryViews, FillShowsTheBusyCursorOnlyWhileListing) {
     EXPECT_EQ(views.fillOutputView(), 1);
     EXPECT_EQ(h.frame.busyCount, 2);
     EXPECT_FALSE(h.frame.busyNow);
-    EXPECT_EQ(views.thblist2().selectedFileName(), ""); // the output view selects nothing
+    EXPECT_EQ(views.outputView().selectedFileName(), ""); // the output view selects nothing
 }
 
 TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
@@ -84,7 +84,7 @@ TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
     views.showOriginalDirectory();
     EXPECT_TRUE(h.messages.all().isEmpty());
     EXPECT_EQ(h.frame.activated, std::vector<Page>{Page::Original});
-    EXPECT_EQ(views.thblist1().selectedFileName(), "a.jpg");
+    EXPECT_EQ(views.originalView().selectedFileName(), "a.jpg");
     EXPECT_EQ(h.status.texts[0], "Bildgröße : ");
 }
 
@@ -98,12 +98,12 @@ TEST(DirectoryViews, PictureClickShowsTheSizeFromTheHeader) {
     views.fillOutputView();
 
     // Nothing selected: nothing happens.
-    views.thblist2Click();
+    views.onOutputViewClicked();
     EXPECT_EQ(h.status.texts[0], "Bildgröße : ");
 
     h.status.texts = {"x", "y", "z"};
-    views.thblist2().selectFirstPicture();
-    emit views.thblist2().pictureClicked();
+    views.outputView().selectFirstPicture();
+    emit views.outputView().pictureClicked();
     EXPECT_EQ(h.status.texts[0], "Bildgröße : 40x30 Pixel");
     EXPECT_EQ(h.status.texts[1], "Ausschnittgröße : ---");
     EXPECT_EQ(h.status.texts[2], "Ausschnittgröße (relativ) : ---");
@@ -111,9 +111,9 @@ TEST(DirectoryViews, PictureClickShowsTheSizeFromTheHeader) {
 
     // An unreadable file: the imaging message through the general error display.
     h.status.texts = {"x", "y", "z"};
-    views.thblist2().selectionModel()->select(views.thblist2().model()->index(1, 0),
-                                              QItemSelectionModel::ClearAndSelect);
-    emit views.thblist2().pictureClicked();
+    views.outputView().selectionModel()->select(views.outputView().model()->index(1, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    emit views.outputView().pictureClicked();
     ASSERT_EQ(h.messages.texts_of("general").size(), 1);
     EXPECT_EQ(h.status.texts[0], "x");
 }

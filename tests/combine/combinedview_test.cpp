@@ -1,4 +1,4 @@
-// The combined view PMultiImage4: fit and own-size display, cached display copy.
+// The combined view "PMultiImage4": fit and own-size display, cached display copy.
 #include "output/combinedview.h"
 #include "tests/support/temp_dir.h"
 

@@ -74,7 +74,7 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     compose(test::gradientPicture(3000, 1000));
     host.fit = false;
     host.limitEntry = "< 120 kb";
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
 
     EXPECT_EQ(dialogAliases, QStringList{"Mia"});
     const QString stored = out.dirText() + "Mia_Ammonit_Steinbruch_0.jpg";
@@ -96,7 +96,7 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
 
     // The same save again: not reduced again, stored under the next number.
     messages.clear();
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     EXPECT_EQ(outFiles(),
               (QStringList{"Mia_Ammonit_Steinbruch_0.jpg", "Mia_Ammonit_Steinbruch_1.jpg"}));
     const auto again = imaging::probe(out.dirText() + "Mia_Ammonit_Steinbruch_1.jpg");
@@ -108,7 +108,7 @@ TEST_F(ControllerTest, FirstRunWithoutSelectedEntries) {
     compose(test::gradientPicture(3000, 1000));
     host.widthEntry.clear();
     host.limitEntry.clear();
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     const auto info = imaging::probe(state.combinedFile());
     ASSERT_TRUE(info.ok());
     EXPECT_EQ(QSize(info->width, info->height), QSize(1600, 533));
@@ -119,7 +119,7 @@ TEST_F(ControllerTest, CancelChangesNothing) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
     answer.confirmed = false;
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_TRUE(messages.shown.empty());
@@ -132,7 +132,7 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     host.widthEntry.clear(); // E = 1600: not reduced
     host.limitEntry = "<   80 kb";
     const imaging::Picture shown = host.picture;
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     ASSERT_EQ(messages.texts_of("information").size(), 1);
     EXPECT_TRUE(messages.texts_of("information")
                     .front()
@@ -197,7 +197,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
         c.prepare();
         noting.clear();
         noting.busyAtMessage.clear();
-        watched.Bildspeichern1Click();
+        watched.saveCombined();
         ASSERT_EQ(noting.shown.size(), 1u) << noting.all().join('|').toStdString();
         EXPECT_TRUE(noting.shown.front().text.startsWith(c.message))
             << noting.shown.front().text.toStdString();
@@ -212,7 +212,7 @@ TEST_F(ControllerTest, UnsafeAliasIsRefusedBeforeAnything) {
     for (const QString alias : {"../Mia", "..\\Mia", "Mia..", "M:ia"}) {
         messages.clear();
         state.settings.User = alias;
-        controller.Bildspeichern1Click();
+        controller.saveCombined();
         ASSERT_EQ(messages.texts_of("information").size(), 1) << alias.toStdString();
         const QString text = messages.texts_of("information").front();
         EXPECT_TRUE(text.startsWith("Der Petrovia-Alias \"" + alias + "\" enthält"))
@@ -229,7 +229,7 @@ TEST_F(ControllerTest, UnsafeFieldTextIsRefused) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
     answer.data.locality = "../../etc";
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     ASSERT_EQ(messages.texts_of("information").size(), 1);
     EXPECT_TRUE(messages.texts_of("information").front().startsWith("Der Fundort \"../../etc\""));
     EXPECT_EQ(combinedBytes(), before);
@@ -238,7 +238,7 @@ TEST_F(ControllerTest, UnsafeFieldTextIsRefused) {
 
 TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
     host.picture = test::gradientPicture(800, 600);
-    runHandler(messages, [&] { controller.Bildspeichern1Click(); });
+    runHandler(messages, [&] { controller.saveCombined(); });
     ASSERT_EQ(messages.texts_of("general").size(), 1);
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     EXPECT_TRUE(outFiles().isEmpty());
@@ -249,7 +249,7 @@ TEST_F(ControllerTest, EmptyViewStoresNothing) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
     host.picture = imaging::Picture();
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     EXPECT_EQ(messages.texts_of("information"), QStringList{kNoPictureMessage});
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
@@ -262,7 +262,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
     // The workspace's disk fills up while the export writes CombinedFile.
     const test::WriteFault full(WriteStep::Write, ENOSPC, app.path());
 
-    runHandler(messages, [&] { controller.Bildspeichern1Click(); });
+    runHandler(messages, [&] { controller.saveCombined(); });
     ASSERT_EQ(messages.texts_of("general").size(), 1) << messages.all().join("|").toStdString();
     EXPECT_TRUE(messages.texts_of("general").front().contains("komplett.jpg"));
     EXPECT_TRUE(messages.texts_of("general").front().endsWith(
@@ -276,7 +276,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
 TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
     compose(test::gradientPicture(3000, 1000));
     state.OutDir = out.dirText() + "missing/";
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     ASSERT_EQ(messages.texts_of("error").size(), 1);
     EXPECT_TRUE(messages.texts_of("error").front().startsWith(
@@ -293,7 +293,7 @@ TEST_F(ControllerTest, RelativeOutputDirectoryStoresNothing) {
         state.OutDir = text;
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(out.path());
-        controller.Bildspeichern1Click();
+        controller.saveCombined();
         QDir::setCurrent(cwd);
         EXPECT_TRUE(messages.texts_of("information").isEmpty());
         EXPECT_EQ(messages.texts_of("error"),
@@ -304,29 +304,29 @@ TEST_F(ControllerTest, RelativeOutputDirectoryStoresNothing) {
 }
 
 TEST_F(ControllerTest, ReloadAndSharpen) {
-    runHandler(messages, [&] { controller.Bildneuladen1Click(); });
+    runHandler(messages, [&] { controller.reloadCombined(); });
     EXPECT_EQ(messages.all(), QStringList{"information: Kein Bild vorhanden."});
     EXPECT_EQ(host.pictureSets, 0);
 
     compose(test::gradientPicture(300, 200));
     const QImage original = host.picture.image();
     host.fit = false;
-    controller.Bildschaerfen1Click();
+    controller.sharpenCombined();
     const QImage once = host.picture.image();
     EXPECT_NE(once, original);
-    controller.Bildschaerfen1Click(); // again, on top
+    controller.sharpenCombined(); // again, on top
     EXPECT_NE(host.picture.image(), once);
     EXPECT_FALSE(frame.busy);
     EXPECT_EQ(frame.busyCount, 2);
 
-    controller.Bildneuladen1Click(); // undoes the sharpening, keeps the mode
+    controller.reloadCombined(); // undoes the sharpening, keeps the mode
     EXPECT_EQ(host.picture.image(), original);
     EXPECT_FALSE(host.fit);
 
     // Sharpen without a picture: the imaging layer's message, nothing changes.
     messages.clear();
     host.picture = imaging::Picture();
-    runHandler(messages, [&] { controller.Bildschaerfen1Click(); });
+    runHandler(messages, [&] { controller.sharpenCombined(); });
     EXPECT_EQ(messages.texts_of("general"), QStringList{"Input image is empty."});
     EXPECT_TRUE(host.picture.isEmpty());
 }
@@ -334,9 +334,9 @@ TEST_F(ControllerTest, ReloadAndSharpen) {
 TEST_F(ControllerTest, SharpenedPictureIsWhatGetsStored) {
     compose(test::gradientPicture(600, 400));
     host.limitEntry = "keine Beschränkung";
-    controller.Bildschaerfen1Click();
+    controller.sharpenCombined();
     const imaging::Picture sharpened = host.picture;
-    controller.Bildspeichern1Click();
+    controller.saveCombined();
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"),
               *imaging::encode(sharpened, {.quality = 90, .smoothing = kExportSmoothing}));
 }

@@ -23,7 +23,7 @@ using test::ScriptedMessages;
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dialog = std::make_unique<TForm3>(messages);
+        dialog = std::make_unique<FileInfoDialog>(messages);
         dialog->setAlias("Mia");
         dialog->show();
         dialog->activateWindow();
@@ -38,7 +38,7 @@ protected:
     }
 
     ScriptedMessages messages;
-    std::unique_ptr<TForm3> dialog;
+    std::unique_ptr<FileInfoDialog> dialog;
 };
 
 TEST_F(DialogTest, WindowAndControls) {
@@ -94,7 +94,7 @@ TEST_F(DialogTest, WindowAndControls) {
 
 TEST(DialogAlias, LineReadsDotsUntilSetAndMayBeEmpty) {
     ScriptedMessages messages;
-    TForm3 dialog(messages);
+    FileInfoDialog dialog(messages);
     EXPECT_EQ(dialog.aliasLine()->text(), "...");
     dialog.setAlias("");
     EXPECT_EQ(dialog.aliasLine()->text(), "");
@@ -173,7 +173,7 @@ public:
 
 TEST(DialogWithRealBoxes, RefusalDuringAClickKeepsTheDialogOpen) {
     BoxMessages messages;
-    TForm3 dialog(messages);
+    FileInfoDialog dialog(messages);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("dialog");
     BoxMessages messages;
     if (mode == QLatin1String("dialog")) {
-        output::TForm3 dialog(messages);
+        output::FileInfoDialog dialog(messages);
         dialog.setAlias(QStringLiteral("Mia"));
         dialog.genusField()->setText(QStringLiteral("Ammonit"));
         dialog.speciesField()->setText(QStringLiteral("Harpoceras-falciferum"));
