@@ -46,13 +46,12 @@ void TForm1::fillSettingsPage() {
     page.AdvLUEdit2()->setText(s.User);
     page.AdvLUEdit1()->setText(s.Name);
 
-    if (s.einBild)
-        page.RadioButton3()->setChecked(true);
-    else if (s.Format)
-        page.RadioButton1()->setChecked(true);
-    else
-        page.RadioButton2()->setChecked(true);
-    directoryViews_->setSideEntriesEnabled(!s.einBild);
+    switch (s.arrangement) {
+    case Arrangement::Row: page.RadioButton1()->setChecked(true); break;
+    case Arrangement::Stacked: page.RadioButton2()->setChecked(true); break;
+    case Arrangement::Single: page.RadioButton3()->setChecked(true); break;
+    }
+    directoryViews_->setSideEntriesEnabled(s.arrangement != Arrangement::Single);
     page.AdvLUEdit1()->setText(s.Name);
 }
 

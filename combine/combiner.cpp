@@ -71,7 +71,7 @@ void Combiner::FindSubImages() {
     state_.SlotCount = count;
     // In single-image mode the saved middle crop is the combined file and no
     // slot file is written, so that file is what there is to show.
-    if (context_.state.settings.einBild)
+    if (context_.state.settings.arrangement == Arrangement::Single)
         state_.SubImagesFound = fileExists(context_.state.combinedFile());
     else
         state_.SubImagesFound = count > 0;
@@ -82,7 +82,7 @@ void Combiner::FindSubImages() {
 void Combiner::CheckSubImages() {
     state_.CombineOk = true;
     const Settings& settings = context_.state.settings;
-    if (settings.einBild) {
+    if (settings.arrangement == Arrangement::Single) {
         const imaging::ProbeInfo info = must(imaging::probe(context_.state.combinedFile()));
         state_.TotalWidth = info.width;
         state_.TargetHeight = info.height;
@@ -95,8 +95,7 @@ void Combiner::CheckSubImages() {
         state_.SlotHeight[i] = sizes[i].height;
     }
     const int maxEdge = context_.state.MaxEdge;
-    const Preflight p =
-        preflight(sizes, settings.Format ? Arrangement::Row : Arrangement::Stacked, maxEdge);
+    const Preflight p = preflight(sizes, settings.arrangement, maxEdge);
     // LeftPartWidth stays with the picture shown until a composition replaces it.
     state_.TotalWidth = p.TotalWidth;
     state_.MaxHeight = p.MaxHeight;
@@ -158,13 +157,11 @@ void Combiner::combineOnPageOpen() {
     CheckSubImages();
     if (!state_.CombineOk)
         return;
-    const Settings& settings = context_.state.settings;
-    if (settings.einBild)
-        ShowSingleImage();
-    else if (settings.Format)
-        ComposeRow();
-    else
-        ComposeStacked();
+    switch (context_.state.settings.arrangement) {
+    case Arrangement::Single: ShowSingleImage(); break;
+    case Arrangement::Row: ComposeRow(); break;
+    case Arrangement::Stacked: ComposeStacked(); break;
+    }
 }
 
 imaging::Picture Combiner::decodePart(Slot slot, const SlotSize& source,

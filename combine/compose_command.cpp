@@ -103,9 +103,22 @@ private:
     std::array<QString, 3> texts_;
 };
 
+// The arrangement an --arrangement value names; nothing for an unknown one.
+std::optional<Arrangement> arrangementNamed(const QString& name) {
+    static const std::pair<QLatin1String, Arrangement> kNames[] = {
+        {QLatin1String("row"), Arrangement::Row},
+        {QLatin1String("stacked"), Arrangement::Stacked},
+        {QLatin1String("single"), Arrangement::Single},
+    };
+    for (const auto& [text, arrangement] : kNames)
+        if (name == text)
+            return arrangement;
+    return std::nullopt;
+}
+
 struct Options {
     std::array<QString, 3> files; // left, middle, right
-    QString arrangement = QStringLiteral("row");
+    Arrangement arrangement = Arrangement::Row;
     bool adapt = true;
     int maxEdge = 640;
     bool yes = false;
@@ -120,13 +133,13 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
     o.yes = args.has(QStringLiteral("yes"));
     o.out = args.value(QStringLiteral("out"));
     if (args.has(QStringLiteral("arrangement"))) {
-        o.arrangement = args.value(QStringLiteral("arrangement"));
-        if (o.arrangement != QLatin1String("row") && o.arrangement != QLatin1String("stacked") &&
-            o.arrangement != QLatin1String("single")) {
-            usageError(kComposeSyntax,
-                       QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement), err);
+        const QString name = args.value(QStringLiteral("arrangement"));
+        const std::optional<Arrangement> arrangement = arrangementNamed(name);
+        if (!arrangement) {
+            usageError(kComposeSyntax, QStringLiteral("Unbekannte Anordnung: %1").arg(name), err);
             return std::nullopt;
         }
+        o.arrangement = *arrangement;
     }
     if (args.has(QStringLiteral("adapt"))) {
         const QString adapt = args.value(QStringLiteral("adapt"));
@@ -166,7 +179,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
         err.flush();
         return exitStatus(ExitCode::Usage);
     }
-    const bool single = options->arrangement == QLatin1String("single");
+    const bool single = options->arrangement == Arrangement::Single;
 
     // Named and locked so that the next run removes it when this one is killed.
     const ScratchFolder scratch(QStringLiteral("compose"));
@@ -179,8 +192,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     state.Starting = false;
     state.MaxEdge = options->maxEdge;
     state.settings.adapt = options->adapt;
-    state.settings.einBild = single;
-    state.settings.Format = options->arrangement != QLatin1String("stacked");
+    state.settings.arrangement = options->arrangement;
 
     ConsoleMessages messages(err, options->yes);
     MemoryPanels panels;

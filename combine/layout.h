@@ -10,6 +10,7 @@
 // decoded or allocated for a combination that could not be built.
 
 #include "core/result.h"
+#include "core/settings.h"
 #include "core/workspace.h"
 
 #include <QString>
@@ -48,9 +49,8 @@ inline constexpr int kZeroWidthAssumed = 1600;
 inline constexpr int kCombinedQuality = 100;
 inline constexpr int kCombinedSmoothing = 5;
 
-enum class Arrangement { Row, Stacked };
-
-// What CheckSubImages computes outside single-image mode.
+// What CheckSubImages computes outside single-image mode (the arrangement is
+// Row or Stacked; single-image mode has no preflight).
 struct Preflight {
     // Not empty when a present slot's picture exceeds the pixel cap
     // (partTooLargeText); the combination is refused and the numbers below

@@ -131,6 +131,21 @@ std::optional<int> parseIniInt(const QString& text) {
     return value;
 }
 
+Arrangement arrangementFromFlags(bool format, bool einBild) {
+    if (einBild)
+        return Arrangement::Single;
+    return format ? Arrangement::Row : Arrangement::Stacked;
+}
+
+QList<StoredFlag> arrangementFlags(Arrangement arrangement) {
+    switch (arrangement) {
+    case Arrangement::Row: return {{keys::kFormat, true}, {keys::kEinBild, false}};
+    case Arrangement::Stacked: return {{keys::kFormat, false}, {keys::kEinBild, false}};
+    case Arrangement::Single: return {{keys::kEinBild, true}};
+    }
+    return {};
+}
+
 IniFile IniFile::fromBytes(const QByteArray& bytes) {
     IniFile ini;
     QString text = decodeIniText(bytes);
@@ -234,8 +249,8 @@ SettingsStore::Loaded SettingsStore::readAll() const {
     s.size = ini.readInt(kThb, kSize, 2);
     s.Name = ini.readString(kCopyright, kName);
     s.User = ini.readString(kCopyright, kUser);
-    s.Format = ini.readBool(kAusgabe, kFormat, true);
-    s.einBild = ini.readBool(kAusgabe, kEinBild, false);
+    s.arrangement = arrangementFromFlags(ini.readBool(kAusgabe, kFormat, true),
+                                         ini.readBool(kAusgabe, kEinBild, false));
     s.Breite = ini.readInt(kAusgabe, kBreite, 0);
     s.Groesse = ini.readInt(kAusgabe, kGroesse, 0);
     return loaded;
@@ -268,6 +283,14 @@ Status SettingsStore::writeInt(const QString& section, const QString& key, int v
 
 Status SettingsStore::writeBool(const QString& section, const QString& key, bool value) const {
     return write(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+Status SettingsStore::writeArrangement(Arrangement arrangement) const {
+    for (const StoredFlag& flag : arrangementFlags(arrangement)) {
+        if (Status written = writeBool(keys::kAusgabe, flag.key, flag.value); !written.ok())
+            return written;
+    }
+    return Status::success();
 }
 
 } // namespace triptona

@@ -14,16 +14,20 @@
 
 namespace triptona {
 
+// How the combined picture is made: the left, middle and right sub-image side
+// by side; left above right in a column beside the middle one; or the middle
+// slot's saved crop alone (single-image mode).
+enum class Arrangement { Row, Stacked, Single };
+
 // The in-memory copy of kombi.ini (besides InDir and OutDir).
 struct Settings {
-    bool adapt = true;    // [Imgs] adapt: always equalise the heights
-    int size = 2;         // [THB] size: thumbnail size index 0..4
-    QString Name;         // [Copyright] Name: copyright text stamped into pictures
-    QString User;         // [Copyright] User: the community alias
-    bool Format = true;   // [Ausgabe] Format: true = row, false = stacked
-    bool einBild = false; // [Ausgabe] einBild: single-image mode
-    int Breite = 0;       // [Ausgabe] Breite: output width index 0..1
-    int Groesse = 0;      // [Ausgabe] Größe: size limit index 0..3
+    bool adapt = true; // [Imgs] adapt: always equalise the heights
+    int size = 2;      // [THB] size: thumbnail size index 0..4
+    QString Name;      // [Copyright] Name: copyright text stamped into pictures
+    QString User;      // [Copyright] User: the community alias
+    Arrangement arrangement = Arrangement::Row; // [Ausgabe] Format and einBild
+    int Breite = 0;                             // [Ausgabe] Breite: output width index 0..1
+    int Groesse = 0;                            // [Ausgabe] Größe: size limit index 0..3
 };
 
 // Section and key names exactly as stored.
@@ -90,6 +94,20 @@ private:
 // Reads an integer as the settings file stores it; nothing when it is not one.
 std::optional<int> parseIniInt(const QString& text);
 
+// The arrangement is stored in two flags of [Ausgabe]: "einBild" for
+// single-image mode and, beside it, "Format" (true: row, false: stacked).
+Arrangement arrangementFromFlags(bool format, bool einBild);
+// One flag written for an arrangement.
+struct StoredFlag {
+    QString key; // in [Ausgabe]
+    bool value;
+    bool operator==(const StoredFlag&) const = default;
+};
+// The flags a chosen arrangement writes, in order: the row and the stacked
+// arrangement write "Format", then "einBild" 0; single-image mode writes only
+// "einBild" 1, so "Format" keeps the arrangement chosen before it.
+QList<StoredFlag> arrangementFlags(Arrangement arrangement);
+
 // kombi.ini on disk.
 class SettingsStore {
 public:
@@ -111,6 +129,8 @@ public:
     Status write(const QString& section, const QString& key, const QString& value) const;
     Status writeInt(const QString& section, const QString& key, int value) const;
     Status writeBool(const QString& section, const QString& key, bool value) const;
+    // Writes the flags of arrangementFlags() one by one; stops at the first failure.
+    Status writeArrangement(Arrangement arrangement) const;
 
 private:
     QString path_;

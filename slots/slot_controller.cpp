@@ -311,7 +311,7 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
         crop_.armed = false;
         return;
     }
-    if (ctx_.state.settings.Format) {
+    if (ctx_.state.settings.arrangement == Arrangement::Row) {
         // The height of this selection's crop, clipped to the picture, as
         // panel 3 shows it: a crop dragged upwards or beyond the picture is
         // asked about by the height it really gets.
@@ -341,13 +341,13 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
 }
 
 void SlotController::saveCrop(Slot slot) {
-    const Settings& settings = ctx_.state.settings;
+    const Arrangement arrangement = ctx_.state.settings.arrangement;
     SlotView& v = view(slot);
     QString target = ctx_.state.slotFile(slot);
     if (slot == Slot::Middle) {
-        if (settings.einBild)
+        if (arrangement == Arrangement::Single)
             target = ctx_.state.combinedFile();
-    } else if (!settings.einBild && !settings.Format && v.hasPicture()) {
+    } else if (arrangement == Arrangement::Stacked && v.hasPicture()) {
         // Stacked arrangement: the left and right pictures share one column.
         const Slot other = slot == Slot::Left ? Slot::Right : Slot::Left;
         const QString otherFile = ctx_.state.slotFile(other);

@@ -79,32 +79,17 @@ void SettingsController::AdvLUEdit1Change() {
     must(store().write(keys::kCopyright, keys::kName, context_.state.settings.Name));
 }
 
-void SettingsController::RadioButton1Click() {
-    Settings& s = context_.state.settings;
-    s.Format = page_.RadioButton1()->isChecked();
-    s.einBild = false;
-    must(store().writeBool(keys::kAusgabe, keys::kFormat, s.Format));
-    must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
-    if (effects_.sideEntriesEnabled)
-        effects_.sideEntriesEnabled(true);
-}
+void SettingsController::RadioButton1Click() { chooseArrangement(Arrangement::Row); }
 
-void SettingsController::RadioButton2Click() {
-    Settings& s = context_.state.settings;
-    s.Format = !page_.RadioButton2()->isChecked();
-    s.einBild = false;
-    must(store().writeBool(keys::kAusgabe, keys::kFormat, s.Format));
-    must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
-    if (effects_.sideEntriesEnabled)
-        effects_.sideEntriesEnabled(true);
-}
+void SettingsController::RadioButton2Click() { chooseArrangement(Arrangement::Stacked); }
 
-void SettingsController::RadioButton3Click() {
-    Settings& s = context_.state.settings;
-    s.einBild = page_.RadioButton3()->isChecked();
-    must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
+void SettingsController::RadioButton3Click() { chooseArrangement(Arrangement::Single); }
+
+void SettingsController::chooseArrangement(Arrangement arrangement) {
+    context_.state.settings.arrangement = arrangement;
+    must(store().writeArrangement(arrangement));
     if (effects_.sideEntriesEnabled)
-        effects_.sideEntriesEnabled(false);
+        effects_.sideEntriesEnabled(arrangement != Arrangement::Single);
 }
 
 void SettingsController::CheckBox1Click() {

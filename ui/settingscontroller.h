@@ -49,6 +49,9 @@ public:
 
 private:
     SettingsStore store() const;
+    // Memory, then the arrangement's flags in kombi.ini, then the load entries
+    // for the left and right slot (off in single-image mode).
+    void chooseArrangement(Arrangement arrangement);
 
     AppContext& context_;
     SettingsPage& page_;

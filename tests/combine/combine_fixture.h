@@ -79,8 +79,7 @@ protected:
         state.Starting = false;
         state.MaxEdge = 640;
         state.settings.adapt = false;
-        state.settings.Format = true;
-        state.settings.einBild = false;
+        state.settings.arrangement = Arrangement::Row;
         QDir().mkpath(workspacePath(state.Folders.workDir, QString()));
     }
 

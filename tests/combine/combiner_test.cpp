@@ -33,7 +33,7 @@ TEST_F(CombineTest, NoSlotFileShowsTheMessageAndNothingElse) {
 }
 
 TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
-    state.settings.einBild = true;
+    state.settings.arrangement = Arrangement::Single;
     // Slot files alone are not enough: the single picture is the combined file.
     writeSlot(Slot::Left, 900, 600);
     combiner.FindSubImages();
@@ -76,16 +76,16 @@ TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
 TEST_F(CombineTest, DeletionQuestionDefaultsToNo) {
     const struct {
         const char* name;
-        bool einBild;
-        bool format;
-    } arrangements[] = {{"row", false, true}, {"stacked", false, false}, {"single", true, true}};
+        Arrangement arrangement;
+    } arrangements[] = {{"row", Arrangement::Row},
+                        {"stacked", Arrangement::Stacked},
+                        {"single", Arrangement::Single}};
     for (const auto& a : arrangements) {
         SCOPED_TRACE(a.name);
-        state.settings.einBild = a.einBild;
-        state.settings.Format = a.format;
+        state.settings.arrangement = a.arrangement;
         writeSlot(Slot::Left, 800, 1200);
         writeSlot(Slot::Middle, 800, 1200);
-        if (a.einBild)
+        if (a.arrangement == Arrangement::Single)
             writeJpeg(state.combinedFile(), 800, 1200, kRed);
         messages.clear();
         openCombinedPage();
@@ -309,7 +309,7 @@ TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
 
 // Left and right without a middle share the column: left above right, 600 each.
 TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
-    state.settings.Format = false;
+    state.settings.arrangement = Arrangement::Stacked;
     writeSlot(Slot::Left, 1600, 1200, kRed);
     writeSlot(Slot::Right, 1500, 1200, kBlue);
     openCombinedPage();
@@ -324,7 +324,7 @@ TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
 
 // Every part lands at its place on a white canvas.
 TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
-    state.settings.Format = false;
+    state.settings.arrangement = Arrangement::Stacked;
     state.MaxEdge = 0;
     writeSlot(Slot::Left, 400, 300, kRed);     // -> 800 x 600 at (0, 0)
     writeSlot(Slot::Middle, 300, 400, kGreen); // -> 900 x 1200 at (800, 0)
@@ -401,7 +401,7 @@ TEST_F(CombineTest, CombinationsBeyondThePixelCapAreRefusedAtOnce) {
         for (Slot slot : kAllSlots)
             QFile::remove(state.slotFile(slot));
         c.writeSlots();
-        state.settings.Format = c.row;
+        state.settings.arrangement = c.row ? Arrangement::Row : Arrangement::Stacked;
         state.settings.adapt = c.adapt;
         messages.clear();
         messages.answers = c.answers;

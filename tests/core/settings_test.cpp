@@ -28,8 +28,7 @@ TEST(SettingsStore, MissingKeysTakeTheirDefaults) {
     EXPECT_EQ(loaded.outDir, "");
     EXPECT_TRUE(loaded.settings.adapt);
     EXPECT_EQ(loaded.settings.size, 4);
-    EXPECT_TRUE(loaded.settings.Format);
-    EXPECT_FALSE(loaded.settings.einBild);
+    EXPECT_EQ(loaded.settings.arrangement, Arrangement::Row);
     EXPECT_EQ(loaded.settings.Breite, 0);
     EXPECT_EQ(loaded.settings.Groesse, 0);
     EXPECT_EQ(loaded.settings.Name, "");
@@ -85,6 +84,60 @@ TEST(SettingsStore, GroesseIsStoredInWindows1252) {
     // 0x80..0x9F are Windows letters, not Latin-1 control codes.
     const IniFile euro = IniFile::fromBytes("[Copyright]\nName=\x80 \x96 Mia\n");
     EXPECT_EQ(euro.readString(keys::kCopyright, keys::kName), QString::fromUtf8("€ – Mia"));
+}
+
+// The two flags of [Ausgabe] give one arrangement; a chosen arrangement
+// writes the flags the program has always written, in that order.
+TEST(SettingsStore, ArrangementFromAndToTheTwoFlags) {
+    const struct {
+        const char* stored; // the [Ausgabe] lines
+        Arrangement read;
+    } reads[] = {
+        {"", Arrangement::Row},
+        {"Format=1\r\n", Arrangement::Row},
+        {"Format=0\r\n", Arrangement::Stacked},
+        {"Format=0\r\neinBild=0\r\n", Arrangement::Stacked},
+        {"einBild=1\r\n", Arrangement::Single},
+        {"Format=0\r\neinBild=1\r\n", Arrangement::Single},
+        {"Format=1\r\neinBild=0x1\r\n", Arrangement::Single},
+        {"Format=ja\r\neinBild=nein\r\n", Arrangement::Row}, // not numbers: the defaults
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        dir.write("kombi.ini", QByteArray("[Ausgabe]\r\n") + c.stored);
+        EXPECT_EQ(SettingsStore(dir.file("kombi.ini")).readAll().settings.arrangement, c.read);
+    }
+
+    const struct {
+        const char* before; // the [Ausgabe] lines
+        Arrangement chosen;
+        const char* after;
+    } writes[] = {
+        {"", Arrangement::Row, "Format=1\r\neinBild=0\r\n"},
+        {"", Arrangement::Stacked, "Format=0\r\neinBild=0\r\n"},
+        {"", Arrangement::Single, "einBild=1\r\n"},
+        // Single-image mode leaves "Format" as it is; the arrangements clear "einBild".
+        {"Format=0\r\neinBild=0\r\n", Arrangement::Single, "Format=0\r\neinBild=1\r\n"},
+        {"Format=1\r\neinBild=0\r\n", Arrangement::Single, "Format=1\r\neinBild=1\r\n"},
+        {"einBild=1\r\n", Arrangement::Stacked, "einBild=0\r\nFormat=0\r\n"},
+        {"Format=0\r\neinBild=1\r\n", Arrangement::Row, "Format=1\r\neinBild=0\r\n"},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(std::string(c.before) + " + " + std::to_string(int(c.chosen)));
+        TempDir dir;
+        dir.write("kombi.ini", QByteArray("[Ausgabe]\r\n") + c.before);
+        const SettingsStore store(dir.file("kombi.ini"));
+        ASSERT_TRUE(store.writeArrangement(c.chosen).ok());
+        EXPECT_EQ(dir.read("kombi.ini"), QByteArray("[Ausgabe]\r\n") + c.after);
+        EXPECT_EQ(store.readAll().settings.arrangement, c.chosen);
+    }
+
+    // A flag that cannot be written fails the whole choice.
+    TempDir dir;
+    QDir().mkpath(dir.file("kombi.ini"));
+    EXPECT_EQ(SettingsStore(dir.file("kombi.ini")).writeArrangement(Arrangement::Row).message(),
+              QStringLiteral("In %1 kann nicht geschrieben werden").arg(dir.file("kombi.ini")));
 }
 
 TEST(SettingsStore, FirstWriteCreatesTheFileWithThatKeyOnly) {

@@ -192,20 +192,19 @@ TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
 
     p.page.RadioButton2()->setChecked(true); // second arrangement after single image
     EXPECT_EQ(p.lines(), (QStringList{"[Ausgabe]", "einBild=0", "Format=0"}));
-    EXPECT_FALSE(p.h.state.settings.Format);
-    EXPECT_FALSE(p.h.state.settings.einBild);
+    EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Stacked);
     EXPECT_TRUE(menu.inlinkesTeilbildladen1()->isEnabled());
     EXPECT_TRUE(menu.inrechtesTeilbildladen1()->isEnabled());
 
     p.page.RadioButton3()->setChecked(true); // single image again: only einBild
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "1");
     EXPECT_EQ(p.key("Ausgabe", "Format"), "0");
-    EXPECT_FALSE(p.h.state.settings.Format);
-    EXPECT_TRUE(p.h.state.settings.einBild);
+    EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Single);
 
     p.page.RadioButton1()->setChecked(true);
     EXPECT_EQ(p.key("Ausgabe", "Format"), "1");
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "0");
+    EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Row);
     EXPECT_TRUE(menu.inlinkesTeilbildladen1()->isEnabled());
 }
 
