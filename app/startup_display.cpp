@@ -34,17 +34,20 @@ void TForm1::fillSettingsPage() {
 
     // Changing a control here runs its change handling whenever its value
     // really changes, as a user's change would; selecting a list entry does not.
-    page.CheckBox1()->setChecked(s.adapt);
+    page.CheckBox1()->setChecked(s.alwaysEqualiseHeights);
     // A stored output width outside the list falls back to its first entry.
-    const int breite = (s.Breite >= 0 && s.Breite < outputWidthEntries().size()) ? s.Breite : 0;
-    page.AdvComboBox2()->setCurrentIndex(breite);
-    state_.MaxEdge = maxEdgeForIndex(breite);
-    if (s.Groesse >= 0 && s.Groesse < sizeLimitEntries().size())
-        page.AdvComboBox3()->setCurrentIndex(s.Groesse);
+    const int widthIndex =
+        (s.outputWidthIndex >= 0 && s.outputWidthIndex < outputWidthEntries().size())
+            ? s.outputWidthIndex
+            : 0;
+    page.AdvComboBox2()->setCurrentIndex(widthIndex);
+    state_.MaxEdge = maxEdgeForIndex(widthIndex);
+    if (s.sizeLimitIndex >= 0 && s.sizeLimitIndex < sizeLimitEntries().size())
+        page.AdvComboBox3()->setCurrentIndex(s.sizeLimitIndex);
     else
         page.AdvComboBox3()->showNoSelection();
-    page.AdvLUEdit2()->setText(s.User);
-    page.AdvLUEdit1()->setText(s.Name);
+    page.AdvLUEdit2()->setText(s.alias);
+    page.AdvLUEdit1()->setText(s.copyright);
 
     switch (s.arrangement) {
     case Arrangement::Row: page.RadioButton1()->setChecked(true); break;
@@ -52,7 +55,7 @@ void TForm1::fillSettingsPage() {
     case Arrangement::Single: page.RadioButton3()->setChecked(true); break;
     }
     directoryViews_->setSideEntriesEnabled(s.arrangement != Arrangement::Single);
-    page.AdvLUEdit1()->setText(s.Name);
+    page.AdvLUEdit1()->setText(s.copyright);
 }
 
 void TForm1::selectFirstRunOutputEntries() {
@@ -60,9 +63,9 @@ void TForm1::selectFirstRunOutputEntries() {
     // width check and the export use (no entry would mean 1600 px, no limit).
     // Selecting from here writes nothing: kombi.ini waits for the user's choice.
     ui::SettingsPage& page = *settingsPage_;
-    page.AdvComboBox2()->setCurrentIndex(state_.settings.Breite);
-    state_.MaxEdge = maxEdgeForIndex(state_.settings.Breite);
-    page.AdvComboBox3()->setCurrentIndex(state_.settings.Groesse);
+    page.AdvComboBox2()->setCurrentIndex(state_.settings.outputWidthIndex);
+    state_.MaxEdge = maxEdgeForIndex(state_.settings.outputWidthIndex);
+    page.AdvComboBox3()->setCurrentIndex(state_.settings.sizeLimitIndex);
 }
 
 void TForm1::initialDisplay(bool settingsFileExisted) {
@@ -71,7 +74,7 @@ void TForm1::initialDisplay(bool settingsFileExisted) {
     else
         selectFirstRunOutputEntries();
 
-    const int size = state_.settings.size;
+    const int size = state_.settings.thumbnailSizeIndex;
     directoryViews_->setThumbnailEdge(thumbnailEdge(size));
     if (size >= 0 && size < thumbnailSizeEntries().size())
         settingsPage_->AdvComboBox1()->setCurrentIndex(size);

@@ -12,7 +12,7 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
     output_->setThumbnailCache(cache);
     original_->setToolTip(QStringLiteral("rechte Maustaste für Optionen-Menü"));
     original_->setPopupMenu(menu_);
-    const int edge = thumbnailEdge(context_.state.settings.size);
+    const int edge = thumbnailEdge(context_.state.settings.thumbnailSizeIndex);
     original_->setThumbnailEdge(edge);
     output_->setThumbnailEdge(edge);
     connect(original_, &ThumbnailView::pictureClicked, this,

@@ -132,7 +132,7 @@ void Combiner::ShowSingleImage() {
 
 void Combiner::ComposeRow() {
     const int difference = state_.MaxHeight - state_.MinHeight;
-    switch (equaliseStep(difference, context_.state.settings.adapt)) {
+    switch (equaliseStep(difference, context_.state.settings.alwaysEqualiseHeights)) {
     case EqualiseStep::Keep: break;
     case EqualiseStep::Equalise: state_.EqualiseHeights = true; break;
     case EqualiseStep::Ask:

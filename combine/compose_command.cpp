@@ -191,7 +191,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     state.Folders = ProgramFolders::portable(scratch.path());
     state.Starting = false;
     state.MaxEdge = options->maxEdge;
-    state.settings.adapt = options->adapt;
+    state.settings.alwaysEqualiseHeights = options->adapt;
     state.settings.arrangement = options->arrangement;
 
     ConsoleMessages messages(err, options->yes);

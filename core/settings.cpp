@@ -111,11 +111,11 @@ int edgeFromEntry(const QString& entryText) {
     return ok ? value : 0;
 }
 
-int maxEdgeForIndex(int breite) {
+int maxEdgeForIndex(int outputWidthIndex) {
     const auto& entries = outputWidthEntries();
-    if (breite < 0 || breite >= entries.size())
-        breite = 0;
-    return edgeFromEntry(entries[breite]);
+    if (outputWidthIndex < 0 || outputWidthIndex >= entries.size())
+        outputWidthIndex = 0;
+    return edgeFromEntry(entries[outputWidthIndex]);
 }
 
 std::optional<int> parseIniInt(const QString& text) {
@@ -245,14 +245,14 @@ SettingsStore::Loaded SettingsStore::readAll() const {
     using namespace keys;
     loaded.inDir = ini.readString(kDirectories, kIn);
     loaded.outDir = ini.readString(kDirectories, kOut);
-    s.adapt = ini.readBool(kImgs, kAdapt, true);
-    s.size = ini.readInt(kThb, kSize, 2);
-    s.Name = ini.readString(kCopyright, kName);
-    s.User = ini.readString(kCopyright, kUser);
+    s.alwaysEqualiseHeights = ini.readBool(kImgs, kAdapt, true);
+    s.thumbnailSizeIndex = ini.readInt(kThb, kSize, 2);
+    s.copyright = ini.readString(kCopyright, kName);
+    s.alias = ini.readString(kCopyright, kUser);
     s.arrangement = arrangementFromFlags(ini.readBool(kAusgabe, kFormat, true),
                                          ini.readBool(kAusgabe, kEinBild, false));
-    s.Breite = ini.readInt(kAusgabe, kBreite, 0);
-    s.Groesse = ini.readInt(kAusgabe, kGroesse, 0);
+    s.outputWidthIndex = ini.readInt(kAusgabe, kBreite, 0);
+    s.sizeLimitIndex = ini.readInt(kAusgabe, kGroesse, 0);
     return loaded;
 }
 

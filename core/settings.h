@@ -19,15 +19,16 @@ namespace triptona {
 // slot's saved crop alone (single-image mode).
 enum class Arrangement { Row, Stacked, Single };
 
-// The in-memory copy of kombi.ini (besides InDir and OutDir).
+// The in-memory copy of kombi.ini (besides the two directories). The keys each
+// field is stored under are in the key table below and in SettingsStore.
 struct Settings {
-    bool adapt = true; // [Imgs] adapt: always equalise the heights
-    int size = 2;      // [THB] size: thumbnail size index 0..4
-    QString Name;      // [Copyright] Name: copyright text stamped into pictures
-    QString User;      // [Copyright] User: the community alias
+    bool alwaysEqualiseHeights = true;          // [Imgs] adapt
+    int thumbnailSizeIndex = 2;                 // [THB] size: 0..4
+    QString copyright;                          // [Copyright] Name: stamped into pictures
+    QString alias;                              // [Copyright] User: the community alias
     Arrangement arrangement = Arrangement::Row; // [Ausgabe] Format and einBild
-    int Breite = 0;                             // [Ausgabe] Breite: output width index 0..1
-    int Groesse = 0;                            // [Ausgabe] Größe: size limit index 0..3
+    int outputWidthIndex = 0;                   // [Ausgabe] Breite: 0..1
+    int sizeLimitIndex = 0;                     // [Ausgabe] Größe: 0..3
 };
 
 // Section and key names exactly as stored.
@@ -60,7 +61,7 @@ int thumbnailEdge(int sizeIndex);
 // blank as an integer; 0 when they are not one.
 int edgeFromEntry(const QString& entryText);
 // MaxEdge from the stored index; an index outside 0..1 falls back to entry 0.
-int maxEdgeForIndex(int breite);
+int maxEdgeForIndex(int outputWidthIndex);
 
 // A parsed INI file that keeps every line it does not change.
 class IniFile {

@@ -21,7 +21,7 @@ bool directoryFound(const QString& dir) {
 
 void applyFirstRunValues(SharedState& state) {
     state.DirsValid = false;
-    state.settings = Settings{}; // size 2, Breite 0, Größe 0, Format, adapt, not einBild
+    state.settings = Settings{}; // thumbnails 200, 640 pixels, 80 kB, row, equalised
     state.InDir.clear();
     state.OutDir.clear();
     state.MaxEdge = 0;

@@ -73,7 +73,7 @@ QString OutputController::runExport() {
 
     const QString file = ctx_.state.combinedFile();
     const imaging::ProbeInfo info = must(imaging::probe(file));
-    params.copyright = ctx_.state.settings.Name;
+    params.copyright = ctx_.state.settings.copyright;
     params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
 
     const imaging::Picture picture = host_.combinedPicture();
@@ -98,7 +98,7 @@ QString OutputController::runExport() {
 }
 
 void OutputController::Bildspeichern1Click() {
-    const QString alias = ctx_.state.settings.User;
+    const QString alias = ctx_.state.settings.alias;
     // The alias comes from the settings file and becomes part of a path.
     if (const QString refusal = saveNameRefusal(alias, SpecimenData{}); !refusal.isEmpty()) {
         ctx_.messages.information(refusal);

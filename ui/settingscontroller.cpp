@@ -63,20 +63,20 @@ void SettingsController::AdvComboBox1Change() {
     const int index = page_.AdvComboBox1()->currentIndex();
     if (index < 0)
         return;
-    context_.state.settings.size = index;
+    context_.state.settings.thumbnailSizeIndex = index;
     if (effects_.thumbnailEdgeChanged)
         effects_.thumbnailEdgeChanged(thumbnailEdge(index));
     must(store().writeInt(keys::kThb, keys::kSize, index));
 }
 
 void SettingsController::AdvLUEdit2Change() {
-    context_.state.settings.User = page_.AdvLUEdit2()->text();
-    must(store().write(keys::kCopyright, keys::kUser, context_.state.settings.User));
+    context_.state.settings.alias = page_.AdvLUEdit2()->text();
+    must(store().write(keys::kCopyright, keys::kUser, context_.state.settings.alias));
 }
 
 void SettingsController::AdvLUEdit1Change() {
-    context_.state.settings.Name = page_.AdvLUEdit1()->text();
-    must(store().write(keys::kCopyright, keys::kName, context_.state.settings.Name));
+    context_.state.settings.copyright = page_.AdvLUEdit1()->text();
+    must(store().write(keys::kCopyright, keys::kName, context_.state.settings.copyright));
 }
 
 void SettingsController::RadioButton1Click() { chooseArrangement(Arrangement::Row); }
@@ -93,8 +93,9 @@ void SettingsController::chooseArrangement(Arrangement arrangement) {
 }
 
 void SettingsController::CheckBox1Click() {
-    context_.state.settings.adapt = page_.CheckBox1()->isChecked();
-    must(store().writeBool(keys::kImgs, keys::kAdapt, context_.state.settings.adapt));
+    context_.state.settings.alwaysEqualiseHeights = page_.CheckBox1()->isChecked();
+    must(store().writeBool(keys::kImgs, keys::kAdapt,
+                           context_.state.settings.alwaysEqualiseHeights));
 }
 
 void SettingsController::AdvComboBox2Change() {
@@ -102,7 +103,7 @@ void SettingsController::AdvComboBox2Change() {
     const int index = list->currentIndex();
     if (index < 0)
         return;
-    context_.state.settings.Breite = index;
+    context_.state.settings.outputWidthIndex = index;
     must(store().writeInt(keys::kAusgabe, keys::kBreite, index));
     context_.state.MaxEdge = edgeFromEntry(list->selectedText());
 }
@@ -111,7 +112,7 @@ void SettingsController::AdvComboBox3Change() {
     const int index = page_.AdvComboBox3()->currentIndex();
     if (index < 0)
         return;
-    context_.state.settings.Groesse = index;
+    context_.state.settings.sizeLimitIndex = index;
     must(store().writeInt(keys::kAusgabe, keys::kGroesse, index));
 }
 

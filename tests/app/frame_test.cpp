@@ -132,6 +132,6 @@ TEST(MainWindow, AppDirWithBlanksAndUmlauts) {
     ScriptedMessages messages;
     TForm1 window(windowOptions(appDir, messages));
     window.FormActivate();
-    EXPECT_EQ(window.state().settings.size, 3);
+    EXPECT_EQ(window.state().settings.thumbnailSizeIndex, 3);
     EXPECT_TRUE(QFileInfo(appDir + "/temp").isDir());
 }

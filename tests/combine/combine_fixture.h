@@ -78,7 +78,7 @@ protected:
         state.Folders = ProgramFolders::portable(tmp.path());
         state.Starting = false;
         state.MaxEdge = 640;
-        state.settings.adapt = false;
+        state.settings.alwaysEqualiseHeights = false;
         state.settings.arrangement = Arrangement::Row;
         QDir().mkpath(workspacePath(state.Folders.workDir, QString()));
     }

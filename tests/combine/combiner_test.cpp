@@ -171,7 +171,7 @@ TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
 }
 
 TEST_F(CombineTest, AdaptEqualisesWithoutAsking) {
-    state.settings.adapt = true;
+    state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 800, 1000);
     writeSlot(Slot::Middle, 1200, 900);
     openCombinedPage();
@@ -273,7 +273,7 @@ TEST_F(CombineTest, UnreadableSlotFileEndsTheHandler) {
 // part is reduced and one enlarged to the common height, edge to edge.
 TEST_F(CombineTest, RowWithRightSlotAndAGap) {
     state.MaxEdge = 0;
-    state.settings.adapt = true;
+    state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 400, 600, kRed);   // -> 300 x 450
     writeSlot(Slot::Right, 150, 300, kBlue); // -> 225 x 450
     messages.answers = {true};               // the height question (D 300)
@@ -293,7 +293,7 @@ TEST_F(CombineTest, RowWithRightSlotAndAGap) {
 // the exact size: 1000 x 700 to 500 high is 714.3 -> 714 wide.
 TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
     state.MaxEdge = 0;
-    state.settings.adapt = true;
+    state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 1000, 700, kRed);
     writeSlot(Slot::Middle, 500, 300, kGreen); // -> 833 x 500
     messages.answers = {true};                 // the height question (D 400)
@@ -402,7 +402,7 @@ TEST_F(CombineTest, CombinationsBeyondThePixelCapAreRefusedAtOnce) {
             QFile::remove(state.slotFile(slot));
         c.writeSlots();
         state.settings.arrangement = c.row ? Arrangement::Row : Arrangement::Stacked;
-        state.settings.adapt = c.adapt;
+        state.settings.alwaysEqualiseHeights = c.adapt;
         messages.clear();
         messages.answers = c.answers;
         QElapsedTimer clock;

@@ -26,12 +26,12 @@ TEST(SettingsStore, MissingKeysTakeTheirDefaults) {
     const auto loaded = SettingsStore(dir.file("kombi.ini")).readAll();
     EXPECT_EQ(loaded.inDir, "");
     EXPECT_EQ(loaded.outDir, "");
-    EXPECT_TRUE(loaded.settings.adapt);
-    EXPECT_EQ(loaded.settings.size, 4);
+    EXPECT_TRUE(loaded.settings.alwaysEqualiseHeights);
+    EXPECT_EQ(loaded.settings.thumbnailSizeIndex, 4);
     EXPECT_EQ(loaded.settings.arrangement, Arrangement::Row);
-    EXPECT_EQ(loaded.settings.Breite, 0);
-    EXPECT_EQ(loaded.settings.Groesse, 0);
-    EXPECT_EQ(loaded.settings.Name, "");
+    EXPECT_EQ(loaded.settings.outputWidthIndex, 0);
+    EXPECT_EQ(loaded.settings.sizeLimitIndex, 0);
+    EXPECT_EQ(loaded.settings.copyright, "");
 }
 
 TEST(SettingsStore, FlagsAndIntegersAsTheFileHoldsThem) {
@@ -79,7 +79,7 @@ TEST(SettingsStore, GroesseIsStoredInWindows1252) {
     ASSERT_TRUE(store.writeInt(keys::kAusgabe, keys::kGroesse, 2).ok());
     const QByteArray bytes = dir.read("kombi.ini");
     EXPECT_TRUE(bytes.contains(QByteArray("\x47\x72\xF6\xDF\x65=2")));
-    EXPECT_EQ(store.readAll().settings.Groesse, 2);
+    EXPECT_EQ(store.readAll().settings.sizeLimitIndex, 2);
 
     // 0x80..0x9F are Windows letters, not Latin-1 control codes.
     const IniFile euro = IniFile::fromBytes("[Copyright]\nName=\x80 \x96 Mia\n");
@@ -184,8 +184,8 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsNotWaitedOn) {
     const QString path = dir.file("kombi.ini");
     test::makeFifo(path);
     const SettingsStore store(path);
-    const auto size = test::finishesWithin(std::chrono::seconds(5), path,
-                                           [&] { return store.readAll().settings.size; });
+    const auto size = test::finishesWithin(
+        std::chrono::seconds(5), path, [&] { return store.readAll().settings.thumbnailSizeIndex; });
     ASSERT_TRUE(size.has_value());
     EXPECT_EQ(*size, 2);
     const auto written = test::finishesWithin(std::chrono::seconds(5), path, [&] {
@@ -285,11 +285,11 @@ TEST(SettingsStore, AUtf8FileIsReadWholeAndWrittenBackInWindows1252) {
     const SettingsStore store(dir.file("kombi.ini"));
     const auto loaded = store.readAll();
     EXPECT_EQ(loaded.outDir, dir.dirText()); // the first section is not hidden by the mark
-    EXPECT_EQ(loaded.settings.Name, QString::fromUtf8("© Müller"));
+    EXPECT_EQ(loaded.settings.copyright, QString::fromUtf8("© Müller"));
 
     ASSERT_TRUE(store.writeInt(keys::kThb, keys::kSize, 1).ok());
     EXPECT_EQ(dir.read("kombi.ini"), "[directories]\r\nout=" + dir.dirText().toUtf8() +
                                          "\r\n[Copyright]\r\nName=\xA9 M\xFCller\r\n\r\n"
                                          "[THB]\r\nsize=1\r\n");
-    EXPECT_EQ(store.readAll().settings.Name, QString::fromUtf8("© Müller"));
+    EXPECT_EQ(store.readAll().settings.copyright, QString::fromUtf8("© Müller"));
 }

@@ -52,7 +52,7 @@ TEST(Startup, FirstRunCreatesTheWorkspaceButNoSettingsFile) {
     EXPECT_FALSE(QFileInfo::exists(app.path() + "/kombi.ini"));
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
     EXPECT_FALSE(state.DirsValid);
-    EXPECT_EQ(state.settings.size, 2);
+    EXPECT_EQ(state.settings.thumbnailSizeIndex, 2);
     EXPECT_EQ(state.MaxEdge, 0);
     EXPECT_EQ(state.settingsFile(), app.path() + "/kombi.ini");
     EXPECT_EQ(state.combinedFile(), app.path() + "/temp/komplett.jpg");
@@ -106,7 +106,7 @@ TEST(Startup, DirectoryChecks) {
         EXPECT_TRUE(outcome.settingsFileExisted) << c.name;
         EXPECT_EQ(messages.all(), c.expected) << c.name;
         EXPECT_EQ(state.DirsValid, c.dirsValid) << c.name;
-        EXPECT_FALSE(state.settings.adapt) << c.name;
+        EXPECT_FALSE(state.settings.alwaysEqualiseHeights) << c.name;
         EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x")) << c.name;
     }
 }
@@ -177,7 +177,7 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
             << c.name;
         EXPECT_EQ(snapshot(app.path()), before) << c.name;
         // Nothing was read: the settings keep their defaults.
-        EXPECT_EQ(state.settings.size, 2) << c.name;
+        EXPECT_EQ(state.settings.thumbnailSizeIndex, 2) << c.name;
         EXPECT_TRUE(state.InDir.isEmpty()) << c.name;
         EXPECT_FALSE(state.DirsValid) << c.name;
         EXPECT_TRUE(state.Starting) << c.name;
@@ -234,7 +234,7 @@ TEST(Startup, InstalledProgramKeepsSettingsAndWorkspaceInTheUsersFolders) {
     SharedState next;
     ScriptedMessages quiet;
     EXPECT_TRUE(runStartup(next, quiet, locateProgramFolders(bin)).settingsFileExisted);
-    EXPECT_EQ(next.settings.size, 4);
+    EXPECT_EQ(next.settings.thumbnailSizeIndex, 4);
     EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"triptona"});
 }

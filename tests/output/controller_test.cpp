@@ -41,8 +41,8 @@ protected:
         state.Folders = ProgramFolders::portable(app.path());
         state.OutDir = out.dirText();
         QDir(app.path()).mkdir("temp");
-        state.settings.User = "Mia";
-        state.settings.Name = "(c) Mia";
+        state.settings.alias = "Mia";
+        state.settings.copyright = "(c) Mia";
         answer = {true, {"Ammonit", "", "Steinbruch", ""}};
     }
 
@@ -211,7 +211,7 @@ TEST_F(ControllerTest, UnsafeAliasIsRefusedBeforeAnything) {
     const QByteArray before = combinedBytes();
     for (const QString alias : {"../Mia", "..\\Mia", "Mia..", "M:ia"}) {
         messages.clear();
-        state.settings.User = alias;
+        state.settings.alias = alias;
         controller.Bildspeichern1Click();
         ASSERT_EQ(messages.texts_of("information").size(), 1) << alias.toStdString();
         const QString text = messages.texts_of("information").front();
@@ -382,7 +382,7 @@ TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     SharedState state;
     state.Folders = ProgramFolders::portable(app.path());
     state.OutDir = out.dirText();
-    state.settings.User = "Mia";
+    state.settings.alias = "Mia";
     QDir(app.path()).mkdir("temp");
     ScriptedMessages messages;
     FakeStatus status;

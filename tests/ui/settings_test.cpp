@@ -164,7 +164,7 @@ TEST(SettingsHandlers, FirstRunChoiceCreatesAFileWithOnlyThatKey) {
     ASSERT_FALSE(QFile::exists(p.appDir.file("kombi.ini")));
     Program::choose(p.page.AdvComboBox1(), 1); // "150x150 Pixel"
     EXPECT_EQ(p.lines(), (QStringList{"[THB]", "size=1"}));
-    EXPECT_EQ(p.h.state.settings.size, 1);
+    EXPECT_EQ(p.h.state.settings.thumbnailSizeIndex, 1);
     EXPECT_EQ(p.views.thblist1().thumbnailEdge(), 150);
     EXPECT_EQ(p.views.thblist2().thumbnailEdge(), 150);
 }
@@ -219,7 +219,7 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
 
     Program::choose(p.page.AdvComboBox3(), 3); // "keine Beschränkung"
     EXPECT_EQ(p.key("Ausgabe", "Größe"), "3");
-    EXPECT_EQ(p.h.state.settings.Groesse, 3);
+    EXPECT_EQ(p.h.state.settings.sizeLimitIndex, 3);
 
     // Every keystroke writes; deleting all text stores an empty value.
     p.page.AdvLUEdit2()->setText("T");
@@ -230,11 +230,11 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
     EXPECT_EQ(p.key("Copyright", "User"), "");
     p.page.AdvLUEdit1()->setText("© Ammonit");
     EXPECT_EQ(p.key("Copyright", "Name"), "© Ammonit");
-    EXPECT_EQ(p.h.state.settings.Name, "© Ammonit");
+    EXPECT_EQ(p.h.state.settings.copyright, "© Ammonit");
 
     p.page.CheckBox1()->setChecked(false);
     EXPECT_EQ(p.key("Imgs", "adapt"), "0");
-    EXPECT_FALSE(p.h.state.settings.adapt);
+    EXPECT_FALSE(p.h.state.settings.alwaysEqualiseHeights);
 
     // The output directory only stores its text, with the delimiter added.
     p.page.AdvDirectoryEdit2()->setText("/nowhere/out");
@@ -247,7 +247,7 @@ TEST(SettingsHandlers, WriteFailureAfterMemoryWasUpdated) {
     Program p;
     ASSERT_TRUE(QDir(p.appDir.path()).mkdir("kombi.ini")); // cannot be written as a file
     p.page.AdvLUEdit2()->setText("Trilobit");
-    EXPECT_EQ(p.h.state.settings.User, "Trilobit");
+    EXPECT_EQ(p.h.state.settings.alias, "Trilobit");
     ASSERT_EQ(p.h.messages.texts_of("general").size(), 1);
     EXPECT_TRUE(p.h.messages.texts_of("general")[0].startsWith("In "));
     EXPECT_TRUE(p.h.messages.texts_of("general")[0].endsWith(" kann nicht geschrieben werden."));
