@@ -35,9 +35,7 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
     settingsPage_ = new ui::SettingsPage(page(Page::Settings));
     page(Page::Settings)->layout()->addWidget(settingsPage_);
 
-    outputHost_ = std::make_unique<output::CombinedViewHost>(
-        *combinedView_, [this] { return settingsPage_->AdvComboBox2()->selectedText(); },
-        [this] { return settingsPage_->AdvComboBox3()->selectedText(); });
+    outputHost_ = std::make_unique<output::CombinedViewHost>(*combinedView_);
     auto dialog = options.fileInfoDialog
                       ? options.fileInfoDialog
                       : output::OutputController::DialogFn([this](const QString& alias) {

@@ -21,7 +21,7 @@ void TForm1::advofficepager1Change() {
     case Page::Right: showSlotPageStatus(Slot::Right); break;
     case Page::Combined:
         if (!state_.Starting)
-            combiner_->combineOnPageOpen();
+            combiner_->combineOnPageOpen(outputLimits(state_.settings).maxEdge);
         break;
     case Page::Settings: break;
     }

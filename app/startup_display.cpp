@@ -41,7 +41,6 @@ void TForm1::fillSettingsPage() {
             ? s.outputWidthIndex
             : 0;
     page.AdvComboBox2()->setCurrentIndex(widthIndex);
-    state_.MaxEdge = maxEdgeForIndex(widthIndex);
     if (s.sizeLimitIndex >= 0 && s.sizeLimitIndex < sizeLimitEntries().size())
         page.AdvComboBox3()->setCurrentIndex(s.sizeLimitIndex);
     else
@@ -59,12 +58,11 @@ void TForm1::fillSettingsPage() {
 }
 
 void TForm1::selectFirstRunOutputEntries() {
-    // The lists show their first entries; selected, those are also what the
-    // width check and the export use (no entry would mean 1600 px, no limit).
-    // Selecting from here writes nothing: kombi.ini waits for the user's choice.
+    // The lists show the first-run settings' entries, whose limits the width
+    // check and the export use (outputLimits). Selecting from here writes
+    // nothing: kombi.ini waits for the user's choice.
     ui::SettingsPage& page = *settingsPage_;
     page.AdvComboBox2()->setCurrentIndex(state_.settings.outputWidthIndex);
-    state_.MaxEdge = maxEdgeForIndex(state_.settings.outputWidthIndex);
     page.AdvComboBox3()->setCurrentIndex(state_.settings.sizeLimitIndex);
 }
 

@@ -79,7 +79,7 @@ void Combiner::FindSubImages() {
         context_.messages.information(noSubImagesText());
 }
 
-void Combiner::CheckSubImages() {
+void Combiner::CheckSubImages(int maxEdge) {
     state_.CombineOk = true;
     const Settings& settings = context_.state.settings;
     if (settings.arrangement == Arrangement::Single) {
@@ -94,7 +94,6 @@ void Combiner::CheckSubImages() {
         state_.SlotWidth[i] = sizes[i].width;
         state_.SlotHeight[i] = sizes[i].height;
     }
-    const int maxEdge = context_.state.MaxEdge;
     const Preflight p = preflight(sizes, settings.arrangement, maxEdge);
     // LeftPartWidth stays with the picture shown until a composition replaces it.
     state_.TotalWidth = p.TotalWidth;
@@ -150,11 +149,11 @@ void Combiner::ComposeStacked() {
     composeLayout(sizes, stackedLayout(sizes));
 }
 
-void Combiner::combineOnPageOpen() {
+void Combiner::combineOnPageOpen(int maxEdge) {
     FindSubImages();
     if (!state_.SubImagesFound)
         return;
-    CheckSubImages();
+    CheckSubImages(maxEdge);
     if (!state_.CombineOk)
         return;
     switch (context_.state.settings.arrangement) {

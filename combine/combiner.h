@@ -68,12 +68,13 @@ public:
     // "Keine Teilbilder gefunden." when there is nothing.
     void FindSubImages();
     // Preflight: probes the sizes, refuses a slot picture beyond the pixel cap
-    // (and then checks nothing else), refuses too narrow a picture, asks about
+    // (and then checks nothing else), refuses a picture too narrow for maxEdge
+    // (the output's longest side, see outputLimits), asks about
     // a large height difference (row arrangement) and sets CombineOk, the
     // sizes, TotalWidth, MaxHeight, MinHeight and TargetHeight. LeftPartWidth
     // is left alone: it belongs to the picture shown, which the checks do not
     // change.
-    void CheckSubImages();
+    void CheckSubImages(int maxEdge);
     // Shows CombinedFile unchanged with LeftPartWidth 0, then offers the deletion.
     void ShowSingleImage();
     // Left, middle and right side by side, optionally at one common height.
@@ -86,7 +87,7 @@ public:
     // What opening the combined-image page runs once the start-up is over:
     // FindSubImages; if found CheckSubImages; if passed, the one composition
     // the settings choose.
-    void combineOnPageOpen();
+    void combineOnPageOpen(int maxEdge);
 
 private:
     SlotSizes probeSlotFiles() const;

@@ -190,7 +190,6 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     SharedState state;
     state.Folders = ProgramFolders::portable(scratch.path());
     state.Starting = false;
-    state.MaxEdge = options->maxEdge;
     state.settings.alwaysEqualiseHeights = options->adapt;
     state.settings.arrangement = options->arrangement;
 
@@ -216,7 +215,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
             messages.copies.push_back({given, copy});
             copyIntoScratch(given, copy);
         }
-        combiner.combineOnPageOpen();
+        combiner.combineOnPageOpen(options->maxEdge);
         if (!combineState.SubImagesFound || !combineState.CombineOk)
             return; // refused; the message is out already
 

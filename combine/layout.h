@@ -30,7 +30,7 @@ struct SlotSize {
 // Left, middle, right (indexed by triptona::index(Slot)).
 using SlotSizes = std::array<SlotSize, 3>;
 
-// Margin added to MaxEdge in the width check.
+// Margin added to the output's longest side (maxEdge) in the width check.
 inline constexpr int kWidthMargin = 100;
 // Share of MaxHeight that the height difference may reach in the row
 // arrangement without a question (the question's text says 30 %).
@@ -62,7 +62,7 @@ struct Preflight {
     int heightDifference = 0; // MaxHeight - MinHeight
     int TargetHeight = 0;
     int LeftPartWidth = 0;     // the left slot's probed width
-    bool widthRefused = false; // TotalWidth < MaxEdge + 100
+    bool widthRefused = false; // TotalWidth < maxEdge + 100
     bool asksHeight = false;   // row only: D > 0.33 * MaxHeight (extended precision)
 };
 Preflight preflight(const SlotSizes& sizes, Arrangement arrangement, int maxEdge);

@@ -118,6 +118,26 @@ int maxEdgeForIndex(int outputWidthIndex) {
     return edgeFromEntry(entries[outputWidthIndex]);
 }
 
+int sizeLimitFromEntry(const QString& entryText) {
+    if (!entryText.startsWith(QLatin1Char('<')))
+        return 0;
+    qsizetype start = 1;
+    while (start < entryText.size() && entryText.at(start) == QLatin1Char(' '))
+        ++start;
+    qsizetype end = entryText.indexOf(QLatin1Char(' '), start);
+    if (end < 0)
+        end = entryText.size();
+    bool ok = false;
+    const int value = entryText.mid(start, end - start).toInt(&ok, 10);
+    // A negative limit could never be met; treat it like any unreadable number.
+    return ok && value >= 0 ? value : kFallbackLimitKb;
+}
+
+OutputLimits outputLimits(const Settings& settings) {
+    return {maxEdgeForIndex(settings.outputWidthIndex),
+            sizeLimitFromEntry(sizeLimitEntries().value(settings.sizeLimitIndex))};
+}
+
 std::optional<int> parseIniInt(const QString& text) {
     const QString t = text.trimmed();
     bool ok = false;

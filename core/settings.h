@@ -57,11 +57,31 @@ const QStringList& sizeLimitEntries();     // "<   80 kb" ... "keine Beschränku
 
 // Thumbnail edge in pixels: index times 50 plus 100, the index clamped to 0..4.
 int thumbnailEdge(int sizeIndex);
-// MaxEdge from an output width entry text: the characters before the first
+// The edge from an output width entry text: the characters before the first
 // blank as an integer; 0 when they are not one.
 int edgeFromEntry(const QString& entryText);
-// MaxEdge from the stored index; an index outside 0..1 falls back to entry 0.
+// The edge of the output width entry at an index; an index outside 0..1 falls
+// back to entry 0.
 int maxEdgeForIndex(int outputWidthIndex);
+
+// Size limit in kB used when a "<" entry holds no readable number.
+inline constexpr int kFallbackLimitKb = 500;
+// Size limit in kB from a size limit entry text: 0 (no limit) unless the text
+// begins with "<"; then the number after the "<" and its blanks
+// ("<   80 kb" -> 80); kFallbackLimitKb when that is not a non-negative integer.
+int sizeLimitFromEntry(const QString& entryText);
+
+// What the output settings allow: the width check before composing and the
+// export use maxEdge, the export alone sizeLimitKb.
+struct OutputLimits {
+    int maxEdge = 0;     // longest side of the exported picture in pixels
+    int sizeLimitKb = 0; // largest exported file in kB; 0: no limit
+    bool operator==(const OutputLimits&) const = default;
+};
+// The limits of the entries the settings page shows for the settings: an output
+// width index outside 0..1 shows the first entry; a size limit index outside
+// 0..3 shows no entry, which sets no limit.
+OutputLimits outputLimits(const Settings& settings);
 
 // A parsed INI file that keeps every line it does not change.
 class IniFile {

@@ -24,7 +24,6 @@ void applyFirstRunValues(SharedState& state) {
     state.settings = Settings{}; // thumbnails 200, 640 pixels, 80 kB, row, equalised
     state.InDir.clear();
     state.OutDir.clear();
-    state.MaxEdge = 0;
 }
 
 StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramFolders& folders) {

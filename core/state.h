@@ -17,7 +17,6 @@ struct SharedState {
     QString OutDir;                    // with trailing delimiter, or empty
     std::array<QString, 3> SlotSource; // full path last loaded into each slot view
     Settings settings;
-    int MaxEdge = 0;
     bool DirsValid = false;
     bool Starting = true;
 

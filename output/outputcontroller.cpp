@@ -53,11 +53,11 @@ void OutputController::Bildneuladen1Click() {
     host_.setCombinedPicture(must(imaging::decode(file)));
 }
 
-bool OutputController::exportCombined() {
+bool OutputController::exportCombined(const OutputLimits& limits) {
     // The busy cursor is gone before a message box opens.
-    const QString refusal = [this] {
+    const QString refusal = [&] {
         BusyCursor busy(ctx_.frame);
-        return runExport();
+        return runExport(limits);
     }();
     if (refusal.isEmpty())
         return true;
@@ -65,10 +65,10 @@ bool OutputController::exportCombined() {
     return false;
 }
 
-QString OutputController::runExport() {
+QString OutputController::runExport(const OutputLimits& limits) {
     ExportParams params;
-    params.edge = edgeLimitFromEntry(host_.selectedOutputWidthEntry());
-    params.limitKb = sizeLimitFromEntry(host_.selectedSizeLimitEntry());
+    params.edge = limits.maxEdge;
+    params.limitKb = limits.sizeLimitKb;
     ctx_.frame.processEvents();
 
     const QString file = ctx_.state.combinedFile();
@@ -97,7 +97,9 @@ QString OutputController::runExport() {
     return {};
 }
 
-void OutputController::Bildspeichern1Click() {
+void OutputController::Bildspeichern1Click() { saveWithin(outputLimits(ctx_.state.settings)); }
+
+void OutputController::saveWithin(const OutputLimits& limits) {
     const QString alias = ctx_.state.settings.alias;
     // The alias comes from the settings file and becomes part of a path.
     if (const QString refusal = saveNameRefusal(alias, SpecimenData{}); !refusal.isEmpty()) {
@@ -117,7 +119,7 @@ void OutputController::Bildspeichern1Click() {
     }
     const QString middle = nameMiddle(answer.data);
 
-    if (!exportCombined())
+    if (!exportCombined(limits))
         return;
 
     const QString outDir = ctx_.state.OutDir;

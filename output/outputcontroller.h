@@ -25,10 +25,6 @@ public:
     virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
     virtual bool combinedFitMode() const = 0;
     virtual void setCombinedFitMode(bool fit) = 0;
-    // Texts of the selected entries of the settings page's output width and
-    // size limit lists; empty when the list has no selected entry.
-    virtual QString selectedOutputWidthEntry() const = 0;
-    virtual QString selectedSizeLimitEntry() const = 0;
 };
 
 class OutputController {
@@ -49,14 +45,19 @@ public:
     void Trennlinie1Click() {}    // the divider: an entry without action
     void Bildspeichern1Click();   // "Bild speichern": the save command
 
+    // The save command within the given limits; Bildspeichern1Click passes
+    // the limits of the settings (outputLimits).
+    void saveWithin(const OutputLimits& limits);
+
     // The size toggle's caption as it should read now.
     const QString& sizeToggleCaption() const { return sizeToggleCaption_; }
 
-    // The export from the combined view's picture. True when CombinedFile was
-    // written and reloaded; false when the user was told why nothing was
-    // written (no picture, size limit out of reach). Throws Failure on a
-    // failure (probe, encoding, writing); CombinedFile is then unchanged.
-    bool exportCombined();
+    // The export from the combined view's picture, reduced to limits.maxEdge
+    // and within limits.sizeLimitKb. True when CombinedFile was written and
+    // reloaded; false when the user was told why nothing was written (no
+    // picture, size limit out of reach). Throws Failure on a failure (probe,
+    // encoding, writing); CombinedFile is then unchanged.
+    bool exportCombined(const OutputLimits& limits);
 
     // Runs just before each attempt to create the stored file (tests).
     void setBeforeCopyHook(std::function<void(const QString&)> hook) {
@@ -67,7 +68,7 @@ private:
     // The export itself, under the caller's busy cursor: the text that tells
     // the user why nothing was written, or an empty text when CombinedFile was
     // written and reloaded. Throws Failure as exportCombined() does.
-    QString runExport();
+    QString runExport(const OutputLimits& limits);
 
     AppContext ctx_;
     OutputHost& host_;

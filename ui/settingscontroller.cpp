@@ -99,13 +99,11 @@ void SettingsController::CheckBox1Click() {
 }
 
 void SettingsController::AdvComboBox2Change() {
-    SettingsComboBox* list = page_.AdvComboBox2();
-    const int index = list->currentIndex();
+    const int index = page_.AdvComboBox2()->currentIndex();
     if (index < 0)
         return;
     context_.state.settings.outputWidthIndex = index;
     must(store().writeInt(keys::kAusgabe, keys::kBreite, index));
-    context_.state.MaxEdge = edgeFromEntry(list->selectedText());
 }
 
 void SettingsController::AdvComboBox3Change() {

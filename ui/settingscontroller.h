@@ -44,7 +44,7 @@ public:
     void RadioButton2Click();       // stacked arrangement: "Format" 0, "einBild" 0
     void RadioButton3Click();       // single image: "einBild" 1
     void CheckBox1Click();          // height equalisation: "adapt"
-    void AdvComboBox2Change();      // output width: "Breite", MaxEdge
+    void AdvComboBox2Change();      // output width: "Breite"
     void AdvComboBox3Change();      // size limit: "Größe"
 
 private:

@@ -185,7 +185,9 @@ TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
     EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inlinkesTeilbildladen1()->isEnabled());
     EXPECT_FALSE(window.directoryViews().AdvPopupMenu2().inrechtesTeilbildladen1()->isEnabled());
     EXPECT_EQ(page.AdvComboBox2()->selectedText(), "525 Pixel (Galerie)");
-    EXPECT_EQ(window.state().MaxEdge, 525);
+    // A stored size limit outside the list shows no entry and sets no limit.
+    EXPECT_EQ(page.AdvComboBox3()->selectedText(), "");
+    EXPECT_EQ(outputLimits(window.state().settings), (OutputLimits{525, 0}));
     EXPECT_EQ(page.AdvComboBox1()->selectedText(), "300x300 Pixel");
     EXPECT_EQ(window.directoryViews().thblist1().thumbnailEdge(), 300);
     EXPECT_EQ(page.AdvLUEdit2()->text(), "Mia");

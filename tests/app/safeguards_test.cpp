@@ -106,7 +106,7 @@ TEST(Safeguards, FirstRunExportsWithTheEntriesTheListsShow) {
     auto& page = window.settingsPage();
     EXPECT_EQ(page.AdvComboBox2()->selectedText(), "640 Pixel (Posting)");
     EXPECT_EQ(page.AdvComboBox3()->selectedText(), "<   80 kb");
-    EXPECT_EQ(window.state().MaxEdge, 640);
+    EXPECT_EQ(outputLimits(window.state().settings), (OutputLimits{640, 80}));
     EXPECT_FALSE(QFileInfo::exists(dir.app.file("kombi.ini")));
 
     page.AdvDirectoryEdit1()->setText(dir.in());

@@ -77,7 +77,6 @@ protected:
     CombineTest() {
         state.Folders = ProgramFolders::portable(tmp.path());
         state.Starting = false;
-        state.MaxEdge = 640;
         state.settings.alwaysEqualiseHeights = false;
         state.settings.arrangement = Arrangement::Row;
         QDir().mkpath(workspacePath(state.Folders.workDir, QString()));
@@ -98,11 +97,12 @@ protected:
     }
     // Runs what opening the combined-image page runs, as one handler.
     void openCombinedPage() {
-        runHandler(messages, [&] { combiner.combineOnPageOpen(); });
+        runHandler(messages, [&] { combiner.combineOnPageOpen(maxEdge); });
     }
 
     TempDir tmp;
     SharedState state;
+    int maxEdge = 640; // the output's longest side the width check uses
     ScriptedMessages messages;
     FakePanels panels;
     FakeFrame frame;

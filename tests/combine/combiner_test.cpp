@@ -121,7 +121,7 @@ TEST_F(CombineTest, WidthCheckAndHeightQuestion) {
         messages.answers = c.answers;
         result.LeftPartWidth = 77; // of the picture shown, which the checks do not change
         combiner.FindSubImages();
-        combiner.CheckSubImages();
+        combiner.CheckSubImages(maxEdge);
         EXPECT_EQ(messages.all(), c.expectedMessages);
         EXPECT_EQ(result.CombineOk, c.combineOk);
         EXPECT_EQ(result.SlotCount, 2);
@@ -272,7 +272,7 @@ TEST_F(CombineTest, UnreadableSlotFileEndsTheHandler) {
 // The right part is on the canvas even when a slot before it is empty; one
 // part is reduced and one enlarged to the common height, edge to edge.
 TEST_F(CombineTest, RowWithRightSlotAndAGap) {
-    state.MaxEdge = 0;
+    maxEdge = 0;
     state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 400, 600, kRed);   // -> 300 x 450
     writeSlot(Slot::Right, 150, 300, kBlue); // -> 225 x 450
@@ -292,7 +292,7 @@ TEST_F(CombineTest, RowWithRightSlotAndAGap) {
 // A reduction that the DCT-scaled decode cannot hit exactly is resampled to
 // the exact size: 1000 x 700 to 500 high is 714.3 -> 714 wide.
 TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
-    state.MaxEdge = 0;
+    maxEdge = 0;
     state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 1000, 700, kRed);
     writeSlot(Slot::Middle, 500, 300, kGreen); // -> 833 x 500
@@ -325,7 +325,7 @@ TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
 // Every part lands at its place on a white canvas.
 TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
     state.settings.arrangement = Arrangement::Stacked;
-    state.MaxEdge = 0;
+    maxEdge = 0;
     writeSlot(Slot::Left, 400, 300, kRed);     // -> 800 x 600 at (0, 0)
     writeSlot(Slot::Middle, 300, 400, kGreen); // -> 900 x 1200 at (800, 0)
     writeSlot(Slot::Right, 500, 400, kBlue);   // -> 750 x 600 at (0, 600)

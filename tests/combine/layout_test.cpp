@@ -26,11 +26,11 @@ TEST(Preflight, TableOfSizes) {
     const auto S = Arrangement::Stacked;
     // clang-format off
     const std::vector<PreflightCase> cases = {
-        // Width check against MaxEdge + 100; the message names MaxEdge only.
+        // Width check against maxEdge + 100; the message names maxEdge only.
         {"730 below 740", {sz(300, 500), sz(300, 500), sz(130, 500)}, R, 640, 730, 500, 500, 500, 300, true, false},
         {"740 passes", {sz(300, 500), sz(300, 500), sz(140, 500)}, R, 640, 740, 500, 500, 500, 300, false, false},
-        {"MaxEdge 0 refuses 99", {sz(49, 500), sz(50, 500), none}, R, 0, 99, 500, 500, 500, 49, true, false},
-        {"MaxEdge 0 passes 100", {sz(50, 500), sz(50, 500), none}, R, 0, 100, 500, 500, 500, 50, false, false},
+        {"maxEdge 0 refuses 99", {sz(49, 500), sz(50, 500), none}, R, 0, 99, 500, 500, 500, 49, true, false},
+        {"maxEdge 0 passes 100", {sz(50, 500), sz(50, 500), none}, R, 0, 100, 500, 500, 500, 50, false, false},
         // Stacked: middle plus the wider column part; TargetHeight is MaxHeight.
         {"stacked 900 + 700", {sz(500, 1000), sz(900, 2000), sz(700, 400)}, S, 640, 1600, 2000, 400, 2000, 500, false, false},
         // The 0.33 boundary in extended precision.

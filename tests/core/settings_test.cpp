@@ -225,15 +225,72 @@ TEST(SettingsStore, AFailedWriteSaysWhyAndKeepsTheFile) {
     }
 }
 
-TEST(SettingsStore, MaxEdgeFromTheOutputWidthEntry) {
+TEST(OutputLimits, EdgeFromTheOutputWidthEntry) {
+    const struct {
+        QString entry;
+        int edge;
+    } cases[] = {
+        {outputWidthEntries().at(0), 640},
+        {outputWidthEntries().at(1), 525},
+        {QString(), 0},
+        {QStringLiteral("Pixel 640"), 0},
+        {QStringLiteral("abc Pixel"), 0},
+        {QStringLiteral("0 Pixel"), 0},
+        {QStringLiteral("800"), 800},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(edgeFromEntry(c.entry), c.edge) << c.entry.toStdString();
     EXPECT_EQ(maxEdgeForIndex(0), 640);
     EXPECT_EQ(maxEdgeForIndex(1), 525);
     EXPECT_EQ(maxEdgeForIndex(7), 640); // outside 0..1: the first entry
     EXPECT_EQ(maxEdgeForIndex(-1), 640);
-    EXPECT_EQ(edgeFromEntry("abc Pixel"), 0);
     EXPECT_EQ(thumbnailEdge(0), 100);
     EXPECT_EQ(thumbnailEdge(4), 300);
     EXPECT_EQ(thumbnailEdge(9), 300);
+}
+
+TEST(OutputLimits, SizeLimitFromEntry) {
+    const auto& entries = sizeLimitEntries();
+    ASSERT_EQ(entries.size(), 4);
+    const struct {
+        QString entry;
+        int limit;
+    } cases[] = {
+        {entries.at(0), 80}, // "<   80 kb"
+        {entries.at(1), 120},
+        {entries.at(2), 200},
+        {entries.at(3), 0}, // "keine Beschränkung"
+        {QString(), 0},     // no entry selected
+        {QStringLiteral("<abc"), kFallbackLimitKb},
+        {QStringLiteral("<"), kFallbackLimitKb},
+        {QStringLiteral("<  12x kb"), kFallbackLimitKb},
+        {QStringLiteral(" < 80 kb"), 0}, // must begin with "<"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sizeLimitFromEntry(c.entry), c.limit) << c.entry.toStdString();
+}
+
+// The limits are those of the entries the settings page shows for the
+// stored indices.
+TEST(OutputLimits, FromTheSettings) {
+    const struct {
+        int widthIndex, sizeIndex;
+        OutputLimits limits;
+    } cases[] = {
+        {0, 0, {640, 80}},   {1, 1, {525, 120}}, {0, 2, {640, 200}},
+        {1, 3, {525, 0}},                      // "keine Beschränkung"
+        {7, 0, {640, 80}},                     // a width outside the list shows its first entry
+        {-1, 1, {640, 120}}, {0, 4, {640, 0}}, // a size limit outside the list shows no entry: no
+                                               // limit
+        {1, -1, {525, 0}},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        settings.outputWidthIndex = c.widthIndex;
+        settings.sizeLimitIndex = c.sizeIndex;
+        EXPECT_EQ(outputLimits(settings), c.limits) << c.widthIndex << ", " << c.sizeIndex;
+    }
+    EXPECT_EQ(outputLimits(Settings{}), (OutputLimits{640, 80})); // the first-run values
 }
 
 TEST(SettingsStore, TextIsReadInTheEncodingItWasSavedIn) {

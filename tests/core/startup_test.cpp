@@ -53,7 +53,8 @@ TEST(Startup, FirstRunCreatesTheWorkspaceButNoSettingsFile) {
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
     EXPECT_FALSE(state.DirsValid);
     EXPECT_EQ(state.settings.thumbnailSizeIndex, 2);
-    EXPECT_EQ(state.MaxEdge, 0);
+    EXPECT_EQ(state.settings.outputWidthIndex, 0);
+    EXPECT_EQ(state.settings.sizeLimitIndex, 0);
     EXPECT_EQ(state.settingsFile(), app.path() + "/kombi.ini");
     EXPECT_EQ(state.combinedFile(), app.path() + "/temp/komplett.jpg");
     EXPECT_TRUE(state.Starting); // cleared by the initial display

@@ -175,7 +175,9 @@ TEST(SettingsHandlers, ProgramSelectionsOfListsWriteNothing) {
     p.page.AdvComboBox2()->setCurrentIndex(1);
     p.page.AdvComboBox3()->setCurrentIndex(2);
     EXPECT_FALSE(QFile::exists(p.appDir.file("kombi.ini")));
-    EXPECT_EQ(p.h.state.MaxEdge, 0);
+    EXPECT_EQ(p.h.state.settings.thumbnailSizeIndex, 2);
+    EXPECT_EQ(p.h.state.settings.outputWidthIndex, 0);
+    EXPECT_EQ(p.h.state.settings.sizeLimitIndex, 0);
 }
 
 TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
@@ -212,10 +214,11 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
     Program p;
     Program::choose(p.page.AdvComboBox2(), 1);
     EXPECT_EQ(p.key("Ausgabe", "Breite"), "1");
-    EXPECT_EQ(p.h.state.MaxEdge, 525);
+    EXPECT_EQ(p.h.state.settings.outputWidthIndex, 1);
+    EXPECT_EQ(outputLimits(p.h.state.settings).maxEdge, 525);
     Program::choose(p.page.AdvComboBox2(), 0);
     EXPECT_EQ(p.key("Ausgabe", "Breite"), "0");
-    EXPECT_EQ(p.h.state.MaxEdge, 640);
+    EXPECT_EQ(outputLimits(p.h.state.settings).maxEdge, 640);
 
     Program::choose(p.page.AdvComboBox3(), 3); // "keine Beschränkung"
     EXPECT_EQ(p.key("Ausgabe", "Größe"), "3");
