@@ -21,21 +21,19 @@ QString copyFailedMessage(const QString& reason) {
 OutputController::OutputController(AppContext context, OutputHost& host,
                                    LeftPartWidthFn leftPartWidth, DialogFn dialog)
     : ctx_(context), host_(host), leftPartWidth_(std::move(leftPartWidth)),
-      dialog_(std::move(dialog)), sizeToggleCaption_(kCaptionOwnSize) {}
+      dialog_(std::move(dialog)) {}
 
 void OutputController::AdvPopupMenu5Popup() {
-    sizeToggleCaption_ = host_.combinedFitMode() ? kCaptionOwnSize : kCaptionFit;
+    toggleOffersFit_ = !host_.combinedFitMode();
+    toggleAccessMark_ = true;
 }
 
 void OutputController::Originalgroesse1Click() {
     // The caption names the mode the next choice switches to.
-    if (host_.combinedFitMode()) {
-        host_.setCombinedFitMode(false);
-        sizeToggleCaption_ = QStringLiteral("Größe anpassen");
-    } else {
-        host_.setCombinedFitMode(true);
-        sizeToggleCaption_ = QStringLiteral("Originalgröße");
-    }
+    const bool fit = !host_.combinedFitMode();
+    host_.setCombinedFitMode(fit);
+    toggleOffersFit_ = !fit;
+    toggleAccessMark_ = false;
 }
 
 void OutputController::Bildschaerfen1Click() {

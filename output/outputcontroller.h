@@ -8,6 +8,7 @@
 
 #include "core/frame.h"
 #include "imaging/imaging.h"
+#include "ui/pictureview.h"
 
 #include <QString>
 
@@ -50,7 +51,9 @@ public:
     void saveWithin(const OutputLimits& limits);
 
     // The size toggle's caption as it should read now.
-    const QString& sizeToggleCaption() const { return sizeToggleCaption_; }
+    QString sizeToggleCaption() const {
+        return ui::sizeToggleCaption(toggleOffersFit_, toggleAccessMark_);
+    }
 
     // The export from the combined view's picture, reduced to limits.maxEdge
     // and within limits.sizeLimitKb. True when CombinedFile was written and
@@ -74,13 +77,15 @@ private:
     OutputHost& host_;
     LeftPartWidthFn leftPartWidth_;
     DialogFn dialog_;
-    QString sizeToggleCaption_;
+    // The size toggle offers the fit (else the own size); its caption shows
+    // the access mark until the toggle is chosen, and again from the next
+    // opening of the menu.
+    bool toggleOffersFit_ = false;
+    bool toggleAccessMark_ = true;
     std::function<void(const QString&)> beforeCopy_;
 };
 
 // Fixed texts of the combined view's menu and commands.
-inline const QString kCaptionOwnSize = QStringLiteral("&Originalgröße");
-inline const QString kCaptionFit = QStringLiteral("&Größe anpassen");
 inline const QString kDividerCaption = QStringLiteral("-----------------------");
 inline const QString kNoPictureMessage = QStringLiteral("Kein Bild vorhanden.");
 inline const QString kSavedMessage = QStringLiteral("Bild gespeichert unter :\n");

@@ -43,7 +43,7 @@ constexpr int kMaxWidthDifference = 10;
 
 const QStringList& slotMenuCaptions() {
     static const QStringList captions{
-        kFitCaption,
+        ui::kFitCaption,
         QStringLiteral("90 Grad links drehen"),
         QStringLiteral("90 Grad rechts drehen"),
         QStringLiteral("x Grad drehen"),
@@ -215,25 +215,28 @@ void SlotController::restoreSlot(Slot slot) {
 
 void SlotController::menuOpening(Slot slot) {
     // Exact comparison on the single-precision scale.
-    menuItem(slot, kToggle)
-        ->setText(view(slot).scalePercent() == 100.0f ? kFitCaption : kFullSizeCaption);
+    setToggleOffersFit(slot, view(slot).scalePercent() == 100.0f);
 }
 
 void SlotController::toggleSize(Slot slot) {
     SlotView& v = view(slot);
-    QAction* item = menuItem(slot, kToggle);
-    if (item->text() == kFitCaption) {
+    if (toggleOffersFit_[std::size_t(index(slot))]) {
         v.fitToView();
         // The middle slot ends in cmNone as well, so that a fitted view never
         // keeps the grab hand of the full-size view on any slot.
         v.setControlMode(ControlMode::cmNone);
-        item->setText(kFullSizeCaption);
+        setToggleOffersFit(slot, false);
     } else {
         v.setControlMode(ControlMode::cmPanning);
         v.setScale(100.0f);
-        item->setText(kFitCaption);
+        setToggleOffersFit(slot, true);
     }
     v.viewport()->update();
+}
+
+void SlotController::setToggleOffersFit(Slot slot, bool offersFit) {
+    toggleOffersFit_[std::size_t(index(slot))] = offersFit;
+    menuItem(slot, kToggle)->setText(ui::sizeToggleCaption(offersFit));
 }
 
 void SlotController::rotateLeft(Slot slot) {
