@@ -14,27 +14,6 @@
 
 namespace triptona::app {
 
-namespace {
-
-struct PageInfo {
-    Page page;
-    const char* objectName;
-    const char* caption;
-};
-
-// Tab order from left to right; the captions carry their trailing blanks.
-constexpr std::array<PageInfo, 7> kPages{{
-    {Page::Original, "AdvOfficePage1", "Übersicht Originalverzeichnis "},
-    {Page::Left, "AdvOfficePage6", "linkes Teilbild  "},
-    {Page::Middle, "AdvOfficePage3", "mittleres Teilbild  "},
-    {Page::Right, "AdvOfficePage4", "rechtes Teilbild  "},
-    {Page::Combined, "AdvOfficePage7", "kombiniertes Bild "},
-    {Page::Output, "AdvOfficePage2", "Übersicht Ausgabeverzeichnis"},
-    {Page::Settings, "AdvOfficePage5", "Einstellungen"},
-}};
-
-} // namespace
-
 QString TForm1::windowCaption() {
     // Product, version and edition, the maker's notice far to the right.
     return QStringLiteral("Triptona 1.0 (Petrovia-Edition)") + QString(40, QLatin1Char(' ')) +

@@ -15,11 +15,9 @@ inline int index(Slot s) { return static_cast<int>(s); }
 
 enum class SlotState { NotLoaded, Loaded, Ready };
 
-// Fixed facts of one slot: its page, view and menu design names, page caption,
-// slot file name in the workspace.
+// Fixed facts of one slot: its view and menu design names, slot file name in
+// the workspace. Its page is pageOf(slot).
 struct SlotInfo {
-    const char* page;     // e.g. "AdvOfficePage6"
-    const char* caption;  // tab caption, ends in two blanks
     const char* view;     // e.g. "ILDocumentImage2"
     const char* menu;     // e.g. "AdvPopupMenu4"
     const char* fileName; // e.g. "links.jpg" inside the workspace folder
