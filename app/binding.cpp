@@ -42,7 +42,7 @@ void TForm1::buildSubsystems(const WindowOptions& options) {
                             return output::askFileInfo(*messages_, alias, this);
                         });
     outputController_ = std::make_unique<output::OutputController>(
-        context_, *outputHost_, [this] { return combineState_.LeftPartWidth; }, std::move(dialog));
+        context_, *outputHost_, [this] { return combineState_.leftPartWidth; }, std::move(dialog));
     combinedMenu_ = new output::CombinedViewMenu(*outputController_, *messages_, this);
     combinedMenu_->attachTo(combinedView_);
 

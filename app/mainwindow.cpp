@@ -100,7 +100,7 @@ void TForm1::showSlotState(Slot slot, SlotState slotState) {
     // A missing or unreadable bitmap leaves the tab without a picture. Read
     // through the imaging layer: only a regular file, its size checked.
     QIcon icon;
-    if (!state_.Folders.dataDir.isEmpty()) {
+    if (!state_.folders.dataDir.isEmpty()) {
         const Result<imaging::Picture> bitmap = imaging::decode(path);
         if (bitmap.ok())
             icon = QIcon(QPixmap::fromImage(bitmap->image()));

@@ -16,7 +16,7 @@ void TForm1::FormActivate() {
                          : locateProgramFolders(QCoreApplication::applicationDirPath());
     // A workspace folder that cannot be created ends here with its message
     // (through the caller's runHandler): the window stays on the settings page
-    // and Starting stays set, so nothing is ever composed in this run.
+    // and starting stays set, so nothing is ever composed in this run.
     StartupOutcome outcome = runStartup(state_, *messages_, folders);
     if (outcome.alreadyRunning) {
         // Another Triptona works in this folder and the user has been told:
@@ -77,10 +77,10 @@ void TForm1::initialDisplay(bool settingsFileExisted) {
     if (size >= 0 && size < thumbnailSizeEntries().size())
         settingsPage_->AdvComboBox1()->setCurrentIndex(size);
 
-    if (state_.DirsValid) {
+    if (state_.dirsValid) {
         activatePage(Page::Original);
-        const QString inDir = state_.InDir;
-        const QString outDir = state_.OutDir;
+        const QString inDir = state_.inDir;
+        const QString outDir = state_.outDir;
         settingsPage_->AdvDirectoryEdit1()->setText(inDir);
         settingsPage_->AdvDirectoryEdit2()->setText(outDir);
         for (Slot slot : kAllSlots)
@@ -92,7 +92,7 @@ void TForm1::initialDisplay(bool settingsFileExisted) {
         for (Slot slot : {Slot::Right, Slot::Left, Slot::Middle})
             showSlotState(slot, SlotState::NotLoaded);
     }
-    state_.Starting = false;
+    state_.starting = false;
 }
 
 } // namespace triptona::app

@@ -31,13 +31,13 @@ DirectoryViews::~DirectoryViews() {
 
 int DirectoryViews::fillOriginalView() {
     BusyCursor busy(context_.frame);
-    original_->fill(context_.state.InDir);
+    original_->fill(context_.state.inDir);
     return original_->pictureCount();
 }
 
 int DirectoryViews::fillOutputView() {
     BusyCursor busy(context_.frame);
-    output_->fill(context_.state.OutDir);
+    output_->fill(context_.state.outDir);
     return output_->pictureCount();
 }
 

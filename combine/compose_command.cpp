@@ -188,8 +188,8 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
         return exitStatus(ExitCode::Failed);
     }
     SharedState state;
-    state.Folders = ProgramFolders::portable(scratch.path());
-    state.Starting = false;
+    state.folders = ProgramFolders::portable(scratch.path());
+    state.starting = false;
     state.settings.alwaysEqualiseHeights = options->adapt;
     state.settings.arrangement = options->arrangement;
 
@@ -203,7 +203,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
     bool composed = false;
     runHandler(messages, [&] {
-        if (!QDir().mkpath(workspacePath(state.Folders.workDir, QString())))
+        if (!QDir().mkpath(workspacePath(state.folders.workDir, QString())))
             throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden"));
         for (Slot slot : kAllSlots) {
             const QString& given = options->files[static_cast<std::size_t>(index(slot))];
@@ -216,14 +216,14 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
             copyIntoScratch(given, copy);
         }
         combiner.combineOnPageOpen(options->maxEdge);
-        if (!combineState.SubImagesFound || !combineState.CombineOk)
+        if (!combineState.subImagesFound || !combineState.combineOk)
             return; // refused; the message is out already
 
         const imaging::ProbeInfo info = must(imaging::probe(state.combinedFile()));
         // Replaced in one step: a full disk or a kill leaves the old output.
         if (!options->out.isEmpty())
             must(writeFileAtomically(options->out, must(readRegularFile(state.combinedFile()))));
-        out << info.width << 'x' << info.height << ' ' << combineState.LeftPartWidth << '\n';
+        out << info.width << 'x' << info.height << ' ' << combineState.leftPartWidth << '\n';
         out.flush();
         composed = true;
     });

@@ -35,7 +35,7 @@ inline constexpr const char* kSettingsFileName = "kombi.ini";
 QString withTrailingDelimiter(const QString& dir);
 // The directory text without its trailing delimiter (for existence tests).
 QString withoutTrailingDelimiter(const QString& dir);
-// The one rule for a directory text (InDir, OutDir, a folder typed on the
+// The one rule for a directory text (inDir, outDir, a folder typed on the
 // settings page): an empty or relative text names no directory, wherever it
 // is used. Only an absolute text is looked up in the file system.
 bool isNoDirectory(const QString& dirText);

@@ -67,7 +67,7 @@ struct ExportParams {
     int edge = kFallbackEdge; // E
     int limitKb = 0;          // L, 0 = no limit
     QString copyright;        // stamped when not empty, always wholly on the picture
-    int anchorX = 0;          // LeftPartWidth of the unreduced picture
+    int anchorX = 0;          // leftPartWidth of the unreduced picture
 };
 
 struct ExportOutcome {

@@ -120,7 +120,7 @@ void OutputController::saveWithin(const OutputLimits& limits) {
     if (!exportCombined(limits))
         return;
 
-    const QString outDir = ctx_.state.OutDir;
+    const QString outDir = ctx_.state.outDir;
     // A relative text names no folder: it would be taken from wherever the
     // program happened to be started.
     if (isNoDirectory(outDir)) {

@@ -30,7 +30,7 @@ public:
 
 class OutputController {
 public:
-    // LeftPartWidth of the last composition.
+    // leftPartWidth of the last composition.
     using LeftPartWidthFn = std::function<int()>;
     // Shows the file information dialog with the alias; returns its answer.
     using DialogFn = std::function<FileInfoAnswer(const QString& alias)>;

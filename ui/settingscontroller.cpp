@@ -45,18 +45,18 @@ SettingsStore SettingsController::store() const {
 
 void SettingsController::AdvDirectoryEdit1Change() {
     SharedState& s = context_.state;
-    s.InDir = withTrailingDelimiter(page_.AdvDirectoryEdit1()->text());
-    must(store().write(keys::kDirectories, keys::kIn, s.InDir));
+    s.inDir = withTrailingDelimiter(page_.AdvDirectoryEdit1()->text());
+    must(store().write(keys::kDirectories, keys::kIn, s.inDir));
     // An emptied or relative text (a path being typed) names no directory:
     // there is nothing to list, so the view and the page stay as they are.
-    if (s.DirsValid && !isNoDirectory(s.InDir) && effects_.originalDirectoryChanged)
+    if (s.dirsValid && !isNoDirectory(s.inDir) && effects_.originalDirectoryChanged)
         effects_.originalDirectoryChanged();
 }
 
 void SettingsController::AdvDirectoryEdit2Change() {
     SharedState& s = context_.state;
-    s.OutDir = withTrailingDelimiter(page_.AdvDirectoryEdit2()->text());
-    must(store().write(keys::kDirectories, keys::kOut, s.OutDir));
+    s.outDir = withTrailingDelimiter(page_.AdvDirectoryEdit2()->text());
+    must(store().write(keys::kDirectories, keys::kOut, s.outDir));
 }
 
 void SettingsController::AdvComboBox1Change() {

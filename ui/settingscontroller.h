@@ -15,7 +15,7 @@ namespace triptona::ui {
 
 // What a settings change does beyond memory and kombi.ini.
 struct SettingsEffects {
-    // The original directory changed while DirsValid is true: fill the
+    // The original directory changed while dirsValid is true: fill the
     // original-directory view and show it (browse::DirectoryViews::showOriginalDirectory).
     std::function<void()> originalDirectoryChanged;
     // New thumbnail cell edge in pixels for both directory views.

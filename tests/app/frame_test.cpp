@@ -118,7 +118,7 @@ TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
     window.showSlotState(Slot::Middle, SlotState::Ready);
     EXPECT_TRUE(pager->tabIcon(middle).isNull());
     EXPECT_EQ(pager->tabText(middle), "mittleres Teilbild  ");
-    EXPECT_FALSE(window.state().Starting);
+    EXPECT_FALSE(window.state().starting);
 }
 
 TEST(MainWindow, AppDirWithBlanksAndUmlauts) {

@@ -75,11 +75,11 @@ inline void writeJpegClaiming(const QString& path, int claimedW, int claimedH) {
 class CombineTest : public ::testing::Test {
 protected:
     CombineTest() {
-        state.Folders = ProgramFolders::portable(tmp.path());
-        state.Starting = false;
+        state.folders = ProgramFolders::portable(tmp.path());
+        state.starting = false;
         state.settings.alwaysEqualiseHeights = false;
         state.settings.arrangement = Arrangement::Row;
-        QDir().mkpath(workspacePath(state.Folders.workDir, QString()));
+        QDir().mkpath(workspacePath(state.folders.workDir, QString()));
     }
 
     // Writes a slot file of one colour.

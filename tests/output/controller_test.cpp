@@ -38,8 +38,8 @@ protected:
               }) {}
 
     void SetUp() override {
-        state.Folders = ProgramFolders::portable(app.path());
-        state.OutDir = out.dirText();
+        state.folders = ProgramFolders::portable(app.path());
+        state.outDir = out.dirText();
         QDir(app.path()).mkdir("temp");
         state.settings.alias = "Mia";
         state.settings.copyright = "(c) Mia";
@@ -288,7 +288,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
 
 TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
     compose(test::gradientPicture(3000, 1000));
-    state.OutDir = out.dirText() + "missing/";
+    state.outDir = out.dirText() + "missing/";
     controller.Bildspeichern1Click();
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     ASSERT_EQ(messages.texts_of("error").size(), 1);
@@ -303,7 +303,7 @@ TEST_F(ControllerTest, RelativeOutputDirectoryStoresNothing) {
     for (const QString& text : {QString(), QStringLiteral("Ausgabe/")}) {
         SCOPED_TRACE(text.toStdString());
         messages.clear();
-        state.OutDir = text;
+        state.outDir = text;
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(out.path());
         controller.Bildspeichern1Click();
@@ -393,8 +393,8 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
 TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     TempDir app, out;
     SharedState state;
-    state.Folders = ProgramFolders::portable(app.path());
-    state.OutDir = out.dirText();
+    state.folders = ProgramFolders::portable(app.path());
+    state.outDir = out.dirText();
     state.settings.alias = "Mia";
     QDir(app.path()).mkdir("temp");
     ScriptedMessages messages;

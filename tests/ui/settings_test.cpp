@@ -31,7 +31,7 @@ struct Program {
                         [this](int edge) { views.setThumbnailEdge(edge); },
                         [this](bool on) { views.setSideEntriesEnabled(on); }}};
 
-    Program() { h.state.Folders = ProgramFolders::portable(appDir.path()); }
+    Program() { h.state.folders = ProgramFolders::portable(appDir.path()); }
     IniFile ini() const { return IniFile::fromBytes(appDir.read("kombi.ini")); }
     std::optional<QString> key(const QString& section, const QString& key) const {
         return ini().value(section, key);
@@ -242,7 +242,7 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
     // The output directory only stores its text, with the delimiter added.
     p.page.AdvDirectoryEdit2()->setText("/nowhere/out");
     EXPECT_EQ(p.key("directories", "out"), "/nowhere/out/");
-    EXPECT_EQ(p.h.state.OutDir, "/nowhere/out/");
+    EXPECT_EQ(p.h.state.outDir, "/nowhere/out/");
     EXPECT_TRUE(p.h.messages.all().isEmpty());
 }
 
@@ -264,12 +264,12 @@ TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
     Program p;
     browse::ThumbnailView& view = p.views.thblist1();
 
-    // DirsValid false: stored, the view left alone.
+    // dirsValid false: stored, the view left alone.
     p.page.AdvDirectoryEdit1()->setText(photos.path());
     EXPECT_EQ(p.key("directories", "in"), photos.dirText());
     EXPECT_FALSE(view.isActive());
 
-    p.h.state.DirsValid = true;
+    p.h.state.dirsValid = true;
     p.page.AdvDirectoryEdit1()->setText(empty.path());
     EXPECT_EQ(p.h.messages.all(),
               QStringList{"information: Keine Bilder in diesem Verzeichnis gefunden."});
@@ -284,7 +284,7 @@ TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
     // One more character: no directory, the view keeps its folder and shows it.
     writeJpeg(photos.file("c.jpg"), 20, 10);
     p.page.AdvDirectoryEdit1()->lineEdit()->insert("x");
-    EXPECT_EQ(p.h.state.InDir, photos.path() + "x/");
+    EXPECT_EQ(p.h.state.inDir, photos.path() + "x/");
     EXPECT_EQ(p.key("directories", "in"), photos.path() + "x/");
     EXPECT_EQ(view.root(), photos.dirText());
     EXPECT_EQ(view.pictureCount(), 3);
@@ -296,7 +296,7 @@ TEST(SettingsHandlers, AnEmptyOrRelativeOriginalDirectoryLeavesTheViewAlone) {
     TempDir photos;
     writeJpeg(photos.file("a.jpg"), 20, 10);
     Program p;
-    p.h.state.DirsValid = true;
+    p.h.state.dirsValid = true;
     p.page.AdvDirectoryEdit1()->setText(photos.path());
     ASSERT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
     browse::ThumbnailView& view = p.views.thblist1();
@@ -317,7 +317,7 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     TempDir photos;
     writeJpeg(photos.file("a.jpg"), 20, 10);
     Program p;
-    p.h.state.DirsValid = true;
+    p.h.state.dirsValid = true;
     QString offered;
     p.page.AdvDirectoryEdit1()->setFolderChooser([&](QWidget*, const QString& current) {
         offered = current;
@@ -325,7 +325,7 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     });
     p.page.AdvDirectoryEdit1()->browseButton()->click();
     EXPECT_EQ(offered, "");
-    EXPECT_EQ(p.h.state.InDir, photos.dirText());
+    EXPECT_EQ(p.h.state.inDir, photos.dirText());
     EXPECT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
     EXPECT_EQ(p.views.thblist1().selectedFileName(), "a.jpg");
 
@@ -333,5 +333,5 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     p.page.AdvDirectoryEdit1()->setFolderChooser(
         [](QWidget*, const QString&) { return QString(); });
     p.page.AdvDirectoryEdit1()->browse();
-    EXPECT_EQ(p.h.state.InDir, photos.dirText());
+    EXPECT_EQ(p.h.state.inDir, photos.dirText());
 }
