@@ -36,11 +36,7 @@ void TForm1::fillSettingsPage() {
     // really changes, as a user's change would; selecting a list entry does not.
     page.CheckBox1()->setChecked(s.alwaysEqualiseHeights);
     // A stored output width outside the list falls back to its first entry.
-    const int widthIndex =
-        (s.outputWidthIndex >= 0 && s.outputWidthIndex < outputWidthEntries().size())
-            ? s.outputWidthIndex
-            : 0;
-    page.AdvComboBox2()->setCurrentIndex(widthIndex);
+    page.AdvComboBox2()->setCurrentIndex(shownOutputWidthIndex(s.outputWidthIndex));
     if (s.sizeLimitIndex >= 0 && s.sizeLimitIndex < sizeLimitEntries().size())
         page.AdvComboBox3()->setCurrentIndex(s.sizeLimitIndex);
     else

@@ -111,11 +111,14 @@ int edgeFromEntry(const QString& entryText) {
     return ok ? value : 0;
 }
 
+int shownOutputWidthIndex(int outputWidthIndex) {
+    return outputWidthIndex >= 0 && outputWidthIndex < outputWidthEntries().size()
+               ? outputWidthIndex
+               : 0;
+}
+
 int maxEdgeForIndex(int outputWidthIndex) {
-    const auto& entries = outputWidthEntries();
-    if (outputWidthIndex < 0 || outputWidthIndex >= entries.size())
-        outputWidthIndex = 0;
-    return edgeFromEntry(entries[outputWidthIndex]);
+    return edgeFromEntry(outputWidthEntries().at(shownOutputWidthIndex(outputWidthIndex)));
 }
 
 int sizeLimitFromEntry(const QString& entryText) {

@@ -60,8 +60,10 @@ int thumbnailEdge(int sizeIndex);
 // The edge from an output width entry text: the characters before the first
 // blank as an integer; 0 when they are not one.
 int edgeFromEntry(const QString& entryText);
-// The edge of the output width entry at an index; an index outside 0..1 falls
-// back to entry 0.
+// The output width entry the settings page shows for a stored index: that
+// entry, or the first one when the index lies outside 0..1.
+int shownOutputWidthIndex(int outputWidthIndex);
+// The edge of the output width entry shown for an index.
 int maxEdgeForIndex(int outputWidthIndex);
 
 // Size limit in kB used when a "<" entry holds no readable number.
@@ -122,7 +124,6 @@ Arrangement arrangementFromFlags(bool format, bool einBild);
 struct StoredFlag {
     QString key; // in [Ausgabe]
     bool value;
-    bool operator==(const StoredFlag&) const = default;
 };
 // The flags a chosen arrangement writes, in order: the row and the stacked
 // arrangement write "Format", then "einBild" 0; single-image mode writes only

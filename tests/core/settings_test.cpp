@@ -277,11 +277,15 @@ TEST(OutputLimits, FromTheSettings) {
         int widthIndex, sizeIndex;
         OutputLimits limits;
     } cases[] = {
-        {0, 0, {640, 80}},   {1, 1, {525, 120}}, {0, 2, {640, 200}},
-        {1, 3, {525, 0}},                      // "keine Beschränkung"
-        {7, 0, {640, 80}},                     // a width outside the list shows its first entry
-        {-1, 1, {640, 120}}, {0, 4, {640, 0}}, // a size limit outside the list shows no entry: no
-                                               // limit
+        {0, 0, {640, 80}},
+        {1, 1, {525, 120}},
+        {0, 2, {640, 200}},
+        {1, 3, {525, 0}}, // "keine Beschränkung"
+        // A width outside the list shows its first entry.
+        {7, 0, {640, 80}},
+        {-1, 1, {640, 120}},
+        // A size limit outside the list shows no entry: no limit.
+        {0, 4, {640, 0}},
         {1, -1, {525, 0}},
     };
     for (const auto& c : cases) {
