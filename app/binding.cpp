@@ -35,16 +35,14 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     settingsPage_ = new ui::SettingsPage(page(Page::Settings));
     page(Page::Settings)->layout()->addWidget(settingsPage_);
 
-    outputHost_ = std::make_unique<output::CombinedViewHost>(
-        *combinedView_, [this] { return settingsPage_->outputWidthList()->selectedText(); },
-        [this] { return settingsPage_->sizeLimitList()->selectedText(); });
+    outputHost_ = std::make_unique<output::CombinedViewHost>(*combinedView_);
     auto dialog = options.fileInfoDialog
                       ? options.fileInfoDialog
                       : output::OutputController::DialogFn([this](const QString& alias) {
                             return output::askFileInfo(*messages_, alias, this);
                         });
     outputController_ = std::make_unique<output::OutputController>(
-        context_, *outputHost_, [this] { return combineState_.LeftPartWidth; }, std::move(dialog));
+        context_, *outputHost_, [this] { return combineState_.leftPartWidth; }, std::move(dialog));
     combinedMenu_ = new output::CombinedViewMenu(*outputController_, *messages_, this);
     combinedMenu_->attachTo(combinedView_);
 

@@ -14,27 +14,6 @@
 
 namespace triptona::app {
 
-namespace {
-
-struct PageInfo {
-    Page page;
-    const char* objectName;
-    const char* caption;
-};
-
-// Tab order from left to right; the captions carry their trailing blanks.
-constexpr std::array<PageInfo, 7> kPages{{
-    {Page::Original, "AdvOfficePage1", "Übersicht Originalverzeichnis "},
-    {Page::Left, "AdvOfficePage6", "linkes Teilbild  "},
-    {Page::Middle, "AdvOfficePage3", "mittleres Teilbild  "},
-    {Page::Right, "AdvOfficePage4", "rechtes Teilbild  "},
-    {Page::Combined, "AdvOfficePage7", "kombiniertes Bild "},
-    {Page::Output, "AdvOfficePage2", "Übersicht Ausgabeverzeichnis"},
-    {Page::Settings, "AdvOfficePage5", "Einstellungen"},
-}};
-
-} // namespace
-
 QString MainWindow::windowCaption() {
     // Product, version and edition, the maker's notice far to the right.
     return QStringLiteral("Triptona 1.0 (Petrovia-Edition)") + QString(40, QLatin1Char(' ')) +
@@ -121,7 +100,7 @@ void MainWindow::showSlotState(Slot slot, SlotState slotState) {
     // A missing or unreadable bitmap leaves the tab without a picture. Read
     // through the imaging layer: only a regular file, its size checked.
     QIcon icon;
-    if (!state_.Folders.dataDir.isEmpty()) {
+    if (!state_.folders.dataDir.isEmpty()) {
         const Result<imaging::Picture> bitmap = imaging::decode(path);
         if (bitmap.ok())
             icon = QIcon(QPixmap::fromImage(bitmap->image()));

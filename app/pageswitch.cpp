@@ -20,8 +20,8 @@ void MainWindow::onPageChanged() {
     case Page::Middle: showSlotPageStatus(Slot::Middle); break;
     case Page::Right: showSlotPageStatus(Slot::Right); break;
     case Page::Combined:
-        if (!state_.Starting)
-            combiner_->combineOnPageOpen();
+        if (!state_.starting)
+            combiner_->combineOnPageOpen(outputLimits(state_.settings).maxEdge);
         break;
     case Page::Settings: break;
     }
@@ -32,8 +32,8 @@ void MainWindow::showOriginalPageStatus() {
     // first-picture selection or message as after a change of the directory
     // (its page is already the active one). A relative text is no directory,
     // just like an empty one.
-    if (!state_.DirsValid && !isNoDirectory(state_.InDir)) {
-        state_.DirsValid = true;
+    if (!state_.dirsValid && !isNoDirectory(state_.inDir)) {
+        state_.dirsValid = true;
         directoryViews_->showOriginalDirectory();
     }
     // The selected picture's size, exactly as a click on it shows it.

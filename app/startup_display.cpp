@@ -16,7 +16,7 @@ void MainWindow::startUp() {
                          : locateProgramFolders(QCoreApplication::applicationDirPath());
     // A workspace folder that cannot be created ends here with its message
     // (through the caller's runHandler): the window stays on the settings page
-    // and Starting stays set, so nothing is ever composed in this run.
+    // and starting stays set, so nothing is ever composed in this run.
     StartupOutcome outcome = runStartup(state_, *messages_, folders);
     if (outcome.alreadyRunning) {
         // Another Triptona works in this folder and the user has been told:
@@ -34,36 +34,32 @@ void MainWindow::fillSettingsPage() {
 
     // Changing a control here runs its change handling whenever its value
     // really changes, as a user's change would; selecting a list entry does not.
-    page.adaptHeightBox()->setChecked(s.adapt);
+    page.adaptHeightBox()->setChecked(s.alwaysEqualiseHeights);
     // A stored output width outside the list falls back to its first entry.
-    const int breite = (s.Breite >= 0 && s.Breite < outputWidthEntries().size()) ? s.Breite : 0;
-    page.outputWidthList()->setCurrentIndex(breite);
-    state_.MaxEdge = maxEdgeForIndex(breite);
-    if (s.Groesse >= 0 && s.Groesse < sizeLimitEntries().size())
-        page.sizeLimitList()->setCurrentIndex(s.Groesse);
+    page.outputWidthList()->setCurrentIndex(shownOutputWidthIndex(s.outputWidthIndex));
+    if (s.sizeLimitIndex >= 0 && s.sizeLimitIndex < sizeLimitEntries().size())
+        page.sizeLimitList()->setCurrentIndex(s.sizeLimitIndex);
     else
         page.sizeLimitList()->showNoSelection();
-    page.aliasEdit()->setText(s.User);
-    page.copyrightEdit()->setText(s.Name);
+    page.aliasEdit()->setText(s.alias);
+    page.copyrightEdit()->setText(s.copyright);
 
-    if (s.einBild)
-        page.singleImageButton()->setChecked(true);
-    else if (s.Format)
-        page.rowArrangementButton()->setChecked(true);
-    else
-        page.stackedArrangementButton()->setChecked(true);
-    directoryViews_->setSideEntriesEnabled(!s.einBild);
-    page.copyrightEdit()->setText(s.Name);
+    switch (s.arrangement) {
+    case Arrangement::Row: page.rowArrangementButton()->setChecked(true); break;
+    case Arrangement::Stacked: page.stackedArrangementButton()->setChecked(true); break;
+    case Arrangement::Single: page.singleImageButton()->setChecked(true); break;
+    }
+    directoryViews_->setSideEntriesEnabled(s.arrangement != Arrangement::Single);
+    page.copyrightEdit()->setText(s.copyright);
 }
 
 void MainWindow::selectFirstRunOutputEntries() {
-    // The lists show their first entries; selected, those are also what the
-    // width check and the export use (no entry would mean 1600 px, no limit).
-    // Selecting from here writes nothing: kombi.ini waits for the user's choice.
+    // The lists show the first-run settings' entries, whose limits the width
+    // check and the export use (outputLimits). Selecting from here writes
+    // nothing: kombi.ini waits for the user's choice.
     ui::SettingsPage& page = *settingsPage_;
-    page.outputWidthList()->setCurrentIndex(state_.settings.Breite);
-    state_.MaxEdge = maxEdgeForIndex(state_.settings.Breite);
-    page.sizeLimitList()->setCurrentIndex(state_.settings.Groesse);
+    page.outputWidthList()->setCurrentIndex(state_.settings.outputWidthIndex);
+    page.sizeLimitList()->setCurrentIndex(state_.settings.sizeLimitIndex);
 }
 
 void MainWindow::initialDisplay(bool settingsFileExisted) {
@@ -72,15 +68,15 @@ void MainWindow::initialDisplay(bool settingsFileExisted) {
     else
         selectFirstRunOutputEntries();
 
-    const int size = state_.settings.size;
+    const int size = state_.settings.thumbnailSizeIndex;
     directoryViews_->setThumbnailEdge(thumbnailEdge(size));
     if (size >= 0 && size < thumbnailSizeEntries().size())
         settingsPage_->thumbnailSizeList()->setCurrentIndex(size);
 
-    if (state_.DirsValid) {
+    if (state_.dirsValid) {
         activatePage(Page::Original);
-        const QString inDir = state_.InDir;
-        const QString outDir = state_.OutDir;
+        const QString inDir = state_.inDir;
+        const QString outDir = state_.outDir;
         settingsPage_->originalDirEdit()->setText(inDir);
         settingsPage_->outputDirEdit()->setText(outDir);
         for (Slot slot : kAllSlots)
@@ -92,7 +88,7 @@ void MainWindow::initialDisplay(bool settingsFileExisted) {
         for (Slot slot : {Slot::Right, Slot::Left, Slot::Middle})
             showSlotState(slot, SlotState::NotLoaded);
     }
-    state_.Starting = false;
+    state_.starting = false;
 }
 
 } // namespace triptona::app

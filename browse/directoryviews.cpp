@@ -12,7 +12,7 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
     output_->setThumbnailCache(cache);
     original_->setToolTip(QStringLiteral("rechte Maustaste für Optionen-Menü"));
     original_->setPopupMenu(menu_);
-    const int edge = thumbnailEdge(context_.state.settings.size);
+    const int edge = thumbnailEdge(context_.state.settings.thumbnailSizeIndex);
     original_->setThumbnailEdge(edge);
     output_->setThumbnailEdge(edge);
     connect(original_, &ThumbnailView::pictureClicked, this,
@@ -31,13 +31,13 @@ DirectoryViews::~DirectoryViews() {
 
 int DirectoryViews::fillOriginalView() {
     BusyCursor busy(context_.frame);
-    original_->fill(context_.state.InDir);
+    original_->fill(context_.state.inDir);
     return original_->pictureCount();
 }
 
 int DirectoryViews::fillOutputView() {
     BusyCursor busy(context_.frame);
-    output_->fill(context_.state.OutDir);
+    output_->fill(context_.state.outDir);
     return output_->pictureCount();
 }
 

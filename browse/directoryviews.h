@@ -29,12 +29,12 @@ public:
     ThumbnailView& originalView() { return *original_; }
     ThumbnailView& outputView() { return *output_; }
     OriginalViewMenu& originalViewMenu() { return *menu_; }
-    // Fill a view from InDir / OutDir with the busy cursor; returns the
+    // Fill a view from inDir / outDir with the busy cursor; returns the
     // number of listed pictures.
     int fillOriginalView();
     int fillOutputView();
 
-    // After a change of the original directory (only while DirsValid): fill the
+    // After a change of the original directory (only while dirsValid): fill the
     // original view; with pictures, switch to its page and select the first
     // one; else "Keine Bilder in diesem Verzeichnis gefunden." and stay.
     void showOriginalDirectory();

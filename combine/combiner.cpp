@@ -63,62 +63,60 @@ SlotSizes Combiner::probeSlotFiles() const {
     return sizes;
 }
 
-void Combiner::FindSubImages() {
+void Combiner::findSubImages() {
     int count = 0;
     for (Slot slot : kAllSlots)
         if (fileExists(context_.state.slotFile(slot)))
             ++count;
-    state_.SlotCount = count;
+    state_.slotCount = count;
     // In single-image mode the saved middle crop is the combined file and no
     // slot file is written, so that file is what there is to show.
-    if (context_.state.settings.einBild)
-        state_.SubImagesFound = fileExists(context_.state.combinedFile());
+    if (context_.state.settings.arrangement == Arrangement::Single)
+        state_.subImagesFound = fileExists(context_.state.combinedFile());
     else
-        state_.SubImagesFound = count > 0;
-    if (!state_.SubImagesFound)
+        state_.subImagesFound = count > 0;
+    if (!state_.subImagesFound)
         context_.messages.information(noSubImagesText());
 }
 
-void Combiner::CheckSubImages() {
-    state_.CombineOk = true;
+void Combiner::checkSubImages(int maxEdge) {
+    state_.combineOk = true;
     const Settings& settings = context_.state.settings;
-    if (settings.einBild) {
+    if (settings.arrangement == Arrangement::Single) {
         const imaging::ProbeInfo info = must(imaging::probe(context_.state.combinedFile()));
-        state_.TotalWidth = info.width;
-        state_.TargetHeight = info.height;
+        state_.totalWidth = info.width;
+        state_.targetHeight = info.height;
         return;
     }
 
     const SlotSizes sizes = probeSlotFiles();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        state_.SlotWidth[i] = sizes[i].width;
-        state_.SlotHeight[i] = sizes[i].height;
+        state_.slotWidths[i] = sizes[i].width;
+        state_.slotHeights[i] = sizes[i].height;
     }
-    const int maxEdge = context_.state.MaxEdge;
-    const Preflight p =
-        preflight(sizes, settings.Format ? Arrangement::Row : Arrangement::Stacked, maxEdge);
-    // LeftPartWidth stays with the picture shown until a composition replaces it.
-    state_.TotalWidth = p.TotalWidth;
-    state_.MaxHeight = p.MaxHeight;
-    state_.MinHeight = p.MinHeight;
-    state_.TargetHeight = p.TargetHeight;
+    const Preflight p = preflight(sizes, settings.arrangement, maxEdge);
+    // leftPartWidth stays with the picture shown until a composition replaces it.
+    state_.totalWidth = p.totalWidth;
+    state_.maxHeight = p.maxHeight;
+    state_.minHeight = p.minHeight;
+    state_.targetHeight = p.targetHeight;
 
     if (!p.sizeRefusal.isEmpty()) {
-        state_.CombineOk = false;
+        state_.combineOk = false;
         context_.messages.information(p.sizeRefusal);
         return;
     }
     if (p.widthRefused) {
-        state_.CombineOk = false;
-        context_.messages.information(widthRefusalText(p.TotalWidth, maxEdge));
+        state_.combineOk = false;
+        context_.messages.information(widthRefusalText(p.totalWidth, maxEdge));
     }
     // Asked even after a refusal; a Yes cannot undo it.
     if (p.asksHeight && !context_.messages.confirm(heightQuestionText(p.heightDifference)))
-        state_.CombineOk = false;
+        state_.combineOk = false;
 }
 
-void Combiner::ShowSingleImage() {
-    context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
+void Combiner::showSingleImage() {
+    context_.status.showPictureSize(state_.totalWidth, state_.targetHeight);
     {
         BusyCursor busy(context_.frame);
         must(views_.loadCombinedFile(context_.state.combinedFile()));
@@ -126,45 +124,43 @@ void Combiner::ShowSingleImage() {
         views_.repaintCombined();
     }
     // The single picture has no left part: its copyright starts at the left edge.
-    state_.LeftPartWidth = 0;
+    state_.leftPartWidth = 0;
     showCombinedFileSize();
     offerDeletion();
 }
 
-void Combiner::ComposeRow() {
-    const int difference = state_.MaxHeight - state_.MinHeight;
-    switch (equaliseStep(difference, context_.state.settings.adapt)) {
+void Combiner::composeRow() {
+    const int difference = state_.maxHeight - state_.minHeight;
+    switch (equaliseStep(difference, context_.state.settings.alwaysEqualiseHeights)) {
     case EqualiseStep::Keep: break;
-    case EqualiseStep::Equalise: state_.EqualiseHeights = true; break;
+    case EqualiseStep::Equalise: state_.equaliseHeights = true; break;
     case EqualiseStep::Ask:
-        state_.EqualiseHeights = context_.messages.confirm(equaliseQuestionText());
+        state_.equaliseHeights = context_.messages.confirm(equaliseQuestionText());
         break;
     }
-    context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
+    context_.status.showPictureSize(state_.totalWidth, state_.targetHeight);
     const SlotSizes sizes = probeSlotFiles();
-    composeLayout(sizes, rowLayout(sizes, state_.EqualiseHeights, state_.TargetHeight));
+    composeLayout(sizes, rowLayout(sizes, state_.equaliseHeights, state_.targetHeight));
 }
 
-void Combiner::ComposeStacked() {
-    context_.status.showPictureSize(state_.TotalWidth, state_.TargetHeight);
+void Combiner::composeStacked() {
+    context_.status.showPictureSize(state_.totalWidth, state_.targetHeight);
     const SlotSizes sizes = probeSlotFiles();
     composeLayout(sizes, stackedLayout(sizes));
 }
 
-void Combiner::combineOnPageOpen() {
-    FindSubImages();
-    if (!state_.SubImagesFound)
+void Combiner::combineOnPageOpen(int maxEdge) {
+    findSubImages();
+    if (!state_.subImagesFound)
         return;
-    CheckSubImages();
-    if (!state_.CombineOk)
+    checkSubImages(maxEdge);
+    if (!state_.combineOk)
         return;
-    const Settings& settings = context_.state.settings;
-    if (settings.einBild)
-        ShowSingleImage();
-    else if (settings.Format)
-        ComposeRow();
-    else
-        ComposeStacked();
+    switch (context_.state.settings.arrangement) {
+    case Arrangement::Single: showSingleImage(); break;
+    case Arrangement::Row: composeRow(); break;
+    case Arrangement::Stacked: composeStacked(); break;
+    }
 }
 
 imaging::Picture Combiner::decodePart(Slot slot, const SlotSize& source,
@@ -205,7 +201,7 @@ void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& plann
     // Refused before anything is decoded or allocated: a part or the canvas
     // would exceed the pixel cap.
     if (!planned.ok()) {
-        state_.CombineOk = false;
+        state_.combineOk = false;
         context_.messages.information(planned.message());
         return;
     }
@@ -226,7 +222,7 @@ void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& plann
                 placePart(canvas, decodePart(slot, sizes[i], layout.parts[i]), layout.parts[i]);
         }
     }
-    publish(std::move(canvas), layout.LeftPartWidth);
+    publish(std::move(canvas), layout.leftPartWidth);
 }
 
 void Combiner::publish(imaging::Picture canvas, int leftPartWidth) {
@@ -246,7 +242,7 @@ void Combiner::publish(imaging::Picture canvas, int leftPartWidth) {
     views_.setCombinedPicture(canvas);
     views_.setCombinedFitMode(true);
     views_.repaintCombined();
-    state_.LeftPartWidth = leftPartWidth;
+    state_.leftPartWidth = leftPartWidth;
     canvas = {};
     showCombinedFileSize();
     offerDeletion();

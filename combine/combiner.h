@@ -1,7 +1,7 @@
 #pragma once
 // The checks and compositions that run when the combined-image page opens:
-// FindSubImages, CheckSubImages, then one of ShowSingleImage, ComposeRow and
-// ComposeStacked. Their messages and questions go through Messages; the views
+// findSubImages, checkSubImages, then one of showSingleImage, composeRow and
+// composeStacked. Their messages and questions go through Messages; the views
 // they fill are reached through CombineViews, which the main window implements.
 // Failures (a slot file that cannot be read, a combined file that cannot be
 // written) are thrown as Failure and end the handler; run them inside runHandler.
@@ -43,19 +43,19 @@ public:
 };
 
 // The results of the checks and of the last composition. One instance lives
-// from program start to exit; the export reads LeftPartWidth.
+// from program start to exit; the export reads leftPartWidth.
 struct CombineState {
-    int SlotCount = 0;              // slot files present at the presence check
-    bool SubImagesFound = false;    // there is something to show or combine
-    bool CombineOk = false;         // the preflight passed (cleared by a size refusal)
-    std::array<int, 3> SlotWidth{}; // probed sizes; 0 for a missing slot file
-    std::array<int, 3> SlotHeight{};
-    int TotalWidth = 0;
-    int MaxHeight = 0;
-    int MinHeight = 0;
-    int TargetHeight = 0;
-    int LeftPartWidth = 0;        // x of the middle part in the picture the view shows
-    bool EqualiseHeights = false; // last answer of the row arrangement, never saved
+    int slotCount = 0;               // slot files present at the presence check
+    bool subImagesFound = false;     // there is something to show or combine
+    bool combineOk = false;          // the preflight passed (cleared by a size refusal)
+    std::array<int, 3> slotWidths{}; // probed sizes; 0 for a missing slot file
+    std::array<int, 3> slotHeights{};
+    int totalWidth = 0;
+    int maxHeight = 0;
+    int minHeight = 0;
+    int targetHeight = 0;
+    int leftPartWidth = 0;        // x of the middle part in the picture the view shows
+    bool equaliseHeights = false; // last answer of the row arrangement, never saved
 };
 
 class Combiner {
@@ -66,27 +66,28 @@ public:
     // Presence check: counts the slot files. In single-image mode the saved
     // picture is CombinedFile, so that is what must exist. Shows
     // "Keine Teilbilder gefunden." when there is nothing.
-    void FindSubImages();
+    void findSubImages();
     // Preflight: probes the sizes, refuses a slot picture beyond the pixel cap
-    // (and then checks nothing else), refuses too narrow a picture, asks about
-    // a large height difference (row arrangement) and sets CombineOk, the
-    // sizes, TotalWidth, MaxHeight, MinHeight and TargetHeight. LeftPartWidth
+    // (and then checks nothing else), refuses a picture too narrow for maxEdge
+    // (the output's longest side, see outputLimits), asks about
+    // a large height difference (row arrangement) and sets combineOk, the
+    // sizes, totalWidth, maxHeight, minHeight and targetHeight. leftPartWidth
     // is left alone: it belongs to the picture shown, which the checks do not
     // change.
-    void CheckSubImages();
-    // Shows CombinedFile unchanged with LeftPartWidth 0, then offers the deletion.
-    void ShowSingleImage();
+    void checkSubImages(int maxEdge);
+    // Shows CombinedFile unchanged with leftPartWidth 0, then offers the deletion.
+    void showSingleImage();
     // Left, middle and right side by side, optionally at one common height.
-    // Both compositions refuse with a message and clear CombineOk, before
+    // Both compositions refuse with a message and clear combineOk, before
     // anything is decoded, when a part or the canvas would exceed the cap.
-    void ComposeRow();
+    void composeRow();
     // Left over right in a column, the middle one right of it, 1200 high.
-    void ComposeStacked();
+    void composeStacked();
 
     // What opening the combined-image page runs once the start-up is over:
-    // FindSubImages; if found CheckSubImages; if passed, the one composition
+    // findSubImages; if found checkSubImages; if passed, the one composition
     // the settings choose.
-    void combineOnPageOpen();
+    void combineOnPageOpen(int maxEdge);
 
 private:
     SlotSizes probeSlotFiles() const;
@@ -94,7 +95,7 @@ private:
     imaging::Picture decodePart(Slot slot, const SlotSize& source, const PartPlacement& placement);
     void placePart(imaging::Picture& canvas, imaging::Picture part, const PartPlacement& placement);
     // Writes CombinedFile; only when that succeeded does the view show the
-    // canvas and LeftPartWidth become the canvas's.
+    // canvas and leftPartWidth become the canvas's.
     void publish(imaging::Picture canvas, int leftPartWidth);
     void showCombinedFileSize();
     // Asks whether to delete the slot files (No is the default), when there is one.

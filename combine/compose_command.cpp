@@ -103,9 +103,22 @@ private:
     std::array<QString, 3> texts_;
 };
 
+// The arrangement an --arrangement value names; nothing for an unknown one.
+std::optional<Arrangement> arrangementNamed(const QString& name) {
+    static const std::pair<QLatin1String, Arrangement> kNames[] = {
+        {QLatin1String("row"), Arrangement::Row},
+        {QLatin1String("stacked"), Arrangement::Stacked},
+        {QLatin1String("single"), Arrangement::Single},
+    };
+    for (const auto& [text, arrangement] : kNames)
+        if (name == text)
+            return arrangement;
+    return std::nullopt;
+}
+
 struct Options {
     std::array<QString, 3> files; // left, middle, right
-    QString arrangement = QStringLiteral("row");
+    Arrangement arrangement = Arrangement::Row;
     bool adapt = true;
     int maxEdge = 640;
     bool yes = false;
@@ -120,13 +133,13 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
     o.yes = args.has(QStringLiteral("yes"));
     o.out = args.value(QStringLiteral("out"));
     if (args.has(QStringLiteral("arrangement"))) {
-        o.arrangement = args.value(QStringLiteral("arrangement"));
-        if (o.arrangement != QLatin1String("row") && o.arrangement != QLatin1String("stacked") &&
-            o.arrangement != QLatin1String("single")) {
-            usageError(kComposeSyntax,
-                       QStringLiteral("Unbekannte Anordnung: %1").arg(o.arrangement), err);
+        const QString name = args.value(QStringLiteral("arrangement"));
+        const std::optional<Arrangement> arrangement = arrangementNamed(name);
+        if (!arrangement) {
+            usageError(kComposeSyntax, QStringLiteral("Unbekannte Anordnung: %1").arg(name), err);
             return std::nullopt;
         }
+        o.arrangement = *arrangement;
     }
     if (args.has(QStringLiteral("adapt"))) {
         const QString adapt = args.value(QStringLiteral("adapt"));
@@ -166,7 +179,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
         err.flush();
         return exitStatus(ExitCode::Usage);
     }
-    const bool single = options->arrangement == QLatin1String("single");
+    const bool single = options->arrangement == Arrangement::Single;
 
     // Named and locked so that the next run removes it when this one is killed.
     const ScratchFolder scratch(QStringLiteral("compose"));
@@ -175,12 +188,10 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
         return exitStatus(ExitCode::Failed);
     }
     SharedState state;
-    state.Folders = ProgramFolders::portable(scratch.path());
-    state.Starting = false;
-    state.MaxEdge = options->maxEdge;
-    state.settings.adapt = options->adapt;
-    state.settings.einBild = single;
-    state.settings.Format = options->arrangement != QLatin1String("stacked");
+    state.folders = ProgramFolders::portable(scratch.path());
+    state.starting = false;
+    state.settings.alwaysEqualiseHeights = options->adapt;
+    state.settings.arrangement = options->arrangement;
 
     ConsoleMessages messages(err, options->yes);
     MemoryPanels panels;
@@ -192,7 +203,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
     bool composed = false;
     runHandler(messages, [&] {
-        if (!QDir().mkpath(workspacePath(state.Folders.workDir, QString())))
+        if (!QDir().mkpath(workspacePath(state.folders.workDir, QString())))
             throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden"));
         for (Slot slot : kAllSlots) {
             const QString& given = options->files[static_cast<std::size_t>(index(slot))];
@@ -204,15 +215,15 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
             messages.copies.push_back({given, copy});
             copyIntoScratch(given, copy);
         }
-        combiner.combineOnPageOpen();
-        if (!combineState.SubImagesFound || !combineState.CombineOk)
+        combiner.combineOnPageOpen(options->maxEdge);
+        if (!combineState.subImagesFound || !combineState.combineOk)
             return; // refused; the message is out already
 
         const imaging::ProbeInfo info = must(imaging::probe(state.combinedFile()));
         // Replaced in one step: a full disk or a kill leaves the old output.
         if (!options->out.isEmpty())
             must(writeFileAtomically(options->out, must(readRegularFile(state.combinedFile()))));
-        out << info.width << 'x' << info.height << ' ' << combineState.LeftPartWidth << '\n';
+        out << info.width << 'x' << info.height << ' ' << combineState.leftPartWidth << '\n';
         out.flush();
         composed = true;
     });

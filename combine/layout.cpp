@@ -31,7 +31,7 @@ struct WidePart {
 struct WideLayout {
     std::array<WidePart, 3> parts;
     qint64 canvasWidth = 0, canvasHeight = 0;
-    qint64 LeftPartWidth = 0;
+    qint64 leftPartWidth = 0;
 };
 
 // The first present slot whose picture exceeds the cap, as its refusal.
@@ -65,7 +65,7 @@ Result<Layout> checked(const SlotSizes& sizes, const WideLayout& wide) {
     }
     layout.canvasWidth = static_cast<int>(wide.canvasWidth);
     layout.canvasHeight = static_cast<int>(wide.canvasHeight);
-    layout.LeftPartWidth = static_cast<int>(wide.LeftPartWidth);
+    layout.leftPartWidth = static_cast<int>(wide.leftPartWidth);
     return layout;
 }
 
@@ -93,30 +93,30 @@ Preflight preflight(const SlotSizes& sizes, Arrangement arrangement, int maxEdge
     const int mw = middle.present ? middle.width : 0;
     const int rw = right.present ? right.width : 0;
 
-    p.LeftPartWidth = lw;
-    p.TotalWidth = arrangement == Arrangement::Row ? lw + mw + rw : mw + std::max(lw, rw);
+    p.leftPartWidth = lw;
+    p.totalWidth = arrangement == Arrangement::Row ? lw + mw + rw : mw + std::max(lw, rw);
 
     bool any = false;
     for (const SlotSize& s : sizes) {
         if (!s.present)
             continue;
-        p.MaxHeight = any ? std::max(p.MaxHeight, s.height) : s.height;
-        p.MinHeight = any ? std::min(p.MinHeight, s.height) : s.height;
+        p.maxHeight = any ? std::max(p.maxHeight, s.height) : s.height;
+        p.minHeight = any ? std::min(p.minHeight, s.height) : s.height;
         any = true;
     }
-    p.heightDifference = p.MaxHeight - p.MinHeight;
+    p.heightDifference = p.maxHeight - p.minHeight;
 
-    p.widthRefused = p.TotalWidth < maxEdge + kWidthMargin;
+    p.widthRefused = p.totalWidth < maxEdge + kWidthMargin;
     if (arrangement == Arrangement::Row) {
         // Formed in extended precision: 0.33L * 1000 is exactly 330 there, while
         // 0.33L * 1200 lies just above 396, so neither difference asks.
-        const long double allowed = kHeightShare * static_cast<long double>(p.MaxHeight);
+        const long double allowed = kHeightShare * static_cast<long double>(p.maxHeight);
         p.asksHeight = static_cast<long double>(p.heightDifference) > allowed;
-        p.TargetHeight = p.heightDifference <= kMaxHeightTolerance
-                             ? p.MaxHeight
-                             : p.MinHeight + p.heightDifference / 2; // positive: rounds down
+        p.targetHeight = p.heightDifference <= kMaxHeightTolerance
+                             ? p.maxHeight
+                             : p.minHeight + p.heightDifference / 2; // positive: rounds down
     } else {
-        p.TargetHeight = p.MaxHeight;
+        p.targetHeight = p.maxHeight;
     }
     return p;
 }
@@ -202,7 +202,7 @@ Result<Layout> rowLayout(const SlotSizes& sizes, bool equalise, int targetHeight
     // Every present part is on the canvas, the right one too when a slot
     // before it is empty.
     layout.canvasWidth = x;
-    layout.LeftPartWidth = layout.parts[kLeft].width;
+    layout.leftPartWidth = layout.parts[kLeft].width;
     return checked(sizes, layout);
 }
 
@@ -245,7 +245,7 @@ Result<Layout> stackedLayout(const SlotSizes& sizes) {
         middle.x = column;
     }
     layout.canvasWidth = plus(column, middle.width);
-    layout.LeftPartWidth = middle.present ? column : 0;
+    layout.leftPartWidth = middle.present ? column : 0;
     return checked(sizes, layout);
 }
 

@@ -10,6 +10,7 @@
 // decoded or allocated for a combination that could not be built.
 
 #include "core/result.h"
+#include "core/settings.h"
 #include "core/workspace.h"
 
 #include <QString>
@@ -29,12 +30,12 @@ struct SlotSize {
 // Left, middle, right (indexed by triptona::index(Slot)).
 using SlotSizes = std::array<SlotSize, 3>;
 
-// Margin added to MaxEdge in the width check.
+// Margin added to the output's longest side (maxEdge) in the width check.
 inline constexpr int kWidthMargin = 100;
-// Share of MaxHeight that the height difference may reach in the row
+// Share of maxHeight that the height difference may reach in the row
 // arrangement without a question (the question's text says 30 %).
 inline constexpr long double kHeightShare = 0.33L;
-// Largest height difference for which the row arrangement uses MaxHeight.
+// Largest height difference for which the row arrangement uses maxHeight.
 inline constexpr int kMaxHeightTolerance = 100;
 // A height difference above this makes the row arrangement decide about equalising.
 inline constexpr int kEqualiseThreshold = 10;
@@ -48,22 +49,21 @@ inline constexpr int kZeroWidthAssumed = 1600;
 inline constexpr int kCombinedQuality = 100;
 inline constexpr int kCombinedSmoothing = 5;
 
-enum class Arrangement { Row, Stacked };
-
-// What CheckSubImages computes outside single-image mode.
+// What checkSubImages computes outside single-image mode (the arrangement is
+// Row or Stacked; single-image mode has no preflight).
 struct Preflight {
     // Not empty when a present slot's picture exceeds the pixel cap
     // (partTooLargeText); the combination is refused and the numbers below
     // stay 0.
     QString sizeRefusal;
-    int TotalWidth = 0;
-    int MaxHeight = 0;
-    int MinHeight = 0;        // smallest height among the present slots; 0 without any
-    int heightDifference = 0; // MaxHeight - MinHeight
-    int TargetHeight = 0;
-    int LeftPartWidth = 0;     // the left slot's probed width
-    bool widthRefused = false; // TotalWidth < MaxEdge + 100
-    bool asksHeight = false;   // row only: D > 0.33 * MaxHeight (extended precision)
+    int totalWidth = 0;
+    int maxHeight = 0;
+    int minHeight = 0;        // smallest height among the present slots; 0 without any
+    int heightDifference = 0; // maxHeight - minHeight
+    int targetHeight = 0;
+    int leftPartWidth = 0;     // the left slot's probed width
+    bool widthRefused = false; // totalWidth < maxEdge + 100
+    bool asksHeight = false;   // row only: D > 0.33 * maxHeight (extended precision)
 };
 Preflight preflight(const SlotSizes& sizes, Arrangement arrangement, int maxEdge);
 
@@ -116,14 +116,14 @@ struct Layout {
     std::array<PartPlacement, 3> parts; // left, middle, right
     int canvasWidth = 0;
     int canvasHeight = 0;
-    int LeftPartWidth = 0; // x at which the middle part starts
+    int leftPartWidth = 0; // x at which the middle part starts
 };
 
 // Row arrangement: the present parts side by side in the order left, middle,
-// right, top-aligned, on a canvas TargetHeight high and as wide as all present
+// right, top-aligned, on a canvas targetHeight high and as wide as all present
 // parts together. With equalise every part is scaled to targetHeight; without
 // it each part keeps its size and is cut at the canvas's bottom edge.
-// LeftPartWidth is the left part's width (0 without one).
+// leftPartWidth is the left part's width (0 without one).
 // Both layouts fail with the size refusal (partTooLargeText, then
 // scaledPartTooLargeText for the slots in order, then canvasTooLargeText)
 // when a part or the canvas would exceed the pixel cap.
@@ -137,7 +137,7 @@ int decodeMinEdge(const SlotSize& source, const PartPlacement& part);
 // Stacked arrangement, 1200 high. When both the left and the right part are
 // present they share the left column, each scaled to 600 high, the right one
 // directly below the left one; a single column part is scaled to 1200. The
-// middle part, scaled to 1200, stands right of the column. LeftPartWidth is
+// middle part, scaled to 1200, stands right of the column. leftPartWidth is
 // the column's width when a middle part follows it, else 0 (no part starts
 // right of the column, so the stamp of the export anchors at the left edge).
 Result<Layout> stackedLayout(const SlotSizes& sizes);

@@ -111,11 +111,34 @@ int edgeFromEntry(const QString& entryText) {
     return ok ? value : 0;
 }
 
-int maxEdgeForIndex(int breite) {
-    const auto& entries = outputWidthEntries();
-    if (breite < 0 || breite >= entries.size())
-        breite = 0;
-    return edgeFromEntry(entries[breite]);
+int shownOutputWidthIndex(int outputWidthIndex) {
+    return outputWidthIndex >= 0 && outputWidthIndex < outputWidthEntries().size()
+               ? outputWidthIndex
+               : 0;
+}
+
+int maxEdgeForIndex(int outputWidthIndex) {
+    return edgeFromEntry(outputWidthEntries().at(shownOutputWidthIndex(outputWidthIndex)));
+}
+
+int sizeLimitFromEntry(const QString& entryText) {
+    if (!entryText.startsWith(QLatin1Char('<')))
+        return 0;
+    qsizetype start = 1;
+    while (start < entryText.size() && entryText.at(start) == QLatin1Char(' '))
+        ++start;
+    qsizetype end = entryText.indexOf(QLatin1Char(' '), start);
+    if (end < 0)
+        end = entryText.size();
+    bool ok = false;
+    const int value = entryText.mid(start, end - start).toInt(&ok, 10);
+    // A negative limit could never be met; treat it like any unreadable number.
+    return ok && value >= 0 ? value : kFallbackLimitKb;
+}
+
+OutputLimits outputLimits(const Settings& settings) {
+    return {maxEdgeForIndex(settings.outputWidthIndex),
+            sizeLimitFromEntry(sizeLimitEntries().value(settings.sizeLimitIndex))};
 }
 
 std::optional<int> parseIniInt(const QString& text) {
@@ -129,6 +152,21 @@ std::optional<int> parseIniInt(const QString& text) {
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+Arrangement arrangementFromFlags(bool format, bool einBild) {
+    if (einBild)
+        return Arrangement::Single;
+    return format ? Arrangement::Row : Arrangement::Stacked;
+}
+
+QList<StoredFlag> arrangementFlags(Arrangement arrangement) {
+    switch (arrangement) {
+    case Arrangement::Row: return {{keys::kFormat, true}, {keys::kEinBild, false}};
+    case Arrangement::Stacked: return {{keys::kFormat, false}, {keys::kEinBild, false}};
+    case Arrangement::Single: return {{keys::kEinBild, true}};
+    }
+    return {};
 }
 
 IniFile IniFile::fromBytes(const QByteArray& bytes) {
@@ -230,14 +268,14 @@ SettingsStore::Loaded SettingsStore::readAll() const {
     using namespace keys;
     loaded.inDir = ini.readString(kDirectories, kIn);
     loaded.outDir = ini.readString(kDirectories, kOut);
-    s.adapt = ini.readBool(kImgs, kAdapt, true);
-    s.size = ini.readInt(kThb, kSize, 2);
-    s.Name = ini.readString(kCopyright, kName);
-    s.User = ini.readString(kCopyright, kUser);
-    s.Format = ini.readBool(kAusgabe, kFormat, true);
-    s.einBild = ini.readBool(kAusgabe, kEinBild, false);
-    s.Breite = ini.readInt(kAusgabe, kBreite, 0);
-    s.Groesse = ini.readInt(kAusgabe, kGroesse, 0);
+    s.alwaysEqualiseHeights = ini.readBool(kImgs, kAdapt, true);
+    s.thumbnailSizeIndex = ini.readInt(kThb, kSize, 2);
+    s.copyright = ini.readString(kCopyright, kName);
+    s.alias = ini.readString(kCopyright, kUser);
+    s.arrangement = arrangementFromFlags(ini.readBool(kAusgabe, kFormat, true),
+                                         ini.readBool(kAusgabe, kEinBild, false));
+    s.outputWidthIndex = ini.readInt(kAusgabe, kBreite, 0);
+    s.sizeLimitIndex = ini.readInt(kAusgabe, kGroesse, 0);
     return loaded;
 }
 
@@ -268,6 +306,14 @@ Status SettingsStore::writeInt(const QString& section, const QString& key, int v
 
 Status SettingsStore::writeBool(const QString& section, const QString& key, bool value) const {
     return write(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+Status SettingsStore::writeArrangement(Arrangement arrangement) const {
+    for (const StoredFlag& flag : arrangementFlags(arrangement)) {
+        if (Status written = writeBool(keys::kAusgabe, flag.key, flag.value); !written.ok())
+            return written;
+    }
+    return Status::success();
 }
 
 } // namespace triptona

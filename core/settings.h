@@ -14,16 +14,21 @@
 
 namespace triptona {
 
-// The in-memory copy of kombi.ini (besides InDir and OutDir).
+// How the combined picture is made: the left, middle and right sub-image side
+// by side; left above right in a column beside the middle one; or the middle
+// slot's saved crop alone (single-image mode).
+enum class Arrangement { Row, Stacked, Single };
+
+// The in-memory copy of kombi.ini (besides the two directories). The keys each
+// field is stored under are in the key table below and in SettingsStore.
 struct Settings {
-    bool adapt = true;    // [Imgs] adapt: always equalise the heights
-    int size = 2;         // [THB] size: thumbnail size index 0..4
-    QString Name;         // [Copyright] Name: copyright text stamped into pictures
-    QString User;         // [Copyright] User: the community alias
-    bool Format = true;   // [Ausgabe] Format: true = row, false = stacked
-    bool einBild = false; // [Ausgabe] einBild: single-image mode
-    int Breite = 0;       // [Ausgabe] Breite: output width index 0..1
-    int Groesse = 0;      // [Ausgabe] Größe: size limit index 0..3
+    bool alwaysEqualiseHeights = true;          // [Imgs] adapt
+    int thumbnailSizeIndex = 2;                 // [THB] size: 0..4
+    QString copyright;                          // [Copyright] Name: stamped into pictures
+    QString alias;                              // [Copyright] User: the community alias
+    Arrangement arrangement = Arrangement::Row; // [Ausgabe] Format and einBild
+    int outputWidthIndex = 0;                   // [Ausgabe] Breite: 0..1
+    int sizeLimitIndex = 0;                     // [Ausgabe] Größe: 0..3
 };
 
 // Section and key names exactly as stored.
@@ -52,11 +57,33 @@ const QStringList& sizeLimitEntries();     // "<   80 kb" ... "keine Beschränku
 
 // Thumbnail edge in pixels: index times 50 plus 100, the index clamped to 0..4.
 int thumbnailEdge(int sizeIndex);
-// MaxEdge from an output width entry text: the characters before the first
+// The edge from an output width entry text: the characters before the first
 // blank as an integer; 0 when they are not one.
 int edgeFromEntry(const QString& entryText);
-// MaxEdge from the stored index; an index outside 0..1 falls back to entry 0.
-int maxEdgeForIndex(int breite);
+// The output width entry the settings page shows for a stored index: that
+// entry, or the first one when the index lies outside 0..1.
+int shownOutputWidthIndex(int outputWidthIndex);
+// The edge of the output width entry shown for an index.
+int maxEdgeForIndex(int outputWidthIndex);
+
+// Size limit in kB used when a "<" entry holds no readable number.
+inline constexpr int kFallbackLimitKb = 500;
+// Size limit in kB from a size limit entry text: 0 (no limit) unless the text
+// begins with "<"; then the number after the "<" and its blanks
+// ("<   80 kb" -> 80); kFallbackLimitKb when that is not a non-negative integer.
+int sizeLimitFromEntry(const QString& entryText);
+
+// What the output settings allow: the width check before composing and the
+// export use maxEdge, the export alone sizeLimitKb.
+struct OutputLimits {
+    int maxEdge = 0;     // longest side of the exported picture in pixels
+    int sizeLimitKb = 0; // largest exported file in kB; 0: no limit
+    bool operator==(const OutputLimits&) const = default;
+};
+// The limits of the entries the settings page shows for the settings: an output
+// width index outside 0..1 shows the first entry; a size limit index outside
+// 0..3 shows no entry, which sets no limit.
+OutputLimits outputLimits(const Settings& settings);
 
 // A parsed INI file that keeps every line it does not change.
 class IniFile {
@@ -90,6 +117,19 @@ private:
 // Reads an integer as the settings file stores it; nothing when it is not one.
 std::optional<int> parseIniInt(const QString& text);
 
+// The arrangement is stored in two flags of [Ausgabe]: "einBild" for
+// single-image mode and, beside it, "Format" (true: row, false: stacked).
+Arrangement arrangementFromFlags(bool format, bool einBild);
+// One flag written for an arrangement.
+struct StoredFlag {
+    QString key; // in [Ausgabe]
+    bool value;
+};
+// The flags a chosen arrangement writes, in order: the row and the stacked
+// arrangement write "Format", then "einBild" 0; single-image mode writes only
+// "einBild" 1, so "Format" keeps the arrangement chosen before it.
+QList<StoredFlag> arrangementFlags(Arrangement arrangement);
+
 // kombi.ini on disk.
 class SettingsStore {
 public:
@@ -111,6 +151,8 @@ public:
     Status write(const QString& section, const QString& key, const QString& value) const;
     Status writeInt(const QString& section, const QString& key, int value) const;
     Status writeBool(const QString& section, const QString& key, bool value) const;
+    // Writes the flags of arrangementFlags() one by one; stops at the first failure.
+    Status writeArrangement(Arrangement arrangement) const;
 
 private:
     QString path_;

@@ -20,16 +20,15 @@ bool directoryFound(const QString& dir) {
 } // namespace
 
 void applyFirstRunValues(SharedState& state) {
-    state.DirsValid = false;
-    state.settings = Settings{}; // size 2, Breite 0, Größe 0, Format, adapt, not einBild
-    state.InDir.clear();
-    state.OutDir.clear();
-    state.MaxEdge = 0;
+    state.dirsValid = false;
+    state.settings = Settings{}; // thumbnails 200, 640 pixels, 80 kB, row, equalised
+    state.inDir.clear();
+    state.outDir.clear();
 }
 
 StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramFolders& folders) {
     StartupOutcome outcome;
-    state.Folders = folders;
+    state.folders = folders;
 
     // Portable, the settings folder is the program's own and exists; installed,
     // the user's folders come into being on the first start. mkpath also
@@ -58,19 +57,19 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     }
 
     outcome.settingsFileExisted = true;
-    state.DirsValid = true;
+    state.dirsValid = true;
     const auto loaded = store.readAll();
-    state.InDir = loaded.inDir;
-    state.OutDir = loaded.outDir;
+    state.inDir = loaded.inDir;
+    state.outDir = loaded.outDir;
     state.settings = loaded.settings;
 
-    if (!directoryFound(state.OutDir)) {
+    if (!directoryFound(state.outDir)) {
         messages.information(QStringLiteral("Ausgabeverzeichnis nicht gefunden."));
-        state.DirsValid = false;
+        state.dirsValid = false;
     }
-    if (!directoryFound(state.InDir)) {
+    if (!directoryFound(state.inDir)) {
         messages.information(QStringLiteral("Original - Verzeichnis nicht gefunden."));
-        state.DirsValid = false;
+        state.dirsValid = false;
     }
     return outcome;
 }

@@ -18,14 +18,14 @@ struct StartupOutcome {
     FolderLock workspaceLock;
 };
 
-// Runs the start-up steps on the state: Folders := folders, the settings and
+// Runs the start-up steps on the state: folders := the given folders, the settings and
 // workspace folders (created with their parents when missing), the workspace's
 // lock, the settings or the first-run values, then the output and original
 // directory checks (output first; both messages may appear). When another
 // running program holds the workspace's lock, only alreadyRunningText() is
 // shown and the steps end there.
 // Throws Failure when a folder cannot be created; the later steps then do not
-// run and Starting stays true.
+// run and starting stays true.
 StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramFolders& folders);
 
 // "Triptona läuft bereits (Arbeitsbereich: FOLDER)." with the folder in the

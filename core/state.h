@@ -12,20 +12,19 @@
 namespace triptona {
 
 struct SharedState {
-    ProgramFolders Folders;            // set first thing at start; portable: all three are AppDir
-    QString InDir;                     // with trailing delimiter, or empty
-    QString OutDir;                    // with trailing delimiter, or empty
-    std::array<QString, 3> SlotSource; // full path last loaded into each slot view
+    ProgramFolders folders;             // set first thing at start; portable: all three are AppDir
+    QString inDir;                      // with trailing delimiter, or empty
+    QString outDir;                     // with trailing delimiter, or empty
+    std::array<QString, 3> slotSources; // full path last loaded into each slot view
     Settings settings;
-    int MaxEdge = 0;
-    bool DirsValid = false;
-    bool Starting = true;
+    bool dirsValid = false;
+    bool starting = true;
 
-    QString& slotSource(Slot s) { return SlotSource[static_cast<std::size_t>(index(s))]; }
-    QString slotFile(Slot s) const { return triptona::slotFile(Folders.workDir, s); }
-    QString combinedFile() const { return triptona::combinedFile(Folders.workDir); }
-    QString settingsFile() const { return triptona::settingsFile(Folders.settingsDir); }
-    QString stateBitmapFile(SlotState s) const { return Folders.dataDir + stateBitmapName(s); }
+    QString& slotSource(Slot s) { return slotSources[static_cast<std::size_t>(index(s))]; }
+    QString slotFile(Slot s) const { return triptona::slotFile(folders.workDir, s); }
+    QString combinedFile() const { return triptona::combinedFile(folders.workDir); }
+    QString settingsFile() const { return triptona::settingsFile(folders.settingsDir); }
+    QString stateBitmapFile(SlotState s) const { return folders.dataDir + stateBitmapName(s); }
 };
 
 } // namespace triptona

@@ -15,9 +15,9 @@ constexpr const char* kUserFolderName = "triptona";
 #endif
 
 constexpr std::array<SlotInfo, 3> kSlots{{
-    {"AdvOfficePage6", "linkes Teilbild  ", "ILDocumentImage2", "AdvPopupMenu4", "links.jpg"},
-    {"AdvOfficePage3", "mittleres Teilbild  ", "ILDocumentImage1", "AdvPopupMenu1", "mitte.jpg"},
-    {"AdvOfficePage4", "rechtes Teilbild  ", "ILDocumentImage3", "AdvPopupMenu3", "rechts.jpg"},
+    {"ILDocumentImage2", "AdvPopupMenu4", "links.jpg"},
+    {"ILDocumentImage1", "AdvPopupMenu1", "mitte.jpg"},
+    {"ILDocumentImage3", "AdvPopupMenu3", "rechts.jpg"},
 }};
 } // namespace
 

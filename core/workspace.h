@@ -15,11 +15,9 @@ inline int index(Slot s) { return static_cast<int>(s); }
 
 enum class SlotState { NotLoaded, Loaded, Ready };
 
-// Fixed facts of one slot: its page, view and menu design names, page caption,
-// slot file name in the workspace.
+// Fixed facts of one slot: its view and menu design names, slot file name in
+// the workspace. Its page is pageOf(slot).
 struct SlotInfo {
-    const char* page;     // e.g. "AdvOfficePage6"
-    const char* caption;  // tab caption, ends in two blanks
     const char* view;     // e.g. "ILDocumentImage2"
     const char* menu;     // e.g. "AdvPopupMenu4"
     const char* fileName; // e.g. "links.jpg" inside the workspace folder
@@ -37,7 +35,7 @@ inline constexpr const char* kSettingsFileName = "kombi.ini";
 QString withTrailingDelimiter(const QString& dir);
 // The directory text without its trailing delimiter (for existence tests).
 QString withoutTrailingDelimiter(const QString& dir);
-// The one rule for a directory text (InDir, OutDir, a folder typed on the
+// The one rule for a directory text (inDir, outDir, a folder typed on the
 // settings page): an empty or relative text names no directory, wherever it
 // is used. Only an absolute text is looked up in the file system.
 bool isNoDirectory(const QString& dirText);

@@ -1,33 +1,11 @@
 #include "export.h"
 
 #include "core/filewriter.h"
-#include "core/settings.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace triptona::output {
-
-int edgeLimitFromEntry(const QString& entryText) {
-    const int value = edgeFromEntry(entryText); // 0 when not a number
-    // A negative or zero edge would make every picture "too large" for nothing.
-    return value > 0 ? value : kFallbackEdge;
-}
-
-int sizeLimitFromEntry(const QString& entryText) {
-    if (!entryText.startsWith(QLatin1Char('<')))
-        return 0;
-    qsizetype start = 1;
-    while (start < entryText.size() && entryText.at(start) == QLatin1Char(' '))
-        ++start;
-    qsizetype end = entryText.indexOf(QLatin1Char(' '), start);
-    if (end < 0)
-        end = entryText.size();
-    bool ok = false;
-    const int value = entryText.mid(start, end - start).toInt(&ok, 10);
-    // A negative limit could never be met; treat it like any unreadable number.
-    return ok && value >= 0 ? value : kFallbackLimitKb;
-}
 
 Reduction reductionFor(int width, int height, int edge) {
     Reduction r;

@@ -15,10 +15,8 @@
 
 namespace triptona::output {
 
-// Edge length used when the output width entry holds no number (or none is selected).
+// Edge length of an export whose parameters name none.
 inline constexpr int kFallbackEdge = 1600;
-// Size limit in kB used when a "<" entry holds no readable number.
-inline constexpr int kFallbackLimitKb = 500;
 
 inline constexpr int kFirstQuality = 90;
 inline constexpr int kQualityStep = 5;
@@ -28,16 +26,6 @@ inline constexpr int kExportSmoothing = 5;
 // The stamp sits this far right of the scaled anchor and this far above the bottom.
 inline constexpr int kStampOffsetX = 10;
 inline constexpr int kStampOffsetFromBottom = 15;
-
-// Edge limit E from the output width entry text: the characters before the
-// first blank as a decimal integer ("640 Pixel (Posting)" -> 640).
-// kFallbackEdge when they are not a positive integer or the text is empty.
-int edgeLimitFromEntry(const QString& entryText);
-
-// Size limit L in kB from the size limit entry text: 0 (no limit) unless the
-// text begins with "<"; then the number after the "<" and its blanks
-// ("<   80 kb" -> 80); kFallbackLimitKb when that is not a non-negative integer.
-int sizeLimitFromEntry(const QString& entryText);
 
 // The reduction of a W x H picture to the edge limit E.
 struct Reduction {
@@ -79,7 +67,7 @@ struct ExportParams {
     int edge = kFallbackEdge; // E
     int limitKb = 0;          // L, 0 = no limit
     QString copyright;        // stamped when not empty, always wholly on the picture
-    int anchorX = 0;          // LeftPartWidth of the unreduced picture
+    int anchorX = 0;          // leftPartWidth of the unreduced picture
 };
 
 struct ExportOutcome {

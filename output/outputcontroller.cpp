@@ -21,21 +21,19 @@ QString copyFailedMessage(const QString& reason) {
 OutputController::OutputController(AppContext context, OutputHost& host,
                                    LeftPartWidthFn leftPartWidth, DialogFn dialog)
     : ctx_(context), host_(host), leftPartWidth_(std::move(leftPartWidth)),
-      dialog_(std::move(dialog)), sizeToggleCaption_(kCaptionOwnSize) {}
+      dialog_(std::move(dialog)) {}
 
 void OutputController::onMenuAboutToShow() {
-    sizeToggleCaption_ = host_.combinedFitMode() ? kCaptionOwnSize : kCaptionFit;
+    toggleOffersFit_ = !host_.combinedFitMode();
+    toggleAccessMark_ = true;
 }
 
 void OutputController::toggleSize() {
     // The caption names the mode the next choice switches to.
-    if (host_.combinedFitMode()) {
-        host_.setCombinedFitMode(false);
-        sizeToggleCaption_ = QStringLiteral("Größe anpassen");
-    } else {
-        host_.setCombinedFitMode(true);
-        sizeToggleCaption_ = QStringLiteral("Originalgröße");
-    }
+    const bool fit = !host_.combinedFitMode();
+    host_.setCombinedFitMode(fit);
+    toggleOffersFit_ = !fit;
+    toggleAccessMark_ = false;
 }
 
 void OutputController::sharpenCombined() {
@@ -53,11 +51,11 @@ void OutputController::reloadCombined() {
     host_.setCombinedPicture(must(imaging::decode(file)));
 }
 
-bool OutputController::exportCombined() {
+bool OutputController::exportCombined(const OutputLimits& limits) {
     // The busy cursor is gone before a message box opens.
-    const QString refusal = [this] {
+    const QString refusal = [&] {
         BusyCursor busy(ctx_.frame);
-        return runExport();
+        return runExport(limits);
     }();
     if (refusal.isEmpty())
         return true;
@@ -65,15 +63,15 @@ bool OutputController::exportCombined() {
     return false;
 }
 
-QString OutputController::runExport() {
+QString OutputController::runExport(const OutputLimits& limits) {
     ExportParams params;
-    params.edge = edgeLimitFromEntry(host_.selectedOutputWidthEntry());
-    params.limitKb = sizeLimitFromEntry(host_.selectedSizeLimitEntry());
+    params.edge = limits.maxEdge;
+    params.limitKb = limits.sizeLimitKb;
     ctx_.frame.processEvents();
 
     const QString file = ctx_.state.combinedFile();
     const imaging::ProbeInfo info = must(imaging::probe(file));
-    params.copyright = ctx_.state.settings.Name;
+    params.copyright = ctx_.state.settings.copyright;
     params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
 
     const imaging::Picture picture = host_.combinedPicture();
@@ -97,8 +95,10 @@ QString OutputController::runExport() {
     return {};
 }
 
-void OutputController::saveCombined() {
-    const QString alias = ctx_.state.settings.User;
+void OutputController::saveCombined() { saveWithin(outputLimits(ctx_.state.settings)); }
+
+void OutputController::saveWithin(const OutputLimits& limits) {
+    const QString alias = ctx_.state.settings.alias;
     // The alias comes from the settings file and becomes part of a path.
     if (const QString refusal = saveNameRefusal(alias, SpecimenData{}); !refusal.isEmpty()) {
         ctx_.messages.information(refusal);
@@ -117,10 +117,10 @@ void OutputController::saveCombined() {
     }
     const QString middle = nameMiddle(answer.data);
 
-    if (!exportCombined())
+    if (!exportCombined(limits))
         return;
 
-    const QString outDir = ctx_.state.OutDir;
+    const QString outDir = ctx_.state.outDir;
     // A relative text names no folder: it would be taken from wherever the
     // program happened to be started.
     if (isNoDirectory(outDir)) {

@@ -8,6 +8,7 @@
 
 #include "core/frame.h"
 #include "imaging/imaging.h"
+#include "ui/pictureview.h"
 
 #include <QString>
 
@@ -25,15 +26,11 @@ public:
     virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
     virtual bool combinedFitMode() const = 0;
     virtual void setCombinedFitMode(bool fit) = 0;
-    // Texts of the selected entries of the settings page's output width and
-    // size limit lists; empty when the list has no selected entry.
-    virtual QString selectedOutputWidthEntry() const = 0;
-    virtual QString selectedSizeLimitEntry() const = 0;
 };
 
 class OutputController {
 public:
-    // LeftPartWidth of the last composition.
+    // leftPartWidth of the last composition.
     using LeftPartWidthFn = std::function<int()>;
     // Shows the file information dialog with the alias; returns its answer.
     using DialogFn = std::function<FileInfoAnswer(const QString& alias)>;
@@ -49,14 +46,21 @@ public:
     void onDividerChosen() {} // the divider: an entry without action
     void saveCombined();      // "Bild speichern": the save command
 
-    // The size toggle's caption as it should read now.
-    const QString& sizeToggleCaption() const { return sizeToggleCaption_; }
+    // The save command within the given limits; Bildspeichern1Click passes
+    // the limits of the settings (outputLimits).
+    void saveWithin(const OutputLimits& limits);
 
-    // The export from the combined view's picture. True when CombinedFile was
-    // written and reloaded; false when the user was told why nothing was
-    // written (no picture, size limit out of reach). Throws Failure on a
-    // failure (probe, encoding, writing); CombinedFile is then unchanged.
-    bool exportCombined();
+    // The size toggle's caption as it should read now.
+    QString sizeToggleCaption() const {
+        return ui::sizeToggleCaption(toggleOffersFit_, toggleAccessMark_);
+    }
+
+    // The export from the combined view's picture, reduced to limits.maxEdge
+    // and within limits.sizeLimitKb. True when CombinedFile was written and
+    // reloaded; false when the user was told why nothing was written (no
+    // picture, size limit out of reach). Throws Failure on a failure (probe,
+    // encoding, writing); CombinedFile is then unchanged.
+    bool exportCombined(const OutputLimits& limits);
 
     // Runs just before each attempt to create the stored file (tests).
     void setBeforeCopyHook(std::function<void(const QString&)> hook) {
@@ -67,19 +71,21 @@ private:
     // The export itself, under the caller's busy cursor: the text that tells
     // the user why nothing was written, or an empty text when CombinedFile was
     // written and reloaded. Throws Failure as exportCombined() does.
-    QString runExport();
+    QString runExport(const OutputLimits& limits);
 
     AppContext ctx_;
     OutputHost& host_;
     LeftPartWidthFn leftPartWidth_;
     DialogFn dialog_;
-    QString sizeToggleCaption_;
+    // The size toggle offers the fit (else the own size); its caption shows
+    // the access mark until the toggle is chosen, and again from the next
+    // opening of the menu.
+    bool toggleOffersFit_ = false;
+    bool toggleAccessMark_ = true;
     std::function<void(const QString&)> beforeCopy_;
 };
 
 // Fixed texts of the combined view's menu and commands.
-inline const QString kCaptionOwnSize = QStringLiteral("&Originalgröße");
-inline const QString kCaptionFit = QStringLiteral("&Größe anpassen");
 inline const QString kDividerCaption = QStringLiteral("-----------------------");
 inline const QString kNoPictureMessage = QStringLiteral("Kein Bild vorhanden.");
 inline const QString kSavedMessage = QStringLiteral("Bild gespeichert unter :\n");

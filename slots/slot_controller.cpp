@@ -43,7 +43,7 @@ constexpr int kMaxWidthDifference = 10;
 
 const QStringList& slotMenuCaptions() {
     static const QStringList captions{
-        kFitCaption,
+        ui::kFitCaption,
         QStringLiteral("90 Grad links drehen"),
         QStringLiteral("90 Grad rechts drehen"),
         QStringLiteral("x Grad drehen"),
@@ -215,25 +215,28 @@ void SlotController::restoreSlot(Slot slot) {
 
 void SlotController::menuOpening(Slot slot) {
     // Exact comparison on the single-precision scale.
-    menuItem(slot, kToggle)
-        ->setText(view(slot).scalePercent() == 100.0f ? kFitCaption : kFullSizeCaption);
+    setToggleOffersFit(slot, view(slot).scalePercent() == 100.0f);
 }
 
 void SlotController::toggleSize(Slot slot) {
     SlotView& v = view(slot);
-    QAction* item = menuItem(slot, kToggle);
-    if (item->text() == kFitCaption) {
+    if (toggleOffersFit_[std::size_t(index(slot))]) {
         v.fitToView();
         // The middle slot ends in cmNone as well, so that a fitted view never
         // keeps the grab hand of the full-size view on any slot.
         v.setControlMode(ControlMode::cmNone);
-        item->setText(kFullSizeCaption);
+        setToggleOffersFit(slot, false);
     } else {
         v.setControlMode(ControlMode::cmPanning);
         v.setScale(100.0f);
-        item->setText(kFitCaption);
+        setToggleOffersFit(slot, true);
     }
     v.viewport()->update();
+}
+
+void SlotController::setToggleOffersFit(Slot slot, bool offersFit) {
+    toggleOffersFit_[std::size_t(index(slot))] = offersFit;
+    menuItem(slot, kToggle)->setText(ui::sizeToggleCaption(offersFit));
 }
 
 void SlotController::rotateLeft(Slot slot) {
@@ -311,7 +314,7 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
         crop_.armed = false;
         return;
     }
-    if (ctx_.state.settings.Format) {
+    if (ctx_.state.settings.arrangement == Arrangement::Row) {
         // The height of this selection's crop, clipped to the picture, as
         // panel 3 shows it: a crop dragged upwards or beyond the picture is
         // asked about by the height it really gets.
@@ -341,13 +344,13 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
 }
 
 void SlotController::saveCrop(Slot slot) {
-    const Settings& settings = ctx_.state.settings;
+    const Arrangement arrangement = ctx_.state.settings.arrangement;
     SlotView& v = view(slot);
     QString target = ctx_.state.slotFile(slot);
     if (slot == Slot::Middle) {
-        if (settings.einBild)
+        if (arrangement == Arrangement::Single)
             target = ctx_.state.combinedFile();
-    } else if (!settings.einBild && !settings.Format && v.hasPicture()) {
+    } else if (arrangement == Arrangement::Stacked && v.hasPicture()) {
         // Stacked arrangement: the left and right pictures share one column.
         const Slot other = slot == Slot::Left ? Slot::Right : Slot::Left;
         const QString otherFile = ctx_.state.slotFile(other);

@@ -31,10 +31,9 @@ public:
     virtual void clearCombinedView() = 0;
 };
 
-// Captions of the slot menus' items, in menu order.
-inline const QString kFitCaption = QStringLiteral("&Größe anpassen");
-inline const QString kFullSizeCaption = QStringLiteral("&Originalgröße");
-const QStringList& slotMenuCaptions(); // the 11 captions, first one kFitCaption
+// Captions of the slot menus' items, in menu order; the first one is the size
+// toggle's as it reads before the menu first opens (ui::kFitCaption).
+const QStringList& slotMenuCaptions();
 
 // The crop selection in progress. Armed by "Ausschnitt bestimmen", it lasts
 // until the release ends it (or a load, reload, restore or page switch
@@ -99,12 +98,16 @@ public:
 private:
     SlotView& view(Slot slot) { return host_.slotView(slot); }
     void buildMenu(Slot slot);
+    // The size toggle's state and the caption that shows it.
+    void setToggleOffersFit(Slot slot, bool offersFit);
     void connectView(Slot slot);
     void run(const std::function<void()>& handler);
 
     AppContext ctx_;
     SlotHost& host_;
     std::array<QMenu*, 3> menus_{};
+    // Per slot: the size toggle offers the fit (else the full size).
+    std::array<bool, 3> toggleOffersFit_{true, true, true};
     CropSelection crop_;
 };
 

@@ -15,6 +15,11 @@ namespace {
 constexpr qint64 kMaxDisplayPixels = qint64(64) << 20;
 } // namespace
 
+QString sizeToggleCaption(bool offersFit, bool accessMark) {
+    QString caption = offersFit ? kFitCaption : kFullSizeCaption;
+    return accessMark ? caption : caption.remove(QLatin1Char('&'));
+}
+
 double fitScale(QSize area, QSize picture) {
     const double fx = double(area.width()) / picture.width();
     const double fy = double(area.height()) / picture.height();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -26,6 +27,15 @@ QSize scaledPictureSize(QSize picture, double scale);
 // Scales a picture for display to exactly size with a smooth filter that
 // averages whole areas when reducing. Nothing for an empty source or size.
 QImage scaledForDisplay(const QImage& source, QSize size);
+
+// The size toggle of a picture view's menu is captioned with what choosing it
+// does: fit the picture to the view, or show it at its own size ("&" marks the
+// access key).
+inline const QString kFitCaption = QStringLiteral("&Größe anpassen");
+inline const QString kFullSizeCaption = QStringLiteral("&Originalgröße");
+// kFitCaption when the toggle offers the fit, else kFullSizeCaption; without
+// the "&" when accessMark is false.
+QString sizeToggleCaption(bool offersFit, bool accessMark = true);
 
 class PictureView : public QAbstractScrollArea {
     Q_OBJECT

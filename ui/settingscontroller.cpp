@@ -46,88 +46,72 @@ SettingsStore SettingsController::store() const {
 
 void SettingsController::onOriginalDirChanged() {
     SharedState& s = context_.state;
-    s.InDir = withTrailingDelimiter(page_.originalDirEdit()->text());
-    must(store().write(keys::kDirectories, keys::kIn, s.InDir));
+    s.inDir = withTrailingDelimiter(page_.originalDirEdit()->text());
+    must(store().write(keys::kDirectories, keys::kIn, s.inDir));
     // An emptied or relative text (a path being typed) names no directory:
     // there is nothing to list, so the view and the page stay as they are.
-    if (s.DirsValid && !isNoDirectory(s.InDir) && effects_.originalDirectoryChanged)
+    if (s.dirsValid && !isNoDirectory(s.inDir) && effects_.originalDirectoryChanged)
         effects_.originalDirectoryChanged();
 }
 
 void SettingsController::onOutputDirChanged() {
     SharedState& s = context_.state;
-    s.OutDir = withTrailingDelimiter(page_.outputDirEdit()->text());
-    must(store().write(keys::kDirectories, keys::kOut, s.OutDir));
+    s.outDir = withTrailingDelimiter(page_.outputDirEdit()->text());
+    must(store().write(keys::kDirectories, keys::kOut, s.outDir));
 }
 
 void SettingsController::onThumbnailSizeChosen() {
     const int index = page_.thumbnailSizeList()->currentIndex();
     if (index < 0)
         return;
-    context_.state.settings.size = index;
+    context_.state.settings.thumbnailSizeIndex = index;
     if (effects_.thumbnailEdgeChanged)
         effects_.thumbnailEdgeChanged(thumbnailEdge(index));
     must(store().writeInt(keys::kThb, keys::kSize, index));
 }
 
 void SettingsController::onAliasChanged() {
-    context_.state.settings.User = page_.aliasEdit()->text();
-    must(store().write(keys::kCopyright, keys::kUser, context_.state.settings.User));
+    context_.state.settings.alias = page_.aliasEdit()->text();
+    must(store().write(keys::kCopyright, keys::kUser, context_.state.settings.alias));
 }
 
 void SettingsController::onCopyrightChanged() {
-    context_.state.settings.Name = page_.copyrightEdit()->text();
-    must(store().write(keys::kCopyright, keys::kName, context_.state.settings.Name));
+    context_.state.settings.copyright = page_.copyrightEdit()->text();
+    must(store().write(keys::kCopyright, keys::kName, context_.state.settings.copyright));
 }
 
-void SettingsController::onRowArrangementChosen() {
-    Settings& s = context_.state.settings;
-    s.Format = page_.rowArrangementButton()->isChecked();
-    s.einBild = false;
-    must(store().writeBool(keys::kAusgabe, keys::kFormat, s.Format));
-    must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
-    if (effects_.sideEntriesEnabled)
-        effects_.sideEntriesEnabled(true);
-}
+void SettingsController::onRowArrangementChosen() { chooseArrangement(Arrangement::Row); }
 
-void SettingsController::onStackedArrangementChosen() {
-    Settings& s = context_.state.settings;
-    s.Format = !page_.stackedArrangementButton()->isChecked();
-    s.einBild = false;
-    must(store().writeBool(keys::kAusgabe, keys::kFormat, s.Format));
-    must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
-    if (effects_.sideEntriesEnabled)
-        effects_.sideEntriesEnabled(true);
-}
+void SettingsController::onStackedArrangementChosen() { chooseArrangement(Arrangement::Stacked); }
 
-void SettingsController::onSingleImageChosen() {
-    Settings& s = context_.state.settings;
-    s.einBild = page_.singleImageButton()->isChecked();
-    must(store().writeBool(keys::kAusgabe, keys::kEinBild, s.einBild));
+void SettingsController::onSingleImageChosen() { chooseArrangement(Arrangement::Single); }
+
+void SettingsController::chooseArrangement(Arrangement arrangement) {
+    context_.state.settings.arrangement = arrangement;
+    must(store().writeArrangement(arrangement));
     if (effects_.sideEntriesEnabled)
-        effects_.sideEntriesEnabled(false);
+        effects_.sideEntriesEnabled(arrangement != Arrangement::Single);
 }
 
 void SettingsController::onAdaptHeightToggled() {
-    context_.state.settings.adapt = page_.adaptHeightBox()->isChecked();
-    must(store().writeBool(keys::kImgs, keys::kAdapt, context_.state.settings.adapt));
+    context_.state.settings.alwaysEqualiseHeights = page_.adaptHeightBox()->isChecked();
+    must(store().writeBool(keys::kImgs, keys::kAdapt,
+                           context_.state.settings.alwaysEqualiseHeights));
 }
 
 void SettingsController::onOutputWidthChosen() {
-    SettingsComboBox* list = page_.outputWidthList();
-    const int index = list->currentIndex();
+    const int index = page_.outputWidthList()->currentIndex();
     if (index < 0)
         return;
-    context_.state.settings.Breite = index;
+    context_.state.settings.outputWidthIndex = index;
     must(store().writeInt(keys::kAusgabe, keys::kBreite, index));
-    context_.state.MaxEdge = edgeFromEntry(list->selectedText());
 }
 
 void SettingsController::onSizeLimitChosen() {
     const int index = page_.sizeLimitList()->currentIndex();
     if (index < 0)
         return;
-    context_.state.settings.Groesse = index;
+    context_.state.settings.sizeLimitIndex = index;
     must(store().writeInt(keys::kAusgabe, keys::kGroesse, index));
 }
 

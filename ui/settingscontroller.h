@@ -15,7 +15,7 @@ namespace triptona::ui {
 
 // What a settings change does beyond memory and kombi.ini.
 struct SettingsEffects {
-    // The original directory changed while DirsValid is true: fill the
+    // The original directory changed while dirsValid is true: fill the
     // original-directory view and show it (browse::DirectoryViews::showOriginalDirectory).
     std::function<void()> originalDirectoryChanged;
     // New thumbnail cell edge in pixels for both directory views.
@@ -44,11 +44,14 @@ public:
     void onStackedArrangementChosen(); // stacked arrangement: "Format" 0, "einBild" 0
     void onSingleImageChosen();        // single image: "einBild" 1
     void onAdaptHeightToggled();       // height equalisation: "adapt"
-    void onOutputWidthChosen();        // output width: "Breite", MaxEdge
+    void onOutputWidthChosen();        // output width: "Breite"
     void onSizeLimitChosen();          // size limit: "Größe"
 
 private:
     SettingsStore store() const;
+    // Memory, then the arrangement's flags in kombi.ini, then the load entries
+    // for the left and right slot (off in single-image mode).
+    void chooseArrangement(Arrangement arrangement);
 
     AppContext& context_;
     SettingsPage& page_;

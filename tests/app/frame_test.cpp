@@ -118,7 +118,7 @@ TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
     window.showSlotState(Slot::Middle, SlotState::Ready);
     EXPECT_TRUE(pager->tabIcon(middle).isNull());
     EXPECT_EQ(pager->tabText(middle), "mittleres Teilbild  ");
-    EXPECT_FALSE(window.state().Starting);
+    EXPECT_FALSE(window.state().starting);
 }
 
 TEST(MainWindow, AppDirWithBlanksAndUmlauts) {
@@ -132,6 +132,6 @@ TEST(MainWindow, AppDirWithBlanksAndUmlauts) {
     ScriptedMessages messages;
     MainWindow window(windowOptions(appDir, messages));
     window.startUp();
-    EXPECT_EQ(window.state().settings.size, 3);
+    EXPECT_EQ(window.state().settings.thumbnailSizeIndex, 3);
     EXPECT_TRUE(QFileInfo(appDir + "/temp").isDir());
 }

@@ -49,7 +49,7 @@ TEST(SecondInstance, EndsWithItsMessageAndLeavesTheFolderAlone) {
               QStringList{"information: Triptona läuft bereits (Arbeitsbereich: " +
                           QDir::toNativeSeparators(dir.app.path() + "/temp") + ")."});
     EXPECT_FALSE(second.isVisible()); // closed: the program ends
-    EXPECT_TRUE(second.state().Starting);
+    EXPECT_TRUE(second.state().starting);
     EXPECT_TRUE(second.states.empty()); // no slot restored
     EXPECT_EQ(files(dir.app.path()), before);
 }
@@ -74,5 +74,5 @@ TEST(SecondInstance, StartsNormallyOnceTheFirstHasEnded) {
     RecordingWindow next(windowOptions(dir.app.path(), messages));
     next.startUp();
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
-    EXPECT_FALSE(next.state().Starting);
+    EXPECT_FALSE(next.state().starting);
 }

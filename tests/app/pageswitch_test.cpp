@@ -52,7 +52,7 @@ TEST(PageSwitch, LateFillOfTheOriginalViewHappensOnce) {
     messages.clear();
     window.activatePage(Page::Original);
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoPictures});
-    EXPECT_TRUE(window.state().DirsValid);
+    EXPECT_TRUE(window.state().dirsValid);
     window.activatePage(Page::Settings);
     window.activatePage(Page::Original);
     EXPECT_EQ(messages.shown.size(), 1u);
@@ -68,18 +68,18 @@ TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
     window.startUp();
     window.settingsPage().originalDirEdit()->setText("Originale");
-    EXPECT_EQ(window.state().InDir, "Originale/");
+    EXPECT_EQ(window.state().inDir, "Originale/");
     messages.clear();
     window.activatePage(Page::Original);
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
-    EXPECT_FALSE(window.state().DirsValid);
+    EXPECT_FALSE(window.state().dirsValid);
     EXPECT_FALSE(window.directoryViews().originalView().isActive());
 
     // An absolute text fills it at the next opening.
     window.activatePage(Page::Settings);
     window.settingsPage().originalDirEdit()->setText(dir.in());
     window.activatePage(Page::Original);
-    EXPECT_TRUE(window.state().DirsValid);
+    EXPECT_TRUE(window.state().dirsValid);
     EXPECT_EQ(window.directoryViews().originalView().selectedFileName(), "a.jpg");
 }
 
@@ -145,7 +145,7 @@ TEST(PageSwitch, NothingIsComposedWhileStarting) {
     ProgramDir dir;
     ScriptedMessages messages;
     RecordingWindow window(windowOptions(dir.app.path(), messages));
-    ASSERT_TRUE(window.state().Starting);
+    ASSERT_TRUE(window.state().starting);
     window.activatePage(Page::Combined);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -167,7 +167,7 @@ TEST(InitialDisplay, RestoresOnlyTheSlotFilesThatExist) {
     EXPECT_FALSE(window.slotView(Slot::Left).hasPicture());
     EXPECT_EQ(window.state().slotSource(Slot::Right), dir.workspace("rechts.jpg"));
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 640x480 Pixel");
-    EXPECT_FALSE(window.state().Starting);
+    EXPECT_FALSE(window.state().starting);
     // The directory fields were written back with their delimiters.
     EXPECT_TRUE(dir.app.read("kombi.ini").contains("in=" + dir.in().toUtf8()));
 }
@@ -185,7 +185,9 @@ TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
     EXPECT_FALSE(window.directoryViews().originalViewMenu().loadLeftEntry()->isEnabled());
     EXPECT_FALSE(window.directoryViews().originalViewMenu().loadRightEntry()->isEnabled());
     EXPECT_EQ(page.outputWidthList()->selectedText(), "525 Pixel (Galerie)");
-    EXPECT_EQ(window.state().MaxEdge, 525);
+    // A stored size limit outside the list shows no entry and sets no limit.
+    EXPECT_EQ(page.sizeLimitList()->selectedText(), "");
+    EXPECT_EQ(outputLimits(window.state().settings), (OutputLimits{525, 0}));
     EXPECT_EQ(page.thumbnailSizeList()->selectedText(), "300x300 Pixel");
     EXPECT_EQ(window.directoryViews().originalView().thumbnailEdge(), 300);
     EXPECT_EQ(page.aliasEdit()->text(), "Mia");

@@ -106,7 +106,7 @@ TEST(Safeguards, FirstRunExportsWithTheEntriesTheListsShow) {
     auto& page = window.settingsPage();
     EXPECT_EQ(page.outputWidthList()->selectedText(), "640 Pixel (Posting)");
     EXPECT_EQ(page.sizeLimitList()->selectedText(), "<   80 kb");
-    EXPECT_EQ(window.state().MaxEdge, 640);
+    EXPECT_EQ(outputLimits(window.state().settings), (OutputLimits{640, 80}));
     EXPECT_FALSE(QFileInfo::exists(dir.app.file("kombi.ini")));
 
     page.originalDirEdit()->setText(dir.in());
@@ -200,7 +200,7 @@ TEST(Safeguards, SinglePictureCarriesTheCopyrightAtItsLeftEdge) {
     window.startUp();
     messages.answers = {false};
     window.activatePage(Page::Combined);
-    ASSERT_EQ(window.combineState().LeftPartWidth, 2000);
+    ASSERT_EQ(window.combineState().leftPartWidth, 2000);
 
     // Single-image mode; the saved middle crop is the combined file.
     window.activatePage(Page::Settings);
@@ -251,7 +251,7 @@ TEST(Safeguards, FailedWriteLeavesTheViewOnTheStoredPicture) {
     window.activatePage(Page::Combined);
     ASSERT_EQ(messages.texts_of("general").size(), 1) << messages.all().join('|').toStdString();
     EXPECT_EQ(window.combinedView().picture().width(), 800);
-    EXPECT_EQ(window.combineState().LeftPartWidth, 400);
+    EXPECT_EQ(window.combineState().leftPartWidth, 400);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -30,7 +30,7 @@ QStringList panelTexts(RecordingWindow& window) {
 void showStarted(RecordingWindow& window) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitFor([&] { return !window.state().Starting; }));
+    ASSERT_TRUE(waitFor([&] { return !window.state().starting; }));
 }
 
 } // namespace
@@ -109,7 +109,7 @@ TEST(SlotsInTheWindow, TheLoadTakesThePhotoFromTheFolderTheViewShows) {
     // A directory typed that does not exist: the view keeps its folder.
     const QString elsewhere = dir.photos.path() + "/Anderswo";
     window.settingsPage().originalDirEdit()->setText(elsewhere);
-    ASSERT_EQ(window.state().InDir, elsewhere + "/");
+    ASSERT_EQ(window.state().inDir, elsewhere + "/");
     auto& original = window.directoryViews().originalView();
     ASSERT_EQ(original.root(), dir.in());
 

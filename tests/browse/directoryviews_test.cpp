@@ -52,8 +52,8 @@ TEST(DirectoryViews, FillShowsTheBusyCursorOnlyWhileListing) {
     TempDir in;
     writeJpeg(in.file("a.jpg"), 20, 10);
     Harness h;
-    h.state.InDir = in.dirText();
-    h.state.OutDir = in.dirText();
+    h.state.inDir = in.dirText();
+    h.state.outDir = in.dirText();
     DirectoryViews views(h.context, ThumbnailCache());
     EXPECT_EQ(views.fillOriginalView(), 1);
     EXPECT_EQ(views.fillOutputView(), 1);
@@ -72,7 +72,7 @@ TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
     DirectoryViews views(h.context, ThumbnailCache());
 
     // No pictures: the message, no page switch.
-    h.state.InDir = without.dirText();
+    h.state.inDir = without.dirText();
     views.showOriginalDirectory();
     EXPECT_EQ(h.messages.all(),
               QStringList{"information: Keine Bilder in diesem Verzeichnis gefunden."});
@@ -80,7 +80,7 @@ TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
 
     // Pictures: the original page, first picture selected, panel 1 untouched.
     h.messages.clear();
-    h.state.InDir = withPictures.dirText();
+    h.state.inDir = withPictures.dirText();
     views.showOriginalDirectory();
     EXPECT_TRUE(h.messages.all().isEmpty());
     EXPECT_EQ(h.frame.activated, std::vector<Page>{Page::Original});
@@ -93,7 +93,7 @@ TEST(DirectoryViews, PictureClickShowsTheSizeFromTheHeader) {
     writeJpeg(out.file("a.jpg"), 40, 30);
     out.write("b.jpg", "broken");
     Harness h;
-    h.state.OutDir = out.dirText();
+    h.state.outDir = out.dirText();
     DirectoryViews views(h.context, ThumbnailCache());
     views.fillOutputView();
 

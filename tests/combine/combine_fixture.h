@@ -75,13 +75,11 @@ inline void writeJpegClaiming(const QString& path, int claimedW, int claimedH) {
 class CombineTest : public ::testing::Test {
 protected:
     CombineTest() {
-        state.Folders = ProgramFolders::portable(tmp.path());
-        state.Starting = false;
-        state.MaxEdge = 640;
-        state.settings.adapt = false;
-        state.settings.Format = true;
-        state.settings.einBild = false;
-        QDir().mkpath(workspacePath(state.Folders.workDir, QString()));
+        state.folders = ProgramFolders::portable(tmp.path());
+        state.starting = false;
+        state.settings.alwaysEqualiseHeights = false;
+        state.settings.arrangement = Arrangement::Row;
+        QDir().mkpath(workspacePath(state.folders.workDir, QString()));
     }
 
     // Writes a slot file of one colour.
@@ -99,11 +97,12 @@ protected:
     }
     // Runs what opening the combined-image page runs, as one handler.
     void openCombinedPage() {
-        runHandler(messages, [&] { combiner.combineOnPageOpen(); });
+        runHandler(messages, [&] { combiner.combineOnPageOpen(maxEdge); });
     }
 
     TempDir tmp;
     SharedState state;
+    int maxEdge = 640; // the output's longest side the width check uses
     ScriptedMessages messages;
     FakePanels panels;
     FakeFrame frame;

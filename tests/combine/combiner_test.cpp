@@ -27,18 +27,18 @@ const QRgb kWhite = qRgb(255, 255, 255);
 TEST_F(CombineTest, NoSlotFileShowsTheMessageAndNothingElse) {
     openCombinedPage();
     EXPECT_EQ(messages.all(), QStringList{"information: " + noSubImagesText()});
-    EXPECT_FALSE(result.SubImagesFound);
-    EXPECT_EQ(result.SlotCount, 0);
+    EXPECT_FALSE(result.subImagesFound);
+    EXPECT_EQ(result.slotCount, 0);
     EXPECT_FALSE(QFile::exists(state.combinedFile()));
 }
 
 TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
-    state.settings.einBild = true;
+    state.settings.arrangement = Arrangement::Single;
     // Slot files alone are not enough: the single picture is the combined file.
     writeSlot(Slot::Left, 900, 600);
-    combiner.FindSubImages();
-    EXPECT_EQ(result.SlotCount, 1);
-    EXPECT_FALSE(result.SubImagesFound);
+    combiner.findSubImages();
+    EXPECT_EQ(result.slotCount, 1);
+    EXPECT_FALSE(result.subImagesFound);
     EXPECT_EQ(messages.texts_of("information"), QStringList{noSubImagesText()});
 
     // The saved middle crop alone is: shown, no check, with the stamp anchor of
@@ -47,13 +47,13 @@ TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
     QFile::remove(state.slotFile(Slot::Left));
     messages.clear();
     writeJpeg(state.combinedFile(), 300, 200, kRed);
-    result.LeftPartWidth = 77;
+    result.leftPartWidth = 77;
     openCombinedPage();
-    EXPECT_TRUE(result.SubImagesFound);
-    EXPECT_TRUE(result.CombineOk);
-    EXPECT_EQ(result.TotalWidth, 300); // no width check although 300 < 740
-    EXPECT_EQ(result.TargetHeight, 200);
-    EXPECT_EQ(result.LeftPartWidth, 0);
+    EXPECT_TRUE(result.subImagesFound);
+    EXPECT_TRUE(result.combineOk);
+    EXPECT_EQ(result.totalWidth, 300); // no width check although 300 < 740
+    EXPECT_EQ(result.targetHeight, 200);
+    EXPECT_EQ(result.leftPartWidth, 0);
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('|').toStdString();
     EXPECT_EQ(views.picture.width(), 300);
     EXPECT_EQ(views.fitModes.back(), true);
@@ -76,16 +76,16 @@ TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
 TEST_F(CombineTest, DeletionQuestionDefaultsToNo) {
     const struct {
         const char* name;
-        bool einBild;
-        bool format;
-    } arrangements[] = {{"row", false, true}, {"stacked", false, false}, {"single", true, true}};
+        Arrangement arrangement;
+    } arrangements[] = {{"row", Arrangement::Row},
+                        {"stacked", Arrangement::Stacked},
+                        {"single", Arrangement::Single}};
     for (const auto& a : arrangements) {
         SCOPED_TRACE(a.name);
-        state.settings.einBild = a.einBild;
-        state.settings.Format = a.format;
+        state.settings.arrangement = a.arrangement;
         writeSlot(Slot::Left, 800, 1200);
         writeSlot(Slot::Middle, 800, 1200);
-        if (a.einBild)
+        if (a.arrangement == Arrangement::Single)
             writeJpeg(state.combinedFile(), 800, 1200, kRed);
         messages.clear();
         openCombinedPage();
@@ -119,14 +119,14 @@ TEST_F(CombineTest, WidthCheckAndHeightQuestion) {
         writeSlot(Slot::Middle, c.middleWidth, c.middleHeight);
         messages.clear();
         messages.answers = c.answers;
-        result.LeftPartWidth = 77; // of the picture shown, which the checks do not change
-        combiner.FindSubImages();
-        combiner.CheckSubImages();
+        result.leftPartWidth = 77; // of the picture shown, which the checks do not change
+        combiner.findSubImages();
+        combiner.checkSubImages(maxEdge);
         EXPECT_EQ(messages.all(), c.expectedMessages);
-        EXPECT_EQ(result.CombineOk, c.combineOk);
-        EXPECT_EQ(result.SlotCount, 2);
-        EXPECT_EQ(result.LeftPartWidth, 77);
-        EXPECT_EQ(result.SlotWidth[2], 0);
+        EXPECT_EQ(result.combineOk, c.combineOk);
+        EXPECT_EQ(result.slotCount, 2);
+        EXPECT_EQ(result.leftPartWidth, 77);
+        EXPECT_EQ(result.slotWidths[2], 0);
     }
     EXPECT_FALSE(QFile::exists(state.combinedFile())); // the checks write nothing
 }
@@ -142,7 +142,7 @@ TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
                                            "confirm: " + deletionQuestionText()}));
     EXPECT_EQ(combinedSize().width, 2595);
     EXPECT_EQ(combinedSize().height, 900);
-    EXPECT_EQ(result.LeftPartWidth, 720);
+    EXPECT_EQ(result.leftPartWidth, 720);
     EXPECT_EQ(panels.texts[0], sizeText(Panel::Size, 2595, 900));
     EXPECT_EQ(views.picture.width(), 2595);
     EXPECT_EQ(views.fitModes, (std::vector<bool>{false, true}));
@@ -152,8 +152,8 @@ TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
     messages.answers = {false, false};
     openCombinedPage();
     EXPECT_EQ(combinedSize().width, 2600);
-    EXPECT_EQ(result.LeftPartWidth, 800);
-    EXPECT_FALSE(result.EqualiseHeights);
+    EXPECT_EQ(result.leftPartWidth, 800);
+    EXPECT_FALSE(result.equaliseHeights);
 
     // Heights 10 apart: no question, the last answer holds (here No, then Yes).
     writeSlot(Slot::Left, 800, 1000);
@@ -163,7 +163,7 @@ TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
     openCombinedPage();
     EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
     EXPECT_EQ(combinedSize().width, 2000); // own sizes
-    result.EqualiseHeights = true;
+    result.equaliseHeights = true;
     messages.clear();
     openCombinedPage();
     EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
@@ -171,12 +171,12 @@ TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
 }
 
 TEST_F(CombineTest, AdaptEqualisesWithoutAsking) {
-    state.settings.adapt = true;
+    state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 800, 1000);
     writeSlot(Slot::Middle, 1200, 900);
     openCombinedPage();
     EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
-    EXPECT_TRUE(result.EqualiseHeights);
+    EXPECT_TRUE(result.equaliseHeights);
     // D is 100, so the common height is the larger one: 1000 / 900 * 1200 = 1333.3
     EXPECT_EQ(combinedSize().width, 800 + 1333);
 }
@@ -226,14 +226,14 @@ TEST_F(CombineTest, FailedWriteIsReportedAndNoDeletionIsOffered) {
     EXPECT_EQ(frame.busyDepth, 0);
 }
 
-// The view shows what CombinedFile holds, and LeftPartWidth stays that
+// The view shows what CombinedFile holds, and leftPartWidth stays that
 // picture's, when the new picture cannot be written or is refused.
 TEST_F(CombineTest, ViewAndAnchorStayWithTheStoredPicture) {
     writeSlot(Slot::Left, 400, 500, kRed);
     writeSlot(Slot::Middle, 400, 500, kGreen);
     openCombinedPage();
     ASSERT_EQ(views.picture.width(), 800);
-    ASSERT_EQ(result.LeftPartWidth, 400);
+    ASSERT_EQ(result.leftPartWidth, 400);
     const std::vector<bool> fitModes = views.fitModes;
     const int repaints = views.repaints;
 
@@ -243,7 +243,7 @@ TEST_F(CombineTest, ViewAndAnchorStayWithTheStoredPicture) {
     messages.clear();
     openCombinedPage();
     ASSERT_EQ(messages.texts_of("information"), QStringList{widthRefusalText(600, 640)});
-    EXPECT_EQ(result.LeftPartWidth, 400);
+    EXPECT_EQ(result.leftPartWidth, 400);
 
     // CombinedFile cannot be written.
     writeSlot(Slot::Left, 600, 500, kBlue);
@@ -257,7 +257,7 @@ TEST_F(CombineTest, ViewAndAnchorStayWithTheStoredPicture) {
     EXPECT_TRUE(near(views.picture.image().pixel(10, 10), kRed));
     EXPECT_EQ(views.fitModes, fitModes);
     EXPECT_EQ(views.repaints, repaints);
-    EXPECT_EQ(result.LeftPartWidth, 400);
+    EXPECT_EQ(result.leftPartWidth, 400);
     EXPECT_EQ(frame.busyDepth, 0);
 }
 
@@ -272,16 +272,16 @@ TEST_F(CombineTest, UnreadableSlotFileEndsTheHandler) {
 // The right part is on the canvas even when a slot before it is empty; one
 // part is reduced and one enlarged to the common height, edge to edge.
 TEST_F(CombineTest, RowWithRightSlotAndAGap) {
-    state.MaxEdge = 0;
-    state.settings.adapt = true;
+    maxEdge = 0;
+    state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 400, 600, kRed);   // -> 300 x 450
     writeSlot(Slot::Right, 150, 300, kBlue); // -> 225 x 450
     messages.answers = {true};               // the height question (D 300)
     openCombinedPage();
-    EXPECT_EQ(result.TargetHeight, 450);
+    EXPECT_EQ(result.targetHeight, 450);
     EXPECT_EQ(combinedSize().width, 525);
     EXPECT_EQ(combinedSize().height, 450);
-    EXPECT_EQ(result.LeftPartWidth, 300);
+    EXPECT_EQ(result.leftPartWidth, 300);
     const QImage& img = views.picture.image();
     EXPECT_TRUE(near(img.pixel(0, 0), kRed));
     EXPECT_TRUE(near(img.pixel(299, 449), kRed));
@@ -292,13 +292,13 @@ TEST_F(CombineTest, RowWithRightSlotAndAGap) {
 // A reduction that the DCT-scaled decode cannot hit exactly is resampled to
 // the exact size: 1000 x 700 to 500 high is 714.3 -> 714 wide.
 TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
-    state.MaxEdge = 0;
-    state.settings.adapt = true;
+    maxEdge = 0;
+    state.settings.alwaysEqualiseHeights = true;
     writeSlot(Slot::Left, 1000, 700, kRed);
     writeSlot(Slot::Middle, 500, 300, kGreen); // -> 833 x 500
     messages.answers = {true};                 // the height question (D 400)
     openCombinedPage();
-    EXPECT_EQ(result.TargetHeight, 500);
+    EXPECT_EQ(result.targetHeight, 500);
     EXPECT_EQ(combinedSize().width, 714 + 833);
     EXPECT_EQ(combinedSize().height, 500);
     const QImage& img = views.picture.image();
@@ -309,13 +309,13 @@ TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
 
 // Left and right without a middle share the column: left above right, 600 each.
 TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
-    state.settings.Format = false;
+    state.settings.arrangement = Arrangement::Stacked;
     writeSlot(Slot::Left, 1600, 1200, kRed);
     writeSlot(Slot::Right, 1500, 1200, kBlue);
     openCombinedPage();
     EXPECT_EQ(combinedSize().width, 800);
     EXPECT_EQ(combinedSize().height, 1200);
-    EXPECT_EQ(result.LeftPartWidth, 0);
+    EXPECT_EQ(result.leftPartWidth, 0);
     const QImage& img = views.picture.image();
     EXPECT_TRUE(near(img.pixel(400, 300), kRed));
     EXPECT_TRUE(near(img.pixel(375, 900), kBlue));
@@ -324,16 +324,16 @@ TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
 
 // Every part lands at its place on a white canvas.
 TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
-    state.settings.Format = false;
-    state.MaxEdge = 0;
+    state.settings.arrangement = Arrangement::Stacked;
+    maxEdge = 0;
     writeSlot(Slot::Left, 400, 300, kRed);     // -> 800 x 600 at (0, 0)
     writeSlot(Slot::Middle, 300, 400, kGreen); // -> 900 x 1200 at (800, 0)
     writeSlot(Slot::Right, 500, 400, kBlue);   // -> 750 x 600 at (0, 600)
     openCombinedPage();
-    EXPECT_EQ(result.TotalWidth, 300 + 500); // unscaled sizes in the status bar first
+    EXPECT_EQ(result.totalWidth, 300 + 500); // unscaled sizes in the status bar first
     EXPECT_EQ(combinedSize().width, 1700);
     EXPECT_EQ(combinedSize().height, 1200);
-    EXPECT_EQ(result.LeftPartWidth, 800);
+    EXPECT_EQ(result.leftPartWidth, 800);
 
     Result<imaging::Picture> written = imaging::decode(state.combinedFile());
     ASSERT_TRUE(written.ok());
@@ -401,8 +401,8 @@ TEST_F(CombineTest, CombinationsBeyondThePixelCapAreRefusedAtOnce) {
         for (Slot slot : kAllSlots)
             QFile::remove(state.slotFile(slot));
         c.writeSlots();
-        state.settings.Format = c.row;
-        state.settings.adapt = c.adapt;
+        state.settings.arrangement = c.row ? Arrangement::Row : Arrangement::Stacked;
+        state.settings.alwaysEqualiseHeights = c.adapt;
         messages.clear();
         messages.answers = c.answers;
         QElapsedTimer clock;
@@ -410,7 +410,7 @@ TEST_F(CombineTest, CombinationsBeyondThePixelCapAreRefusedAtOnce) {
         openCombinedPage();
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(messages.all(), c.expectedMessages);
-        EXPECT_FALSE(result.CombineOk);
+        EXPECT_FALSE(result.combineOk);
         EXPECT_FALSE(QFile::exists(state.combinedFile()));
         EXPECT_TRUE(views.picture.isEmpty());
         EXPECT_EQ(frame.busyDepth, 0);

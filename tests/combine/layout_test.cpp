@@ -26,21 +26,21 @@ TEST(Preflight, TableOfSizes) {
     const auto S = Arrangement::Stacked;
     // clang-format off
     const std::vector<PreflightCase> cases = {
-        // Width check against MaxEdge + 100; the message names MaxEdge only.
+        // Width check against maxEdge + 100; the message names maxEdge only.
         {"730 below 740", {sz(300, 500), sz(300, 500), sz(130, 500)}, R, 640, 730, 500, 500, 500, 300, true, false},
         {"740 passes", {sz(300, 500), sz(300, 500), sz(140, 500)}, R, 640, 740, 500, 500, 500, 300, false, false},
-        {"MaxEdge 0 refuses 99", {sz(49, 500), sz(50, 500), none}, R, 0, 99, 500, 500, 500, 49, true, false},
-        {"MaxEdge 0 passes 100", {sz(50, 500), sz(50, 500), none}, R, 0, 100, 500, 500, 500, 50, false, false},
-        // Stacked: middle plus the wider column part; TargetHeight is MaxHeight.
+        {"maxEdge 0 refuses 99", {sz(49, 500), sz(50, 500), none}, R, 0, 99, 500, 500, 500, 49, true, false},
+        {"maxEdge 0 passes 100", {sz(50, 500), sz(50, 500), none}, R, 0, 100, 500, 500, 500, 50, false, false},
+        // Stacked: middle plus the wider column part; targetHeight is maxHeight.
         {"stacked 900 + 700", {sz(500, 1000), sz(900, 2000), sz(700, 400)}, S, 640, 1600, 2000, 400, 2000, 500, false, false},
         // The 0.33 boundary in extended precision.
         {"D 330 of 1000 asks nothing", {sz(1000, 1000), sz(1000, 670), none}, R, 640, 2000, 1000, 670, 835, 1000, false, false},
         {"D 331 of 1000 asks", {sz(1000, 1000), sz(1000, 669), none}, R, 640, 2000, 1000, 669, 834, 1000, false, true},
         {"D 396 of 1200 asks nothing", {sz(1000, 1200), sz(1000, 804), none}, R, 640, 2000, 1200, 804, 1002, 1000, false, false},
         {"D 397 of 1200 asks", {sz(1000, 1200), sz(1000, 803), none}, R, 640, 2000, 1200, 803, 1001, 1000, false, true},
-        // TargetHeight: MaxHeight up to D 100, then the integer midpoint.
+        // targetHeight: maxHeight up to D 100, then the integer midpoint.
         {"1000 and 950", {sz(900, 1000), sz(900, 950), none}, R, 640, 1800, 1000, 950, 1000, 900, false, false},
-        {"D 100 keeps MaxHeight", {sz(900, 1000), sz(900, 900), none}, R, 640, 1800, 1000, 900, 1000, 900, false, false},
+        {"D 100 keeps maxHeight", {sz(900, 1000), sz(900, 900), none}, R, 640, 1800, 1000, 900, 1000, 900, false, false},
         {"1000 and 800", {sz(900, 1000), sz(900, 800), none}, R, 640, 1800, 1000, 800, 900, 900, false, false},
         {"1001 and 800 rounds down", {sz(900, 1001), sz(900, 800), none}, R, 640, 1800, 1001, 800, 900, 900, false, false},
         {"middle only", {none, sz(900, 700), none}, R, 640, 900, 700, 700, 700, 0, false, false},
@@ -52,12 +52,12 @@ TEST(Preflight, TableOfSizes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Preflight p = preflight(c.sizes, c.arrangement, c.maxEdge);
-        EXPECT_EQ(p.TotalWidth, c.totalWidth);
-        EXPECT_EQ(p.MaxHeight, c.maxHeight);
-        EXPECT_EQ(p.MinHeight, c.minHeight);
+        EXPECT_EQ(p.totalWidth, c.totalWidth);
+        EXPECT_EQ(p.maxHeight, c.maxHeight);
+        EXPECT_EQ(p.minHeight, c.minHeight);
         EXPECT_EQ(p.heightDifference, c.maxHeight - c.minHeight);
-        EXPECT_EQ(p.TargetHeight, c.targetHeight);
-        EXPECT_EQ(p.LeftPartWidth, c.leftPartWidth);
+        EXPECT_EQ(p.targetHeight, c.targetHeight);
+        EXPECT_EQ(p.leftPartWidth, c.leftPartWidth);
         EXPECT_EQ(p.widthRefused, c.widthRefused);
         EXPECT_EQ(p.asksHeight, c.asksHeight);
     }
@@ -97,7 +97,7 @@ TEST(Preflight, PictureBeyondTheCapRefusesBeforeAnySum) {
             const Preflight p = preflight(c.sizes, arrangement, 640);
             EXPECT_EQ(p.sizeRefusal, c.refusal);
             if (!c.refusal.isEmpty()) {
-                EXPECT_EQ(p.TotalWidth, 0);
+                EXPECT_EQ(p.totalWidth, 0);
                 EXPECT_FALSE(p.asksHeight);
                 EXPECT_FALSE(p.widthRefused);
             }
@@ -192,7 +192,7 @@ void expectLayouts(const std::vector<LayoutCase>& cases) {
         }
         EXPECT_EQ(c.layout.canvasWidth, c.canvasWidth);
         EXPECT_EQ(c.layout.canvasHeight, c.canvasHeight);
-        EXPECT_EQ(c.layout.LeftPartWidth, c.leftPartWidth);
+        EXPECT_EQ(c.layout.leftPartWidth, c.leftPartWidth);
     }
 }
 

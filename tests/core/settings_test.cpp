@@ -26,13 +26,12 @@ TEST(SettingsStore, MissingKeysTakeTheirDefaults) {
     const auto loaded = SettingsStore(dir.file("kombi.ini")).readAll();
     EXPECT_EQ(loaded.inDir, "");
     EXPECT_EQ(loaded.outDir, "");
-    EXPECT_TRUE(loaded.settings.adapt);
-    EXPECT_EQ(loaded.settings.size, 4);
-    EXPECT_TRUE(loaded.settings.Format);
-    EXPECT_FALSE(loaded.settings.einBild);
-    EXPECT_EQ(loaded.settings.Breite, 0);
-    EXPECT_EQ(loaded.settings.Groesse, 0);
-    EXPECT_EQ(loaded.settings.Name, "");
+    EXPECT_TRUE(loaded.settings.alwaysEqualiseHeights);
+    EXPECT_EQ(loaded.settings.thumbnailSizeIndex, 4);
+    EXPECT_EQ(loaded.settings.arrangement, Arrangement::Row);
+    EXPECT_EQ(loaded.settings.outputWidthIndex, 0);
+    EXPECT_EQ(loaded.settings.sizeLimitIndex, 0);
+    EXPECT_EQ(loaded.settings.copyright, "");
 }
 
 TEST(SettingsStore, FlagsAndIntegersAsTheFileHoldsThem) {
@@ -80,11 +79,65 @@ TEST(SettingsStore, GroesseIsStoredInWindows1252) {
     ASSERT_TRUE(store.writeInt(keys::kAusgabe, keys::kGroesse, 2).ok());
     const QByteArray bytes = dir.read("kombi.ini");
     EXPECT_TRUE(bytes.contains(QByteArray("\x47\x72\xF6\xDF\x65=2")));
-    EXPECT_EQ(store.readAll().settings.Groesse, 2);
+    EXPECT_EQ(store.readAll().settings.sizeLimitIndex, 2);
 
     // 0x80..0x9F are Windows letters, not Latin-1 control codes.
     const IniFile euro = IniFile::fromBytes("[Copyright]\nName=\x80 \x96 Mia\n");
     EXPECT_EQ(euro.readString(keys::kCopyright, keys::kName), QString::fromUtf8("€ – Mia"));
+}
+
+// The two flags of [Ausgabe] give one arrangement; a chosen arrangement
+// writes the flags the program has always written, in that order.
+TEST(SettingsStore, ArrangementFromAndToTheTwoFlags) {
+    const struct {
+        const char* stored; // the [Ausgabe] lines
+        Arrangement read;
+    } reads[] = {
+        {"", Arrangement::Row},
+        {"Format=1\r\n", Arrangement::Row},
+        {"Format=0\r\n", Arrangement::Stacked},
+        {"Format=0\r\neinBild=0\r\n", Arrangement::Stacked},
+        {"einBild=1\r\n", Arrangement::Single},
+        {"Format=0\r\neinBild=1\r\n", Arrangement::Single},
+        {"Format=1\r\neinBild=0x1\r\n", Arrangement::Single},
+        {"Format=ja\r\neinBild=nein\r\n", Arrangement::Row}, // not numbers: the defaults
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        dir.write("kombi.ini", QByteArray("[Ausgabe]\r\n") + c.stored);
+        EXPECT_EQ(SettingsStore(dir.file("kombi.ini")).readAll().settings.arrangement, c.read);
+    }
+
+    const struct {
+        const char* before; // the [Ausgabe] lines
+        Arrangement chosen;
+        const char* after;
+    } writes[] = {
+        {"", Arrangement::Row, "Format=1\r\neinBild=0\r\n"},
+        {"", Arrangement::Stacked, "Format=0\r\neinBild=0\r\n"},
+        {"", Arrangement::Single, "einBild=1\r\n"},
+        // Single-image mode leaves "Format" as it is; the arrangements clear "einBild".
+        {"Format=0\r\neinBild=0\r\n", Arrangement::Single, "Format=0\r\neinBild=1\r\n"},
+        {"Format=1\r\neinBild=0\r\n", Arrangement::Single, "Format=1\r\neinBild=1\r\n"},
+        {"einBild=1\r\n", Arrangement::Stacked, "einBild=0\r\nFormat=0\r\n"},
+        {"Format=0\r\neinBild=1\r\n", Arrangement::Row, "Format=1\r\neinBild=0\r\n"},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(std::string(c.before) + " + " + std::to_string(int(c.chosen)));
+        TempDir dir;
+        dir.write("kombi.ini", QByteArray("[Ausgabe]\r\n") + c.before);
+        const SettingsStore store(dir.file("kombi.ini"));
+        ASSERT_TRUE(store.writeArrangement(c.chosen).ok());
+        EXPECT_EQ(dir.read("kombi.ini"), QByteArray("[Ausgabe]\r\n") + c.after);
+        EXPECT_EQ(store.readAll().settings.arrangement, c.chosen);
+    }
+
+    // A flag that cannot be written fails the whole choice.
+    TempDir dir;
+    QDir().mkpath(dir.file("kombi.ini"));
+    EXPECT_EQ(SettingsStore(dir.file("kombi.ini")).writeArrangement(Arrangement::Row).message(),
+              QStringLiteral("In %1 kann nicht geschrieben werden").arg(dir.file("kombi.ini")));
 }
 
 TEST(SettingsStore, FirstWriteCreatesTheFileWithThatKeyOnly) {
@@ -131,8 +184,8 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsNotWaitedOn) {
     const QString path = dir.file("kombi.ini");
     test::makeFifo(path);
     const SettingsStore store(path);
-    const auto size = test::finishesWithin(std::chrono::seconds(5), path,
-                                           [&] { return store.readAll().settings.size; });
+    const auto size = test::finishesWithin(
+        std::chrono::seconds(5), path, [&] { return store.readAll().settings.thumbnailSizeIndex; });
     ASSERT_TRUE(size.has_value());
     EXPECT_EQ(*size, 2);
     const auto written = test::finishesWithin(std::chrono::seconds(5), path, [&] {
@@ -172,15 +225,76 @@ TEST(SettingsStore, AFailedWriteSaysWhyAndKeepsTheFile) {
     }
 }
 
-TEST(SettingsStore, MaxEdgeFromTheOutputWidthEntry) {
+TEST(OutputLimits, EdgeFromTheOutputWidthEntry) {
+    const struct {
+        QString entry;
+        int edge;
+    } cases[] = {
+        {outputWidthEntries().at(0), 640},
+        {outputWidthEntries().at(1), 525},
+        {QString(), 0},
+        {QStringLiteral("Pixel 640"), 0},
+        {QStringLiteral("abc Pixel"), 0},
+        {QStringLiteral("0 Pixel"), 0},
+        {QStringLiteral("800"), 800},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(edgeFromEntry(c.entry), c.edge) << c.entry.toStdString();
     EXPECT_EQ(maxEdgeForIndex(0), 640);
     EXPECT_EQ(maxEdgeForIndex(1), 525);
     EXPECT_EQ(maxEdgeForIndex(7), 640); // outside 0..1: the first entry
     EXPECT_EQ(maxEdgeForIndex(-1), 640);
-    EXPECT_EQ(edgeFromEntry("abc Pixel"), 0);
     EXPECT_EQ(thumbnailEdge(0), 100);
     EXPECT_EQ(thumbnailEdge(4), 300);
     EXPECT_EQ(thumbnailEdge(9), 300);
+}
+
+TEST(OutputLimits, SizeLimitFromEntry) {
+    const auto& entries = sizeLimitEntries();
+    ASSERT_EQ(entries.size(), 4);
+    const struct {
+        QString entry;
+        int limit;
+    } cases[] = {
+        {entries.at(0), 80}, // "<   80 kb"
+        {entries.at(1), 120},
+        {entries.at(2), 200},
+        {entries.at(3), 0}, // "keine Beschränkung"
+        {QString(), 0},     // no entry selected
+        {QStringLiteral("<abc"), kFallbackLimitKb},
+        {QStringLiteral("<"), kFallbackLimitKb},
+        {QStringLiteral("<  12x kb"), kFallbackLimitKb},
+        {QStringLiteral(" < 80 kb"), 0}, // must begin with "<"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sizeLimitFromEntry(c.entry), c.limit) << c.entry.toStdString();
+}
+
+// The limits are those of the entries the settings page shows for the
+// stored indices.
+TEST(OutputLimits, FromTheSettings) {
+    const struct {
+        int widthIndex, sizeIndex;
+        OutputLimits limits;
+    } cases[] = {
+        {0, 0, {640, 80}},
+        {1, 1, {525, 120}},
+        {0, 2, {640, 200}},
+        {1, 3, {525, 0}}, // "keine Beschränkung"
+        // A width outside the list shows its first entry.
+        {7, 0, {640, 80}},
+        {-1, 1, {640, 120}},
+        // A size limit outside the list shows no entry: no limit.
+        {0, 4, {640, 0}},
+        {1, -1, {525, 0}},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        settings.outputWidthIndex = c.widthIndex;
+        settings.sizeLimitIndex = c.sizeIndex;
+        EXPECT_EQ(outputLimits(settings), c.limits) << c.widthIndex << ", " << c.sizeIndex;
+    }
+    EXPECT_EQ(outputLimits(Settings{}), (OutputLimits{640, 80})); // the first-run values
 }
 
 TEST(SettingsStore, TextIsReadInTheEncodingItWasSavedIn) {
@@ -232,11 +346,11 @@ TEST(SettingsStore, AUtf8FileIsReadWholeAndWrittenBackInWindows1252) {
     const SettingsStore store(dir.file("kombi.ini"));
     const auto loaded = store.readAll();
     EXPECT_EQ(loaded.outDir, dir.dirText()); // the first section is not hidden by the mark
-    EXPECT_EQ(loaded.settings.Name, QString::fromUtf8("© Müller"));
+    EXPECT_EQ(loaded.settings.copyright, QString::fromUtf8("© Müller"));
 
     ASSERT_TRUE(store.writeInt(keys::kThb, keys::kSize, 1).ok());
     EXPECT_EQ(dir.read("kombi.ini"), "[directories]\r\nout=" + dir.dirText().toUtf8() +
                                          "\r\n[Copyright]\r\nName=\xA9 M\xFCller\r\n\r\n"
                                          "[THB]\r\nsize=1\r\n");
-    EXPECT_EQ(store.readAll().settings.Name, QString::fromUtf8("© Müller"));
+    EXPECT_EQ(store.readAll().settings.copyright, QString::fromUtf8("© Müller"));
 }

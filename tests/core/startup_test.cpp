@@ -51,12 +51,13 @@ TEST(Startup, FirstRunCreatesTheWorkspaceButNoSettingsFile) {
     EXPECT_TRUE(QFileInfo(app.path() + "/temp").isDir());
     EXPECT_FALSE(QFileInfo::exists(app.path() + "/kombi.ini"));
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
-    EXPECT_FALSE(state.DirsValid);
-    EXPECT_EQ(state.settings.size, 2);
-    EXPECT_EQ(state.MaxEdge, 0);
+    EXPECT_FALSE(state.dirsValid);
+    EXPECT_EQ(state.settings.thumbnailSizeIndex, 2);
+    EXPECT_EQ(state.settings.outputWidthIndex, 0);
+    EXPECT_EQ(state.settings.sizeLimitIndex, 0);
     EXPECT_EQ(state.settingsFile(), app.path() + "/kombi.ini");
     EXPECT_EQ(state.combinedFile(), app.path() + "/temp/komplett.jpg");
-    EXPECT_TRUE(state.Starting); // cleared by the initial display
+    EXPECT_TRUE(state.starting); // cleared by the initial display
 }
 
 TEST(Startup, DirectoryChecks) {
@@ -105,8 +106,8 @@ TEST(Startup, DirectoryChecks) {
         const auto outcome = runStartup(state, messages, ProgramFolders::portable(app.path()));
         EXPECT_TRUE(outcome.settingsFileExisted) << c.name;
         EXPECT_EQ(messages.all(), c.expected) << c.name;
-        EXPECT_EQ(state.DirsValid, c.dirsValid) << c.name;
-        EXPECT_FALSE(state.settings.adapt) << c.name;
+        EXPECT_EQ(state.dirsValid, c.dirsValid) << c.name;
+        EXPECT_FALSE(state.settings.alwaysEqualiseHeights) << c.name;
         EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x")) << c.name;
     }
 }
@@ -125,7 +126,7 @@ TEST(Startup, RelativeDirectoryTextsFailTheirChecks) {
     ScriptedMessages messages;
     runStartup(state, messages, ProgramFolders::portable(app.path()));
     EXPECT_EQ(messages.all(), (QStringList{"information: " + kNoOut, "information: " + kNoIn}));
-    EXPECT_FALSE(state.DirsValid);
+    EXPECT_FALSE(state.dirsValid);
 }
 
 TEST(Startup, WorkspaceThatCannotBeCreatedStopsTheStartup) {
@@ -137,7 +138,7 @@ TEST(Startup, WorkspaceThatCannotBeCreatedStopsTheStartup) {
     EXPECT_THROW(runStartup(state, messages, ProgramFolders::portable(app.path() + "/blocker/sub")),
                  Failure);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_TRUE(state.Starting);
+    EXPECT_TRUE(state.starting);
 }
 
 TEST(Startup, ATempEntryThatIsAFileIsLeftAlone) {
@@ -177,10 +178,10 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
             << c.name;
         EXPECT_EQ(snapshot(app.path()), before) << c.name;
         // Nothing was read: the settings keep their defaults.
-        EXPECT_EQ(state.settings.size, 2) << c.name;
-        EXPECT_TRUE(state.InDir.isEmpty()) << c.name;
-        EXPECT_FALSE(state.DirsValid) << c.name;
-        EXPECT_TRUE(state.Starting) << c.name;
+        EXPECT_EQ(state.settings.thumbnailSizeIndex, 2) << c.name;
+        EXPECT_TRUE(state.inDir.isEmpty()) << c.name;
+        EXPECT_FALSE(state.dirsValid) << c.name;
+        EXPECT_TRUE(state.starting) << c.name;
     }
 }
 
@@ -234,7 +235,7 @@ TEST(Startup, InstalledProgramKeepsSettingsAndWorkspaceInTheUsersFolders) {
     SharedState next;
     ScriptedMessages quiet;
     EXPECT_TRUE(runStartup(next, quiet, locateProgramFolders(bin)).settingsFileExisted);
-    EXPECT_EQ(next.settings.size, 4);
+    EXPECT_EQ(next.settings.thumbnailSizeIndex, 4);
     EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"triptona"});
 }
@@ -253,5 +254,5 @@ TEST(Startup, UserFolderThatCannotBeCreatedStopsTheStartup) {
         EXPECT_EQ(f.message(), "E/A-Fehler: der Ordner " + home.path() +
                                    "/config/triptona kann nicht angelegt werden");
     }
-    EXPECT_TRUE(state.Starting);
+    EXPECT_TRUE(state.starting);
 }

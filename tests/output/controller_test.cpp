@@ -38,11 +38,12 @@ protected:
               }) {}
 
     void SetUp() override {
-        state.Folders = ProgramFolders::portable(app.path());
-        state.OutDir = out.dirText();
+        state.folders = ProgramFolders::portable(app.path());
+        state.outDir = out.dirText();
         QDir(app.path()).mkdir("temp");
-        state.settings.User = "Mia";
-        state.settings.Name = "(c) Mia";
+        state.settings.alias = "Mia";
+        state.settings.copyright = "(c) Mia";
+        state.settings.sizeLimitIndex = 3; // "keine Beschränkung"; the width is 640
         answer = {true, {"Ammonit", "", "Steinbruch", ""}};
     }
 
@@ -73,7 +74,7 @@ protected:
 TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     compose(test::gradientPicture(3000, 1000));
     host.fit = false;
-    host.limitEntry = "< 120 kb";
+    state.settings.sizeLimitIndex = 1; // "< 120 kb"
     controller.saveCombined();
 
     EXPECT_EQ(dialogAliases, QStringList{"Mia"});
@@ -104,15 +105,36 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     EXPECT_EQ(QSize(again->width, again->height), QSize(640, 213));
 }
 
-TEST_F(ControllerTest, FirstRunWithoutSelectedEntries) {
-    compose(test::gradientPicture(3000, 1000));
-    host.widthEntry.clear();
-    host.limitEntry.clear();
-    controller.saveCombined();
-    const auto info = imaging::probe(state.combinedFile());
-    ASSERT_TRUE(info.ok());
-    EXPECT_EQ(QSize(info->width, info->height), QSize(1600, 533));
-    EXPECT_EQ(outFiles(), QStringList{"Mia_Ammonit_Steinbruch_0.jpg"});
+// The save command takes the limits of the settings; given limits pass
+// through unchanged.
+TEST_F(ControllerTest, TheSaveTakesTheLimitsOfTheSettings) {
+    const struct {
+        const char* name;
+        std::function<void(OutputController&)> save;
+        QSize stored;
+    } cases[] = {
+        {"525 Pixel (Galerie)",
+         [&](OutputController& c) {
+             state.settings.outputWidthIndex = 1;
+             c.saveCombined();
+         },
+         QSize(525, 175)},
+        {"given",
+         [](OutputController& c) {
+             c.saveWithin({1600, 0});
+         },
+         QSize(1600, 533)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        compose(test::gradientPicture(3000, 1000));
+        c.save(controller);
+        const auto info = imaging::probe(state.combinedFile());
+        ASSERT_TRUE(info.ok());
+        EXPECT_EQ(QSize(info->width, info->height), c.stored);
+    }
+    EXPECT_EQ(outFiles(),
+              (QStringList{"Mia_Ammonit_Steinbruch_0.jpg", "Mia_Ammonit_Steinbruch_1.jpg"}));
 }
 
 TEST_F(ControllerTest, CancelChangesNothing) {
@@ -129,10 +151,8 @@ TEST_F(ControllerTest, CancelChangesNothing) {
 TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     compose(test::noisePicture(1400, 1400, 127));
     const QByteArray before = combinedBytes();
-    host.widthEntry.clear(); // E = 1600: not reduced
-    host.limitEntry = "<   80 kb";
     const imaging::Picture shown = host.picture;
-    controller.saveCombined();
+    controller.saveWithin({1600, 80}); // 1600: not reduced
     ASSERT_EQ(messages.texts_of("information").size(), 1);
     EXPECT_TRUE(messages.texts_of("information")
                     .front()
@@ -169,6 +189,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
     const struct {
         const char* name;
         std::function<void()> prepare;
+        OutputLimits limits;
         QString message; // how it begins
     } cases[] = {
         {"empty view",
@@ -176,28 +197,20 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
              compose(test::gradientPicture(3000, 1000));
              host.picture = imaging::Picture();
          },
+         {640, 0},
          kNoPictureMessage},
         {"limit out of reach",
-         [&] {
-             compose(test::noisePicture(1400, 1400, 127));
-             host.widthEntry.clear(); // E = 1600: not reduced
-             host.limitEntry = "<   80 kb";
-         },
+         [&] { compose(test::noisePicture(1400, 1400, 127)); },
+         {1600, 80}, // not reduced
          "Die Größenbeschränkung von 80 kB"},
-        {"stored",
-         [&] {
-             compose(test::gradientPicture(3000, 1000));
-             host.widthEntry = "640 Pixel (Posting)";
-             host.limitEntry = "keine Beschränkung";
-         },
-         kSavedMessage},
+        {"stored", [&] { compose(test::gradientPicture(3000, 1000)); }, {640, 0}, kSavedMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
         noting.clear();
         noting.busyAtMessage.clear();
-        watched.saveCombined();
+        watched.saveWithin(c.limits);
         ASSERT_EQ(noting.shown.size(), 1u) << noting.all().join('|').toStdString();
         EXPECT_TRUE(noting.shown.front().text.startsWith(c.message))
             << noting.shown.front().text.toStdString();
@@ -211,7 +224,7 @@ TEST_F(ControllerTest, UnsafeAliasIsRefusedBeforeAnything) {
     const QByteArray before = combinedBytes();
     for (const QString alias : {"../Mia", "..\\Mia", "Mia..", "M:ia"}) {
         messages.clear();
-        state.settings.User = alias;
+        state.settings.alias = alias;
         controller.saveCombined();
         ASSERT_EQ(messages.texts_of("information").size(), 1) << alias.toStdString();
         const QString text = messages.texts_of("information").front();
@@ -275,7 +288,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
 
 TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
     compose(test::gradientPicture(3000, 1000));
-    state.OutDir = out.dirText() + "missing/";
+    state.outDir = out.dirText() + "missing/";
     controller.saveCombined();
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     ASSERT_EQ(messages.texts_of("error").size(), 1);
@@ -290,7 +303,7 @@ TEST_F(ControllerTest, RelativeOutputDirectoryStoresNothing) {
     for (const QString& text : {QString(), QStringLiteral("Ausgabe/")}) {
         SCOPED_TRACE(text.toStdString());
         messages.clear();
-        state.OutDir = text;
+        state.outDir = text;
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(out.path());
         controller.saveCombined();
@@ -333,7 +346,7 @@ TEST_F(ControllerTest, ReloadAndSharpen) {
 
 TEST_F(ControllerTest, SharpenedPictureIsWhatGetsStored) {
     compose(test::gradientPicture(600, 400));
-    host.limitEntry = "keine Beschränkung";
+    state.settings.sizeLimitIndex = 3; // "keine Beschränkung"
     controller.sharpenCombined();
     const imaging::Picture sharpened = host.picture;
     controller.saveCombined();
@@ -380,9 +393,9 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
 TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     TempDir app, out;
     SharedState state;
-    state.Folders = ProgramFolders::portable(app.path());
-    state.OutDir = out.dirText();
-    state.settings.User = "Mia";
+    state.folders = ProgramFolders::portable(app.path());
+    state.outDir = out.dirText();
+    state.settings.alias = "Mia";
     QDir(app.path()).mkdir("temp");
     ScriptedMessages messages;
     FakeStatus status;
@@ -394,9 +407,7 @@ TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
                     .ok());
     ASSERT_TRUE(view.loadFile(state.combinedFile()).ok());
     view.setFitMode(false);
-    CombinedViewHost host(
-        view, [] { return QStringLiteral("640 Pixel (Posting)"); },
-        [] { return QStringLiteral("<   80 kb"); });
+    CombinedViewHost host(view); // the settings' first entries: 640 pixels, 80 kB
     OutputController controller(
         {state, messages, status, frame}, host, [] { return 0; },
         [](const QString&) {

@@ -1,5 +1,5 @@
-// The export's numbers (edge and size limit from the list entries, reduction,
-// stamp position) and the export itself on pictures made here.
+// The export's numbers (reduction, stamp position) and the export itself on
+// pictures made here.
 
 #include "fakes.h"
 #include "tests/support/temp_dir.h"
@@ -16,44 +16,6 @@ namespace triptona::output {
 namespace {
 
 using test::TempDir;
-
-TEST(ExportNumbers, EdgeLimitFromEntry) {
-    const struct {
-        QString entry;
-        int edge;
-    } cases[] = {
-        {outputWidthEntries().at(0), 640},
-        {outputWidthEntries().at(1), 525},
-        {QString(), kFallbackEdge}, // no entry selected (first run)
-        {QStringLiteral("Pixel 640"), kFallbackEdge},
-        {QStringLiteral("abc Pixel"), kFallbackEdge},
-        {QStringLiteral("0 Pixel"), kFallbackEdge},
-        {QStringLiteral("800"), 800},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(edgeLimitFromEntry(c.entry), c.edge) << c.entry.toStdString();
-}
-
-TEST(ExportNumbers, SizeLimitFromEntry) {
-    const auto& entries = sizeLimitEntries();
-    ASSERT_EQ(entries.size(), 4);
-    const struct {
-        QString entry;
-        int limit;
-    } cases[] = {
-        {entries.at(0), 80}, // "<   80 kb"
-        {entries.at(1), 120},
-        {entries.at(2), 200},
-        {entries.at(3), 0}, // "keine Beschränkung"
-        {QString(), 0},     // no entry selected
-        {QStringLiteral("<abc"), kFallbackLimitKb},
-        {QStringLiteral("<"), kFallbackLimitKb},
-        {QStringLiteral("<  12x kb"), kFallbackLimitKb},
-        {QStringLiteral(" < 80 kb"), 0}, // must begin with "<"
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(sizeLimitFromEntry(c.entry), c.limit) << c.entry.toStdString();
-}
 
 TEST(ExportNumbers, RoundsHalfToEven) {
     EXPECT_EQ(roundHalfEven(500.5L), 500);

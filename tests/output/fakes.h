@@ -51,14 +51,10 @@ public:
     }
     bool combinedFitMode() const override { return fit; }
     void setCombinedFitMode(bool f) override { fit = f; }
-    QString selectedOutputWidthEntry() const override { return widthEntry; }
-    QString selectedSizeLimitEntry() const override { return limitEntry; }
 
     imaging::Picture picture;
     int pictureSets = 0;
     bool fit = true;
-    QString widthEntry = QStringLiteral("640 Pixel (Posting)");
-    QString limitEntry = QStringLiteral("keine Beschränkung");
 };
 
 // A picture with smooth colour gradients (compresses like a photo).

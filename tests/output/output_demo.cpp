@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     }
 
     SharedState state;
+    state.settings.sizeLimitIndex = 1; // "< 120 kb"
     NoFrame frame;
     NoStatus status;
     output::CombinedView view;
@@ -77,9 +78,7 @@ int main(int argc, char** argv) {
     view.resize(900, 600);
     if (argc > 2)
         (void)view.loadFile(QString::fromLocal8Bit(argv[2]));
-    output::CombinedViewHost host(
-        view, [] { return QStringLiteral("640 Pixel (Posting)"); },
-        [] { return QStringLiteral("< 120 kb"); });
+    output::CombinedViewHost host(view);
     output::OutputController controller(
         {state, messages, status, frame}, host, [] { return 0; },
         [](const QString&) { return output::FileInfoAnswer{}; });

@@ -360,17 +360,21 @@ TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
     drag(v, QPoint(10, 20), QPoint(310, 319));
     EXPECT_EQ(v.picture().image().size(), QSize(1200, 1196));
 
-    // In the stacked arrangement nothing is asked.
-    ArmedAt25 s;
-    s.state.settings.Format = false;
-    drag(s.view(Slot::Left), QPoint(10, 20), QPoint(110, 40));
-    EXPECT_TRUE(s.messages.shown.empty());
-    EXPECT_EQ(s.view(Slot::Left).picture().image().size(), QSize(400, 80));
+    // Only the row arrangement asks: neither the stacked arrangement nor
+    // single-image mode, whichever arrangement was chosen before it.
+    for (const Arrangement arrangement : {Arrangement::Stacked, Arrangement::Single}) {
+        SCOPED_TRACE(int(arrangement));
+        ArmedAt25 s;
+        s.state.settings.arrangement = arrangement;
+        drag(s.view(Slot::Left), QPoint(10, 20), QPoint(110, 40));
+        EXPECT_TRUE(s.messages.shown.empty());
+        EXPECT_EQ(s.view(Slot::Left).picture().image().size(), QSize(400, 80));
+    }
 }
 
 TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     ArmedAt25 w;
-    w.state.settings.Format = false; // no height question
+    w.state.settings.arrangement = Arrangement::Stacked; // no height question
     SlotView& v = w.view(Slot::Left);
 
     // 120 right and 80 up: the rectangle turned round, live and in the crop.
@@ -486,7 +490,7 @@ TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
 
 TEST(SlotController, WidthQuestionInTheStackedArrangement) {
     test::SlotWorld w;
-    w.state.settings.Format = false;
+    w.state.settings.arrangement = Arrangement::Stacked;
     test::writeJpeg(w.state.slotFile(Slot::Left), 800, 300);
     SlotView& right = w.view(Slot::Right);
 
@@ -509,13 +513,13 @@ TEST(SlotController, WidthQuestionInTheStackedArrangement) {
     EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Ready);
 
     // Row arrangement: never asked.
-    w.state.settings.Format = true;
+    w.state.settings.arrangement = Arrangement::Row;
     right.replacePicture(positionPicture(300, 200));
     w.controller.saveCrop(Slot::Right);
     EXPECT_TRUE(w.messages.shown.empty());
 
     // An empty view skips the comparison and fails.
-    w.state.settings.Format = false;
+    w.state.settings.arrangement = Arrangement::Stacked;
     w.controller.clear(Slot::Right);
     w.frame.stateCalls.clear();
     runHandler(w.messages, [&] { w.controller.saveCrop(Slot::Right); });
@@ -534,7 +538,7 @@ TEST(SlotController, SaveTargets) {
     EXPECT_FALSE(QFileInfo::exists(w.state.combinedFile()));
 
     // Single-image mode: into komplett.jpg, mitte.jpg untouched.
-    w.state.settings.einBild = true;
+    w.state.settings.arrangement = Arrangement::Single;
     QFile mitte(w.state.slotFile(Slot::Middle));
     ASSERT_TRUE(mitte.open(QIODevice::ReadOnly));
     const QByteArray before = mitte.readAll();

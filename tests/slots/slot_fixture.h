@@ -98,15 +98,15 @@ public:
 // Everything a controller test needs, with the workspace in a temporary folder.
 struct SlotWorld {
     SlotWorld() {
-        state.Folders = ProgramFolders::portable(dir.path());
-        state.InDir = dir.dirText() + QStringLiteral("fotos/");
+        state.folders = ProgramFolders::portable(dir.path());
+        state.inDir = dir.dirText() + QStringLiteral("fotos/");
         QDir().mkpath(dir.path() + QStringLiteral("/temp"));
         QDir().mkpath(dir.path() + QStringLiteral("/fotos"));
-        state.Starting = false;
-        state.DirsValid = true;
+        state.starting = false;
+        state.dirsValid = true;
     }
     subimages::SlotView& view(Slot s) { return host.slotView(s); }
-    QString photo(const QString& name) const { return state.InDir + name; }
+    QString photo(const QString& name) const { return state.inDir + name; }
     const subimages::CropSelection& crop() const { return controller.cropSelection(); }
 
     TempDir dir;

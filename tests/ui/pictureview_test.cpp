@@ -31,6 +31,23 @@ TEST(PictureViewGeometry, FitKeepsProportionsAndRoundsTheDrawnSize) {
     }
 }
 
+// The size toggle's caption follows its state; the slot menus and the combined
+// view's menu share it.
+TEST(PictureViewGeometry, SizeToggleCaptions) {
+    const struct {
+        bool offersFit, accessMark;
+        QString caption;
+    } cases[] = {
+        {true, true, QStringLiteral("&Größe anpassen")},
+        {false, true, QStringLiteral("&Originalgröße")},
+        {true, false, QStringLiteral("Größe anpassen")},
+        {false, false, QStringLiteral("Originalgröße")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sizeToggleCaption(c.offersFit, c.accessMark), c.caption)
+            << c.offersFit << c.accessMark;
+}
+
 // A picture view whose scrolled size the test sets.
 class TestView : public PictureView {
 public:

@@ -31,7 +31,7 @@ struct Program {
                         [this](int edge) { views.setThumbnailEdge(edge); },
                         [this](bool on) { views.setSideEntriesEnabled(on); }}};
 
-    Program() { h.state.Folders = ProgramFolders::portable(appDir.path()); }
+    Program() { h.state.folders = ProgramFolders::portable(appDir.path()); }
     IniFile ini() const { return IniFile::fromBytes(appDir.read("kombi.ini")); }
     std::optional<QString> key(const QString& section, const QString& key) const {
         return ini().value(section, key);
@@ -164,7 +164,7 @@ TEST(SettingsHandlers, FirstRunChoiceCreatesAFileWithOnlyThatKey) {
     ASSERT_FALSE(QFile::exists(p.appDir.file("kombi.ini")));
     Program::choose(p.page.thumbnailSizeList(), 1); // "150x150 Pixel"
     EXPECT_EQ(p.lines(), (QStringList{"[THB]", "size=1"}));
-    EXPECT_EQ(p.h.state.settings.size, 1);
+    EXPECT_EQ(p.h.state.settings.thumbnailSizeIndex, 1);
     EXPECT_EQ(p.views.originalView().thumbnailEdge(), 150);
     EXPECT_EQ(p.views.outputView().thumbnailEdge(), 150);
 }
@@ -175,7 +175,9 @@ TEST(SettingsHandlers, ProgramSelectionsOfListsWriteNothing) {
     p.page.outputWidthList()->setCurrentIndex(1);
     p.page.sizeLimitList()->setCurrentIndex(2);
     EXPECT_FALSE(QFile::exists(p.appDir.file("kombi.ini")));
-    EXPECT_EQ(p.h.state.MaxEdge, 0);
+    EXPECT_EQ(p.h.state.settings.thumbnailSizeIndex, 2);
+    EXPECT_EQ(p.h.state.settings.outputWidthIndex, 0);
+    EXPECT_EQ(p.h.state.settings.sizeLimitIndex, 0);
 }
 
 TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
@@ -192,20 +194,19 @@ TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
 
     p.page.stackedArrangementButton()->setChecked(true); // second arrangement after single image
     EXPECT_EQ(p.lines(), (QStringList{"[Ausgabe]", "einBild=0", "Format=0"}));
-    EXPECT_FALSE(p.h.state.settings.Format);
-    EXPECT_FALSE(p.h.state.settings.einBild);
+    EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Stacked);
     EXPECT_TRUE(menu.loadLeftEntry()->isEnabled());
     EXPECT_TRUE(menu.loadRightEntry()->isEnabled());
 
     p.page.singleImageButton()->setChecked(true); // single image again: only einBild
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "1");
     EXPECT_EQ(p.key("Ausgabe", "Format"), "0");
-    EXPECT_FALSE(p.h.state.settings.Format);
-    EXPECT_TRUE(p.h.state.settings.einBild);
+    EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Single);
 
     p.page.rowArrangementButton()->setChecked(true);
     EXPECT_EQ(p.key("Ausgabe", "Format"), "1");
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "0");
+    EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Row);
     EXPECT_TRUE(menu.loadLeftEntry()->isEnabled());
 }
 
@@ -213,14 +214,15 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
     Program p;
     Program::choose(p.page.outputWidthList(), 1);
     EXPECT_EQ(p.key("Ausgabe", "Breite"), "1");
-    EXPECT_EQ(p.h.state.MaxEdge, 525);
+    EXPECT_EQ(p.h.state.settings.outputWidthIndex, 1);
+    EXPECT_EQ(outputLimits(p.h.state.settings).maxEdge, 525);
     Program::choose(p.page.outputWidthList(), 0);
     EXPECT_EQ(p.key("Ausgabe", "Breite"), "0");
-    EXPECT_EQ(p.h.state.MaxEdge, 640);
+    EXPECT_EQ(outputLimits(p.h.state.settings).maxEdge, 640);
 
     Program::choose(p.page.sizeLimitList(), 3); // "keine Beschränkung"
     EXPECT_EQ(p.key("Ausgabe", "Größe"), "3");
-    EXPECT_EQ(p.h.state.settings.Groesse, 3);
+    EXPECT_EQ(p.h.state.settings.sizeLimitIndex, 3);
 
     // Every keystroke writes; deleting all text stores an empty value.
     p.page.aliasEdit()->setText("T");
@@ -231,16 +233,16 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
     EXPECT_EQ(p.key("Copyright", "User"), "");
     p.page.copyrightEdit()->setText("© Ammonit");
     EXPECT_EQ(p.key("Copyright", "Name"), "© Ammonit");
-    EXPECT_EQ(p.h.state.settings.Name, "© Ammonit");
+    EXPECT_EQ(p.h.state.settings.copyright, "© Ammonit");
 
     p.page.adaptHeightBox()->setChecked(false);
     EXPECT_EQ(p.key("Imgs", "adapt"), "0");
-    EXPECT_FALSE(p.h.state.settings.adapt);
+    EXPECT_FALSE(p.h.state.settings.alwaysEqualiseHeights);
 
     // The output directory only stores its text, with the delimiter added.
     p.page.outputDirEdit()->setText("/nowhere/out");
     EXPECT_EQ(p.key("directories", "out"), "/nowhere/out/");
-    EXPECT_EQ(p.h.state.OutDir, "/nowhere/out/");
+    EXPECT_EQ(p.h.state.outDir, "/nowhere/out/");
     EXPECT_TRUE(p.h.messages.all().isEmpty());
 }
 
@@ -248,7 +250,7 @@ TEST(SettingsHandlers, WriteFailureAfterMemoryWasUpdated) {
     Program p;
     ASSERT_TRUE(QDir(p.appDir.path()).mkdir("kombi.ini")); // cannot be written as a file
     p.page.aliasEdit()->setText("Trilobit");
-    EXPECT_EQ(p.h.state.settings.User, "Trilobit");
+    EXPECT_EQ(p.h.state.settings.alias, "Trilobit");
     ASSERT_EQ(p.h.messages.texts_of("general").size(), 1);
     EXPECT_TRUE(p.h.messages.texts_of("general")[0].startsWith("In "));
     EXPECT_TRUE(p.h.messages.texts_of("general")[0].endsWith(" kann nicht geschrieben werden."));
@@ -262,12 +264,12 @@ TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
     Program p;
     browse::ThumbnailView& view = p.views.originalView();
 
-    // DirsValid false: stored, the view left alone.
+    // dirsValid false: stored, the view left alone.
     p.page.originalDirEdit()->setText(photos.path());
     EXPECT_EQ(p.key("directories", "in"), photos.dirText());
     EXPECT_FALSE(view.isActive());
 
-    p.h.state.DirsValid = true;
+    p.h.state.dirsValid = true;
     p.page.originalDirEdit()->setText(empty.path());
     EXPECT_EQ(p.h.messages.all(),
               QStringList{"information: Keine Bilder in diesem Verzeichnis gefunden."});
@@ -282,7 +284,7 @@ TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
     // One more character: no directory, the view keeps its folder and shows it.
     writeJpeg(photos.file("c.jpg"), 20, 10);
     p.page.originalDirEdit()->lineEdit()->insert("x");
-    EXPECT_EQ(p.h.state.InDir, photos.path() + "x/");
+    EXPECT_EQ(p.h.state.inDir, photos.path() + "x/");
     EXPECT_EQ(p.key("directories", "in"), photos.path() + "x/");
     EXPECT_EQ(view.root(), photos.dirText());
     EXPECT_EQ(view.pictureCount(), 3);
@@ -294,7 +296,7 @@ TEST(SettingsHandlers, AnEmptyOrRelativeOriginalDirectoryLeavesTheViewAlone) {
     TempDir photos;
     writeJpeg(photos.file("a.jpg"), 20, 10);
     Program p;
-    p.h.state.DirsValid = true;
+    p.h.state.dirsValid = true;
     p.page.originalDirEdit()->setText(photos.path());
     ASSERT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
     browse::ThumbnailView& view = p.views.originalView();
@@ -315,7 +317,7 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     TempDir photos;
     writeJpeg(photos.file("a.jpg"), 20, 10);
     Program p;
-    p.h.state.DirsValid = true;
+    p.h.state.dirsValid = true;
     QString offered;
     p.page.originalDirEdit()->setFolderChooser([&](QWidget*, const QString& current) {
         offered = current;
@@ -323,12 +325,12 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     });
     p.page.originalDirEdit()->browseButton()->click();
     EXPECT_EQ(offered, "");
-    EXPECT_EQ(p.h.state.InDir, photos.dirText());
+    EXPECT_EQ(p.h.state.inDir, photos.dirText());
     EXPECT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
     EXPECT_EQ(p.views.originalView().selectedFileName(), "a.jpg");
 
     // Cancelled: nothing changes.
     p.page.originalDirEdit()->setFolderChooser([](QWidget*, const QString&) { return QString(); });
     p.page.originalDirEdit()->browse();
-    EXPECT_EQ(p.h.state.InDir, photos.dirText());
+    EXPECT_EQ(p.h.state.inDir, photos.dirText());
 }
