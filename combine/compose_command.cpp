@@ -191,7 +191,7 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     state.folders = ProgramFolders::portable(scratch.path());
     state.starting = false;
     state.settings.alwaysEqualiseHeights = options->adapt;
-    state.settings.arrangement = options->arrangement;
+    chooseArrangement(state.settings, options->arrangement);
 
     ConsoleMessages messages(err, options->yes);
     MemoryPanels panels;

@@ -160,6 +160,12 @@ Arrangement arrangementFromFlags(bool format, bool einBild) {
     return format ? Arrangement::Row : Arrangement::Stacked;
 }
 
+void chooseArrangement(Settings& settings, Arrangement arrangement) {
+    settings.arrangement = arrangement;
+    if (arrangement != Arrangement::Single)
+        settings.severalImages = arrangement;
+}
+
 QList<StoredFlag> arrangementFlags(Arrangement arrangement) {
     switch (arrangement) {
     case Arrangement::Row: return {{keys::kFormat, true}, {keys::kEinBild, false}};
@@ -272,8 +278,9 @@ SettingsStore::Loaded SettingsStore::readAll() const {
     s.thumbnailSizeIndex = ini.readInt(kThb, kSize, 2);
     s.copyright = ini.readString(kCopyright, kName);
     s.alias = ini.readString(kCopyright, kUser);
-    s.arrangement = arrangementFromFlags(ini.readBool(kAusgabe, kFormat, true),
-                                         ini.readBool(kAusgabe, kEinBild, false));
+    const bool format = ini.readBool(kAusgabe, kFormat, true);
+    s.arrangement = arrangementFromFlags(format, ini.readBool(kAusgabe, kEinBild, false));
+    s.severalImages = arrangementFromFlags(format, false);
     s.outputWidthIndex = ini.readInt(kAusgabe, kBreite, 0);
     s.sizeLimitIndex = ini.readInt(kAusgabe, kGroesse, 0);
     return loaded;

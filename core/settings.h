@@ -27,8 +27,12 @@ struct Settings {
     QString copyright;                          // [Copyright] Name: stamped into pictures
     QString alias;                              // [Copyright] User: the community alias
     Arrangement arrangement = Arrangement::Row; // [Ausgabe] Format and einBild
-    int outputWidthIndex = 0;                   // [Ausgabe] Breite: 0..1
-    int sizeLimitIndex = 0;                     // [Ausgabe] Größe: 0..3
+    // [Ausgabe] Format alone: the row or stacked arrangement chosen last. It
+    // stays as it was while single-image mode is on, and the crop's height
+    // question follows it in every mode.
+    Arrangement severalImages = Arrangement::Row;
+    int outputWidthIndex = 0; // [Ausgabe] Breite: 0..1
+    int sizeLimitIndex = 0;   // [Ausgabe] Größe: 0..3
 };
 
 // Section and key names exactly as stored.
@@ -120,6 +124,8 @@ std::optional<int> parseIniInt(const QString& text);
 // The arrangement is stored in two flags of [Ausgabe]: "einBild" for
 // single-image mode and, beside it, "Format" (true: row, false: stacked).
 Arrangement arrangementFromFlags(bool format, bool einBild);
+// Chooses an arrangement in memory: single-image mode keeps severalImages.
+void chooseArrangement(Settings& settings, Arrangement arrangement);
 // One flag written for an arrangement.
 struct StoredFlag {
     QString key; // in [Ausgabe]

@@ -314,7 +314,7 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
         crop_.armed = false;
         return;
     }
-    if (ctx_.state.settings.arrangement == Arrangement::Row) {
+    if (ctx_.state.settings.severalImages == Arrangement::Row) {
         // The height of this selection's crop, clipped to the picture, as
         // panel 3 shows it: a crop dragged upwards or beyond the picture is
         // asked about by the height it really gets.

@@ -87,7 +87,7 @@ void SettingsController::onStackedArrangementChosen() { chooseArrangement(Arrang
 void SettingsController::onSingleImageChosen() { chooseArrangement(Arrangement::Single); }
 
 void SettingsController::chooseArrangement(Arrangement arrangement) {
-    context_.state.settings.arrangement = arrangement;
+    triptona::chooseArrangement(context_.state.settings, arrangement);
     must(store().writeArrangement(arrangement));
     if (effects_.sideEntriesEnabled)
         effects_.sideEntriesEnabled(arrangement != Arrangement::Single);

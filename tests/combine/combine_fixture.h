@@ -78,7 +78,7 @@ protected:
         state.folders = ProgramFolders::portable(tmp.path());
         state.starting = false;
         state.settings.alwaysEqualiseHeights = false;
-        state.settings.arrangement = Arrangement::Row;
+        chooseArrangement(state.settings, Arrangement::Row);
         QDir().mkpath(workspacePath(state.folders.workDir, QString()));
     }
 

@@ -33,7 +33,7 @@ TEST_F(CombineTest, NoSlotFileShowsTheMessageAndNothingElse) {
 }
 
 TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
-    state.settings.arrangement = Arrangement::Single;
+    chooseArrangement(state.settings, Arrangement::Single);
     // Slot files alone are not enough: the single picture is the combined file.
     writeSlot(Slot::Left, 900, 600);
     combiner.findSubImages();
@@ -82,7 +82,7 @@ TEST_F(CombineTest, DeletionQuestionDefaultsToNo) {
                         {"single", Arrangement::Single}};
     for (const auto& a : arrangements) {
         SCOPED_TRACE(a.name);
-        state.settings.arrangement = a.arrangement;
+        chooseArrangement(state.settings, a.arrangement);
         writeSlot(Slot::Left, 800, 1200);
         writeSlot(Slot::Middle, 800, 1200);
         if (a.arrangement == Arrangement::Single)
@@ -309,7 +309,7 @@ TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
 
 // Left and right without a middle share the column: left above right, 600 each.
 TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
-    state.settings.arrangement = Arrangement::Stacked;
+    chooseArrangement(state.settings, Arrangement::Stacked);
     writeSlot(Slot::Left, 1600, 1200, kRed);
     writeSlot(Slot::Right, 1500, 1200, kBlue);
     openCombinedPage();
@@ -324,7 +324,7 @@ TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
 
 // Every part lands at its place on a white canvas.
 TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
-    state.settings.arrangement = Arrangement::Stacked;
+    chooseArrangement(state.settings, Arrangement::Stacked);
     maxEdge = 0;
     writeSlot(Slot::Left, 400, 300, kRed);     // -> 800 x 600 at (0, 0)
     writeSlot(Slot::Middle, 300, 400, kGreen); // -> 900 x 1200 at (800, 0)
@@ -401,7 +401,7 @@ TEST_F(CombineTest, CombinationsBeyondThePixelCapAreRefusedAtOnce) {
         for (Slot slot : kAllSlots)
             QFile::remove(state.slotFile(slot));
         c.writeSlots();
-        state.settings.arrangement = c.row ? Arrangement::Row : Arrangement::Stacked;
+        chooseArrangement(state.settings, c.row ? Arrangement::Row : Arrangement::Stacked);
         state.settings.alwaysEqualiseHeights = c.adapt;
         messages.clear();
         messages.answers = c.answers;

@@ -92,21 +92,25 @@ TEST(SettingsStore, ArrangementFromAndToTheTwoFlags) {
     const struct {
         const char* stored; // the [Ausgabe] lines
         Arrangement read;
+        Arrangement severalImages; // what "Format" alone says
     } reads[] = {
-        {"", Arrangement::Row},
-        {"Format=1\r\n", Arrangement::Row},
-        {"Format=0\r\n", Arrangement::Stacked},
-        {"Format=0\r\neinBild=0\r\n", Arrangement::Stacked},
-        {"einBild=1\r\n", Arrangement::Single},
-        {"Format=0\r\neinBild=1\r\n", Arrangement::Single},
-        {"Format=1\r\neinBild=0x1\r\n", Arrangement::Single},
-        {"Format=ja\r\neinBild=nein\r\n", Arrangement::Row}, // not numbers: the defaults
+        {"", Arrangement::Row, Arrangement::Row},
+        {"Format=1\r\n", Arrangement::Row, Arrangement::Row},
+        {"Format=0\r\n", Arrangement::Stacked, Arrangement::Stacked},
+        {"Format=0\r\neinBild=0\r\n", Arrangement::Stacked, Arrangement::Stacked},
+        {"einBild=1\r\n", Arrangement::Single, Arrangement::Row},
+        {"Format=0\r\neinBild=1\r\n", Arrangement::Single, Arrangement::Stacked},
+        {"Format=1\r\neinBild=0x1\r\n", Arrangement::Single, Arrangement::Row},
+        // not numbers: the defaults
+        {"Format=ja\r\neinBild=nein\r\n", Arrangement::Row, Arrangement::Row},
     };
     for (const auto& c : reads) {
         SCOPED_TRACE(c.stored);
         TempDir dir;
         dir.write("kombi.ini", QByteArray("[Ausgabe]\r\n") + c.stored);
-        EXPECT_EQ(SettingsStore(dir.file("kombi.ini")).readAll().settings.arrangement, c.read);
+        const Settings read = SettingsStore(dir.file("kombi.ini")).readAll().settings;
+        EXPECT_EQ(read.arrangement, c.read);
+        EXPECT_EQ(read.severalImages, c.severalImages);
     }
 
     const struct {

@@ -360,21 +360,31 @@ TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
     drag(v, QPoint(10, 20), QPoint(310, 319));
     EXPECT_EQ(v.picture().image().size(), QSize(1200, 1196));
 
-    // Only the row arrangement asks: neither the stacked arrangement nor
-    // single-image mode, whichever arrangement was chosen before it.
-    for (const Arrangement arrangement : {Arrangement::Stacked, Arrangement::Single}) {
-        SCOPED_TRACE(int(arrangement));
+    // The question follows the row flag ("Format"): the stacked arrangement
+    // never asks; single-image mode asks when the row was chosen before it.
+    const struct {
+        Arrangement chosenBefore, chosen;
+        bool asks;
+    } cases[] = {
+        {Arrangement::Stacked, Arrangement::Stacked, false},
+        {Arrangement::Stacked, Arrangement::Single, false},
+        {Arrangement::Row, Arrangement::Single, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.chosenBefore) * 10 + int(c.chosen));
         ArmedAt25 s;
-        s.state.settings.arrangement = arrangement;
+        chooseArrangement(s.state.settings, c.chosenBefore);
+        chooseArrangement(s.state.settings, c.chosen);
+        s.messages.answers = {true};
         drag(s.view(Slot::Left), QPoint(10, 20), QPoint(110, 40));
-        EXPECT_TRUE(s.messages.shown.empty());
+        EXPECT_EQ(s.messages.shown.size(), c.asks ? 1u : 0u);
         EXPECT_EQ(s.view(Slot::Left).picture().image().size(), QSize(400, 80));
     }
 }
 
 TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     ArmedAt25 w;
-    w.state.settings.arrangement = Arrangement::Stacked; // no height question
+    chooseArrangement(w.state.settings, Arrangement::Stacked); // no height question
     SlotView& v = w.view(Slot::Left);
 
     // 120 right and 80 up: the rectangle turned round, live and in the crop.
@@ -490,7 +500,7 @@ TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
 
 TEST(SlotController, WidthQuestionInTheStackedArrangement) {
     test::SlotWorld w;
-    w.state.settings.arrangement = Arrangement::Stacked;
+    chooseArrangement(w.state.settings, Arrangement::Stacked);
     test::writeJpeg(w.state.slotFile(Slot::Left), 800, 300);
     SlotView& right = w.view(Slot::Right);
 
@@ -513,13 +523,13 @@ TEST(SlotController, WidthQuestionInTheStackedArrangement) {
     EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Ready);
 
     // Row arrangement: never asked.
-    w.state.settings.arrangement = Arrangement::Row;
+    chooseArrangement(w.state.settings, Arrangement::Row);
     right.replacePicture(positionPicture(300, 200));
     w.controller.saveCrop(Slot::Right);
     EXPECT_TRUE(w.messages.shown.empty());
 
     // An empty view skips the comparison and fails.
-    w.state.settings.arrangement = Arrangement::Stacked;
+    chooseArrangement(w.state.settings, Arrangement::Stacked);
     w.controller.clear(Slot::Right);
     w.frame.stateCalls.clear();
     runHandler(w.messages, [&] { w.controller.saveCrop(Slot::Right); });
@@ -538,7 +548,7 @@ TEST(SlotController, SaveTargets) {
     EXPECT_FALSE(QFileInfo::exists(w.state.combinedFile()));
 
     // Single-image mode: into komplett.jpg, mitte.jpg untouched.
-    w.state.settings.arrangement = Arrangement::Single;
+    chooseArrangement(w.state.settings, Arrangement::Single);
     QFile mitte(w.state.slotFile(Slot::Middle));
     ASSERT_TRUE(mitte.open(QIODevice::ReadOnly));
     const QByteArray before = mitte.readAll();

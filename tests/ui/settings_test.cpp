@@ -202,6 +202,7 @@ TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "1");
     EXPECT_EQ(p.key("Ausgabe", "Format"), "0");
     EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Single);
+    EXPECT_EQ(p.h.state.settings.severalImages, Arrangement::Stacked); // as "Format" says
 
     p.page.rowArrangementButton()->setChecked(true);
     EXPECT_EQ(p.key("Ausgabe", "Format"), "1");
