@@ -1,6 +1,7 @@
 // The directory views as the program drives them: click, fill, menu.
 #include "browse/directoryviews.h"
-#include "tests/browse/browse_fakes.h"
+#include "tests/support/harness.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using triptona::test::TempDir;
 using triptona::test::writeJpeg;
 
 TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
-    Harness h;
+    Harness h{Page::Settings};
     DirectoryViews views(h.context, ThumbnailCache());
     EXPECT_EQ(views.thblist1().objectName(), "thblist1");
     EXPECT_EQ(views.thblist2().objectName(), "thblist2");
@@ -51,7 +52,7 @@ TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
 TEST(DirectoryViews, FillShowsTheBusyCursorOnlyWhileListing) {
     TempDir in;
     writeJpeg(in.file("a.jpg"), 20, 10);
-    Harness h;
+    Harness h{Page::Settings};
     h.state.InDir = in.dirText();
     h.state.OutDir = in.dirText();
     DirectoryViews views(h.context, ThumbnailCache());
@@ -68,7 +69,7 @@ TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
     writeJpeg(withPictures.file("a.jpg"), 20, 10);
     TempDir without;
     writeJpeg(without.file("x.jpeg"), 20, 10);
-    Harness h;
+    Harness h{Page::Settings};
     DirectoryViews views(h.context, ThumbnailCache());
 
     // No pictures: the message, no page switch.
@@ -92,7 +93,7 @@ TEST(DirectoryViews, PictureClickShowsTheSizeFromTheHeader) {
     TempDir out;
     writeJpeg(out.file("a.jpg"), 40, 30);
     out.write("b.jpg", "broken");
-    Harness h;
+    Harness h{Page::Settings};
     h.state.OutDir = out.dirText();
     DirectoryViews views(h.context, ThumbnailCache());
     views.fillOutputView();

@@ -2,6 +2,7 @@
 // scripted messages and a scripted file information dialog.
 
 #include "fakes.h"
+#include "tests/support/harness.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
@@ -23,19 +24,19 @@ namespace {
 using test::FakeFrame;
 using test::FakeHost;
 using test::FakeStatus;
+using test::Harness;
 using test::ScriptedMessages;
 using test::TempDir;
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, public Harness {
 protected:
     ControllerTest()
-        : context{state, messages, status, frame},
-          controller(
-              context, host, [this] { return leftPartWidth; },
-              [this](const QString& alias) {
-                  dialogAliases << alias;
-                  return answer;
-              }) {}
+        : Harness(Page::Combined), controller(
+                                       context, host, [this] { return leftPartWidth; },
+                                       [this](const QString& alias) {
+                                           dialogAliases << alias;
+                                           return answer;
+                                       }) {}
 
     void SetUp() override {
         state.Folders = ProgramFolders::portable(app.path());
@@ -58,11 +59,6 @@ protected:
     QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
 
     TempDir app, out;
-    SharedState state;
-    ScriptedMessages messages;
-    FakeStatus status;
-    FakeFrame frame;
-    AppContext context;
     FakeHost host;
     int leftPartWidth = 1000;
     FileInfoAnswer answer;
@@ -90,7 +86,7 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     EXPECT_EQ(status.panelText(Panel::Size), "Bildgröße : 640x213 Pixel");
     EXPECT_EQ(status.panelText(Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_EQ(status.panelText(Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
-    EXPECT_FALSE(frame.busy);
+    EXPECT_FALSE(frame.busyNow);
     EXPECT_GE(frame.busyCount, 1);
     EXPECT_EQ(frame.eventsProcessed, 1);
 
@@ -140,29 +136,12 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_EQ(host.pictureSets, 0);
-    EXPECT_FALSE(frame.busy);
+    EXPECT_FALSE(frame.busyNow);
 }
 
-// Notes for every message whether the busy cursor was showing.
-class CursorNotingMessages : public ScriptedMessages {
-public:
-    explicit CursorNotingMessages(const FakeFrame& frame) : frame_(frame) {}
-    void information(const QString& text) override {
-        busyAtMessage.push_back(frame_.busy);
-        ScriptedMessages::information(text);
-    }
-    void error(const QString& text) override {
-        busyAtMessage.push_back(frame_.busy);
-        ScriptedMessages::error(text);
-    }
-    std::vector<bool> busyAtMessage;
-
-private:
-    const FakeFrame& frame_;
-};
-
 TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
-    CursorNotingMessages noting(frame);
+    ScriptedMessages noting;
+    noting.busyCursor = [this] { return frame.busyNow; };
     OutputController watched(
         {state, noting, status, frame}, host, [] { return 0; },
         [this](const QString&) { return answer; });
@@ -196,13 +175,12 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
         SCOPED_TRACE(c.name);
         c.prepare();
         noting.clear();
-        noting.busyAtMessage.clear();
         watched.Bildspeichern1Click();
         ASSERT_EQ(noting.shown.size(), 1u) << noting.all().join('|').toStdString();
         EXPECT_TRUE(noting.shown.front().text.startsWith(c.message))
             << noting.shown.front().text.toStdString();
-        EXPECT_EQ(noting.busyAtMessage, std::vector<bool>{false});
-        EXPECT_FALSE(frame.busy);
+        EXPECT_EQ(noting.busyAtEach(), std::vector<bool>{false});
+        EXPECT_FALSE(frame.busyNow);
     }
 }
 
@@ -242,7 +220,7 @@ TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
     ASSERT_EQ(messages.texts_of("general").size(), 1);
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     EXPECT_TRUE(outFiles().isEmpty());
-    EXPECT_FALSE(frame.busy);
+    EXPECT_FALSE(frame.busyNow);
 }
 
 TEST_F(ControllerTest, EmptyViewStoresNothing) {
@@ -270,7 +248,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
-    EXPECT_FALSE(frame.busy);
+    EXPECT_FALSE(frame.busyNow);
 }
 
 TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
@@ -316,7 +294,7 @@ TEST_F(ControllerTest, ReloadAndSharpen) {
     EXPECT_NE(once, original);
     controller.Bildschaerfen1Click(); // again, on top
     EXPECT_NE(host.picture.image(), once);
-    EXPECT_FALSE(frame.busy);
+    EXPECT_FALSE(frame.busyNow);
     EXPECT_EQ(frame.busyCount, 2);
 
     controller.Bildneuladen1Click(); // undoes the sharpening, keeps the mode
@@ -386,7 +364,7 @@ TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     QDir(app.path()).mkdir("temp");
     ScriptedMessages messages;
     FakeStatus status;
-    FakeFrame frame;
+    FakeFrame frame{Page::Combined};
     CombinedView view;
     view.setObjectName("PMultiImage4");
     ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1280, 1001), state.combinedFile(),
