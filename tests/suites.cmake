@@ -17,14 +17,17 @@ function(triptona_register_suites executable tests_file)
   set(content "")
   foreach(line IN LISTS lines)
     # A suite's line starts in the first column and ends in a dot, perhaps
-    # followed by a comment; its cases' lines are indented.
+    # followed by a comment; its cases' lines are indented. A disabled suite
+    # would run nothing.
     if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
       set(suite "${CMAKE_MATCH_1}")
-      string(APPEND content
-        "add_test([==[${suite}]==] [==[${executable}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES\n"
-        "  ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8]==]\n"
-        "  SKIP_RETURN_CODE 77)\n")
+      if(NOT suite MATCHES "^([^ ]*/)?DISABLED_")
+        string(APPEND content
+          "add_test([==[${suite}]==] [==[${executable}]==] [==[--gtest_filter=${suite}.*]==])\n"
+          "set_tests_properties([==[${suite}]==] PROPERTIES\n"
+          "  ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8]==]\n"
+          "  SKIP_RETURN_CODE 77)\n")
+      endif()
     endif()
   endforeach()
   if(content STREQUAL "")
