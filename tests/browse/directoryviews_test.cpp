@@ -60,7 +60,7 @@ TEST(DirectoryViews, FillShowsTheBusyCursorOnlyWhileListing) {
     EXPECT_EQ(views.fillOriginalView(), 1);
     EXPECT_EQ(views.fillOutputView(), 1);
     EXPECT_EQ(h.frame.busyCount, 2);
-    EXPECT_FALSE(h.frame.busyNow);
+    EXPECT_FALSE(h.frame.busy);
     EXPECT_EQ(views.thblist2().selectedFileName(), ""); // the output view selects nothing
 }
 

@@ -86,7 +86,7 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     EXPECT_EQ(status.panelText(Panel::Size), "Bildgröße : 640x213 Pixel");
     EXPECT_EQ(status.panelText(Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_EQ(status.panelText(Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
-    EXPECT_FALSE(frame.busyNow);
+    EXPECT_FALSE(frame.busy);
     EXPECT_GE(frame.busyCount, 1);
     EXPECT_EQ(frame.eventsProcessed, 1);
 
@@ -136,12 +136,12 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_EQ(host.pictureSets, 0);
-    EXPECT_FALSE(frame.busyNow);
+    EXPECT_FALSE(frame.busy);
 }
 
 TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
     ScriptedMessages noting;
-    noting.busyCursor = [this] { return frame.busyNow; };
+    noting.busyCursor = [this] { return frame.busy; };
     OutputController watched(
         {state, noting, status, frame}, host, [] { return 0; },
         [this](const QString&) { return answer; });
@@ -180,7 +180,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
         EXPECT_TRUE(noting.shown.front().text.startsWith(c.message))
             << noting.shown.front().text.toStdString();
         EXPECT_EQ(noting.busyAtEach(), std::vector<bool>{false});
-        EXPECT_FALSE(frame.busyNow);
+        EXPECT_FALSE(frame.busy);
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
     ASSERT_EQ(messages.texts_of("general").size(), 1);
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     EXPECT_TRUE(outFiles().isEmpty());
-    EXPECT_FALSE(frame.busyNow);
+    EXPECT_FALSE(frame.busy);
 }
 
 TEST_F(ControllerTest, EmptyViewStoresNothing) {
@@ -248,7 +248,7 @@ TEST_F(ControllerTest, FailedExportKeepsCombinedFileAndStopsTheSave) {
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
-    EXPECT_FALSE(frame.busyNow);
+    EXPECT_FALSE(frame.busy);
 }
 
 TEST_F(ControllerTest, FailedCopyIsReportedWithoutConfirmation) {
@@ -294,7 +294,7 @@ TEST_F(ControllerTest, ReloadAndSharpen) {
     EXPECT_NE(once, original);
     controller.Bildschaerfen1Click(); // again, on top
     EXPECT_NE(host.picture.image(), once);
-    EXPECT_FALSE(frame.busyNow);
+    EXPECT_FALSE(frame.busy);
     EXPECT_EQ(frame.busyCount, 2);
 
     controller.Bildneuladen1Click(); // undoes the sharpening, keeps the mode

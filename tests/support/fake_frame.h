@@ -31,10 +31,10 @@ public:
         active = page;
     }
     Page activePage() const override { return active; }
-    void setBusy(bool busy) override {
-        busyNow = busy;
-        busyDepth += busy ? 1 : -1;
-        if (busy)
+    void setBusy(bool on) override {
+        busy = on;
+        busyDepth += on ? 1 : -1;
+        if (on)
             ++busyCount;
     }
     void processEvents() override { ++eventsProcessed; }
@@ -49,9 +49,9 @@ public:
     std::vector<Page> activated; // every page asked for, in order
     std::vector<Page> switches;  // the pages asked for that changed the active one
     std::vector<std::pair<Slot, SlotState>> stateCalls;
-    bool busyNow = false; // the busy cursor shows
-    int busyDepth = 0;    // busy-on calls minus busy-off calls
-    int busyCount = 0;    // busy-on calls
+    bool busy = false; // the busy cursor shows
+    int busyDepth = 0; // busy-on calls minus busy-off calls
+    int busyCount = 0; // busy-on calls
     int eventsProcessed = 0;
 
 private:
