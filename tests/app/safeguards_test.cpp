@@ -50,33 +50,6 @@ void pressEnter(QWidget* modal) {
     QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
 }
 
-// Scripted answers that also note whether the busy cursor was showing.
-class CursorNotingMessages : public ScriptedMessages {
-public:
-    void information(const QString& text) override {
-        note();
-        ScriptedMessages::information(text);
-    }
-    void error(const QString& text) override {
-        note();
-        ScriptedMessages::error(text);
-    }
-    void generalError(const QString& text) override {
-        note();
-        ScriptedMessages::generalError(text);
-    }
-    std::vector<bool> busy; // one entry per message
-
-protected:
-    bool askYesNo(const QString& text, DefaultButton defaultButton) override {
-        note();
-        return ScriptedMessages::askYesNo(text, defaultButton);
-    }
-
-private:
-    void note() { busy.push_back(QApplication::overrideCursor() != nullptr); }
-};
-
 // A program directory whose original directory holds a photo (so the start
 // shows no message) and whose workspace holds the given files.
 void prepareStart(const ProgramDir& dir, const QByteArray& settings,
@@ -205,9 +178,7 @@ TEST(Safeguards, SinglePictureCarriesTheCopyrightAtItsLeftEdge) {
     // Single-image mode; the saved middle crop is the combined file.
     window.activatePage(Page::Settings);
     window.settingsPage().singleImageButton()->setChecked(true);
-    ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(1000, 1333, qRgb(128, 128, 128)),
-                                      dir.workspace("komplett.jpg"), {.quality = 100})
-                    .ok());
+    writeJpeg(dir.workspace("komplett.jpg"), 1000, 1333, qRgb(128, 128, 128), 100);
     messages.clear();
     messages.answers = {false};
     window.activatePage(Page::Combined);
@@ -260,7 +231,8 @@ TEST(Safeguards, FailedWriteLeavesTheViewOnTheStoredPicture) {
 TEST(Safeguards, MessagesOfTheSaveAppearWithTheNormalCursor) {
     ProgramDir dir;
     prepareStart(dir, {}, {{"komplett.jpg", {1200, 900}}});
-    CursorNotingMessages messages;
+    ScriptedMessages messages;
+    messages.busyCursor = [] { return QApplication::overrideCursor() != nullptr; };
     auto options = windowOptions(dir.app.path(), messages);
     options.fileInfoDialog = [](const QString&) { return output::FileInfoAnswer{true, kSpecimen}; };
     RecordingWindow window(options);
@@ -269,6 +241,6 @@ TEST(Safeguards, MessagesOfTheSaveAppearWithTheNormalCursor) {
     window.combinedMenu().save()->trigger();
     EXPECT_EQ(messages.all(), (QStringList{"information: Keine Teilbilder gefunden.",
                                            "information: Kein Bild vorhanden."}));
-    EXPECT_EQ(messages.busy, (std::vector<bool>{false, false}));
+    EXPECT_EQ(messages.busyAtEach(), (std::vector<bool>{false, false}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -30,7 +30,7 @@ QStringList panelTexts(RecordingWindow& window) {
 void showStarted(RecordingWindow& window) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitFor([&] { return !window.state().starting; }));
+    ASSERT_TRUE(waitUntil([&] { return !window.state().starting; }));
 }
 
 } // namespace
@@ -157,7 +157,7 @@ TEST(SlotsInTheWindow, EveryFitUsesTheSizeTheViewReallyHas) {
 
     // After the window grows, a hidden slot view is fitted into its new size.
     window.resize(1200, 900);
-    ASSERT_TRUE(waitFor([&] { return middle.width() > 1100; }));
+    ASSERT_TRUE(waitUntil([&] { return middle.width() > 1100; }));
     const QSize grown = middle.size();
     window.activatePage(Page::Original);
     selectPicture(original, "a.jpg");

@@ -3,12 +3,12 @@
 // thumbnail cache, and the tab states it shows recorded.
 
 #include "app/mainwindow.h"
-#include "imaging/imaging.h"
+#include "tests/browse/thumbnail_jobs.h"
+#include "tests/support/pictures.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPainter>
 
@@ -48,7 +48,7 @@ inline void writePhoto(const QString& path, int width, int height, QRgb tint = q
     p.setPen(QPen(Qt::black, 8));
     p.drawRect(image.rect().adjusted(4, 4, -4, -4));
     p.end();
-    ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::fromImage(image), path, {90, 0}).ok());
+    writeJpeg(path, image, 90);
 }
 
 // Program directory with the state bitmaps and a settings file naming the
@@ -70,12 +70,5 @@ struct ProgramDir {
     }
     QString workspace(const QString& name) const { return app.path() + "/temp/" + name; }
 };
-
-inline bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 } // namespace triptona::test

@@ -1,8 +1,8 @@
 #pragma once
-// Small files for the write-safety tests: pictures made in code, whole-file
-// reads and writes that bypass the program's writer, folder listings.
+// Small files for the write-safety tests: whole-file reads and writes that
+// bypass the program's writer, folder listings (pictures: support/pictures.h).
 
-#include "imaging/imaging.h"
+#include "tests/support/pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace triptona::test {
-
-inline QByteArray jpegOf(int width, int height, QRgb colour) {
-    return imaging::encode(imaging::Picture::filled(width, height, colour)).value();
-}
 
 inline QByteArray readFile(const QString& path) {
     QFile file(path);

@@ -1,6 +1,8 @@
 // The directory views as the program drives them: click, fill, menu.
 #include "browse/directoryviews.h"
-#include "tests/browse/browse_fakes.h"
+#include "tests/browse/thumbnail_jobs.h"
+#include "tests/support/harness.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@ using triptona::test::TempDir;
 using triptona::test::writeJpeg;
 
 TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
-    Harness h;
+    Harness h{Page::Settings};
     DirectoryViews views(h.context, ThumbnailCache());
     EXPECT_EQ(views.originalView().objectName(), "thblist1");
     EXPECT_EQ(views.outputView().objectName(), "thblist2");
@@ -51,14 +53,14 @@ TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
 TEST(DirectoryViews, FillShowsTheBusyCursorOnlyWhileListing) {
     TempDir in;
     writeJpeg(in.file("a.jpg"), 20, 10);
-    Harness h;
+    Harness h{Page::Settings};
     h.state.inDir = in.dirText();
     h.state.outDir = in.dirText();
     DirectoryViews views(h.context, ThumbnailCache());
     EXPECT_EQ(views.fillOriginalView(), 1);
     EXPECT_EQ(views.fillOutputView(), 1);
     EXPECT_EQ(h.frame.busyCount, 2);
-    EXPECT_FALSE(h.frame.busyNow);
+    EXPECT_FALSE(h.frame.busy);
     EXPECT_EQ(views.outputView().selectedFileName(), ""); // the output view selects nothing
 }
 
@@ -68,7 +70,7 @@ TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
     writeJpeg(withPictures.file("a.jpg"), 20, 10);
     TempDir without;
     writeJpeg(without.file("x.jpeg"), 20, 10);
-    Harness h;
+    Harness h{Page::Settings};
     DirectoryViews views(h.context, ThumbnailCache());
 
     // No pictures: the message, no page switch.
@@ -92,7 +94,7 @@ TEST(DirectoryViews, PictureClickShowsTheSizeFromTheHeader) {
     TempDir out;
     writeJpeg(out.file("a.jpg"), 40, 30);
     out.write("b.jpg", "broken");
-    Harness h;
+    Harness h{Page::Settings};
     h.state.outDir = out.dirText();
     DirectoryViews views(h.context, ThumbnailCache());
     views.fillOutputView();

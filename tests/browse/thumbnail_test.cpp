@@ -2,8 +2,8 @@
 #include "browse/thumbnailcache.h"
 #include "browse/thumbnailer.h"
 #include "imaging/imaging.h"
-#include "tests/browse/browse_fakes.h"
 #include "tests/support/fifo.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
 

@@ -1,8 +1,10 @@
 // The thumbnail view widget: listing, selection, cell size, thumbnails arriving.
 #include "browse/thumbnailloader.h"
 #include "browse/thumbnailview.h"
-#include "tests/browse/browse_fakes.h"
+#include "tests/browse/thumbnail_jobs.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 
 #include <QDesktopServices>
 #include <QDir>

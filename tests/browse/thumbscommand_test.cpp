@@ -1,5 +1,5 @@
 #include "browse/thumbscommand.h"
-#include "tests/browse/browse_fakes.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>

@@ -4,7 +4,8 @@
 
 #include "combine/combiner.h"
 #include "imaging/imaging.h"
-#include "tests/support/scripted_messages.h"
+#include "tests/support/harness.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -14,30 +15,6 @@
 #include <vector>
 
 namespace triptona::test {
-
-class FakeFrame : public Frame {
-public:
-    void showSlotState(Slot slot, SlotState state) override { states.push_back({slot, state}); }
-    void activatePage(Page page) override { page_ = page; }
-    Page activePage() const override { return page_; }
-    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
-    void processEvents() override {}
-
-    std::vector<std::pair<Slot, SlotState>> states;
-    int busyDepth = 0;
-
-private:
-    Page page_ = Page::Combined;
-};
-
-class FakePanels : public StatusPanels {
-public:
-    void setPanelText(Panel panel, const QString& text) override {
-        texts[static_cast<std::size_t>(panel)] = text;
-    }
-    QString panelText(Panel panel) const override { return texts[static_cast<std::size_t>(panel)]; }
-    std::array<QString, 3> texts;
-};
 
 class FakeViews : public combine::CombineViews {
 public:
@@ -72,9 +49,9 @@ inline void writeJpegClaiming(const QString& path, int claimedW, int claimedH) {
     ASSERT_TRUE(imaging::writeFileAtomically(path, bytes).ok());
 }
 
-class CombineTest : public ::testing::Test {
+class CombineTest : public ::testing::Test, public Harness {
 protected:
-    CombineTest() {
+    CombineTest() : Harness(Page::Combined) {
         state.folders = ProgramFolders::portable(tmp.path());
         state.starting = false;
         state.settings.alwaysEqualiseHeights = false;
@@ -84,10 +61,7 @@ protected:
 
     // Writes a slot file of one colour.
     void writeSlot(Slot slot, int w, int h, QRgb colour = qRgb(128, 128, 128)) {
-        writeJpeg(state.slotFile(slot), w, h, colour);
-    }
-    static void writeJpeg(const QString& path, int w, int h, QRgb colour) {
-        ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(w, h, colour), path).ok());
+        writeJpeg(state.slotFile(slot), w, h, colour, 100);
     }
 
     imaging::ProbeInfo combinedSize() const {
@@ -101,12 +75,7 @@ protected:
     }
 
     TempDir tmp;
-    SharedState state;
     int maxEdge = 640; // the output's longest side the width check uses
-    ScriptedMessages messages;
-    FakePanels panels;
-    FakeFrame frame;
-    AppContext context{state, messages, panels, frame};
     FakeViews views;
     combine::CombineState result;
     combine::Combiner combiner{context, views, result};

@@ -57,7 +57,7 @@ TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('|').toStdString();
     EXPECT_EQ(views.picture.width(), 300);
     EXPECT_EQ(views.fitModes.back(), true);
-    EXPECT_EQ(panels.texts[0], sizeText(Panel::Size, 300, 200));
+    EXPECT_EQ(status.texts[0], sizeText(Panel::Size, 300, 200));
     EXPECT_TRUE(QFile::exists(state.combinedFile()));
     EXPECT_TRUE(views.cleared.empty());
 
@@ -143,7 +143,7 @@ TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
     EXPECT_EQ(combinedSize().width, 2595);
     EXPECT_EQ(combinedSize().height, 900);
     EXPECT_EQ(result.leftPartWidth, 720);
-    EXPECT_EQ(panels.texts[0], sizeText(Panel::Size, 2595, 900));
+    EXPECT_EQ(status.texts[0], sizeText(Panel::Size, 2595, 900));
     EXPECT_EQ(views.picture.width(), 2595);
     EXPECT_EQ(views.fitModes, (std::vector<bool>{false, true}));
     EXPECT_EQ(frame.busyDepth, 0);
@@ -189,8 +189,8 @@ TEST_F(CombineTest, DeletionYesEmptiesTheSlotsAndKeepsTheCombinedPicture) {
     for (Slot slot : kAllSlots)
         EXPECT_FALSE(QFile::exists(state.slotFile(slot)));
     EXPECT_EQ(views.cleared, (std::vector<Slot>{Slot::Left, Slot::Middle, Slot::Right}));
-    ASSERT_EQ(frame.states.size(), 3u);
-    for (const auto& s : frame.states)
+    ASSERT_EQ(frame.stateCalls.size(), 3u);
+    for (const auto& s : frame.stateCalls)
         EXPECT_EQ(s.second, SlotState::NotLoaded);
     EXPECT_TRUE(QFile::exists(state.combinedFile()));
 
@@ -209,7 +209,7 @@ TEST_F(CombineTest, DeletionNoKeepsEverything) {
     EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Left)));
     EXPECT_TRUE(QFile::exists(state.slotFile(Slot::Middle)));
     EXPECT_TRUE(views.cleared.empty());
-    EXPECT_TRUE(frame.states.empty());
+    EXPECT_TRUE(frame.stateCalls.empty());
 }
 
 TEST_F(CombineTest, FailedWriteIsReportedAndNoDeletionIsOffered) {

@@ -67,8 +67,7 @@ class ComposeCommand : public ::testing::Test {
 protected:
     QString photo(const QString& name, int w, int h) {
         const QString path = tmp.file(name);
-        EXPECT_TRUE(
-            imaging::encodeToFile(imaging::Picture::filled(w, h, qRgb(90, 120, 60)), path).ok());
+        test::writeJpeg(path, w, h, qRgb(90, 120, 60), 100);
         return path;
     }
     test::TempDir tmp;

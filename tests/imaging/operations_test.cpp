@@ -259,8 +259,10 @@ TEST(ImagingOperations, SharpenRaisesEdgeContrastAndKeepsFlatAreas) {
     EXPECT_LT(qRed(at(*again, 9, 5)), qRed(at(*r, 9, 5)));
 }
 
+// The column is one pixel wide and spans many JPEG block rows; a taller one
+// would only make the 33-degree turn's bounding box, and the test, slower.
 TEST(ImagingOperations, OnePixelAndOneColumnPicturesGoThroughEveryOperation) {
-    for (const QSize size : {QSize(1, 1), QSize(1, 10000)}) {
+    for (const QSize size : {QSize(1, 1), QSize(1, 1000)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         const Picture p = Picture::filled(size.width(), size.height(), qRgb(200, 10, 10));
         const Result<QByteArray> bytes = encode(p);

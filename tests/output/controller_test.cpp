@@ -2,6 +2,7 @@
 // scripted messages and a scripted file information dialog.
 
 #include "fakes.h"
+#include "tests/support/harness.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
@@ -23,19 +24,19 @@ namespace {
 using test::FakeFrame;
 using test::FakeHost;
 using test::FakeStatus;
+using test::Harness;
 using test::ScriptedMessages;
 using test::TempDir;
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, public Harness {
 protected:
     ControllerTest()
-        : context{state, messages, status, frame},
-          controller(
-              context, host, [this] { return leftPartWidth; },
-              [this](const QString& alias) {
-                  dialogAliases << alias;
-                  return answer;
-              }) {}
+        : Harness(Page::Combined), controller(
+                                       context, host, [this] { return leftPartWidth; },
+                                       [this](const QString& alias) {
+                                           dialogAliases << alias;
+                                           return answer;
+                                       }) {}
 
     void SetUp() override {
         state.folders = ProgramFolders::portable(app.path());
@@ -59,11 +60,6 @@ protected:
     QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
 
     TempDir app, out;
-    SharedState state;
-    ScriptedMessages messages;
-    FakeStatus status;
-    FakeFrame frame;
-    AppContext context;
     FakeHost host;
     int leftPartWidth = 1000;
     FileInfoAnswer answer;
@@ -163,26 +159,9 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     EXPECT_FALSE(frame.busy);
 }
 
-// Notes for every message whether the busy cursor was showing.
-class CursorNotingMessages : public ScriptedMessages {
-public:
-    explicit CursorNotingMessages(const FakeFrame& frame) : frame_(frame) {}
-    void information(const QString& text) override {
-        busyAtMessage.push_back(frame_.busy);
-        ScriptedMessages::information(text);
-    }
-    void error(const QString& text) override {
-        busyAtMessage.push_back(frame_.busy);
-        ScriptedMessages::error(text);
-    }
-    std::vector<bool> busyAtMessage;
-
-private:
-    const FakeFrame& frame_;
-};
-
 TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
-    CursorNotingMessages noting(frame);
+    ScriptedMessages noting;
+    noting.busyCursor = [this] { return frame.busy; };
     OutputController watched(
         {state, noting, status, frame}, host, [] { return 0; },
         [this](const QString&) { return answer; });
@@ -209,12 +188,11 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
         SCOPED_TRACE(c.name);
         c.prepare();
         noting.clear();
-        noting.busyAtMessage.clear();
         watched.saveWithin(c.limits);
         ASSERT_EQ(noting.shown.size(), 1u) << noting.all().join('|').toStdString();
         EXPECT_TRUE(noting.shown.front().text.startsWith(c.message))
             << noting.shown.front().text.toStdString();
-        EXPECT_EQ(noting.busyAtMessage, std::vector<bool>{false});
+        EXPECT_EQ(noting.busyAtEach(), std::vector<bool>{false});
         EXPECT_FALSE(frame.busy);
     }
 }
@@ -399,7 +377,7 @@ TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     QDir(app.path()).mkdir("temp");
     ScriptedMessages messages;
     FakeStatus status;
-    FakeFrame frame;
+    FakeFrame frame{Page::Combined};
     CombinedView view;
     view.setObjectName("PMultiImage4");
     ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1280, 1001), state.combinedFile(),

@@ -1,46 +1,15 @@
 #pragma once
-// Small stand-ins for what the main window gives the output commands.
+// A stand-in for the combined view the output commands work on, and
+// pictures made in code.
 
 #include "output/outputcontroller.h"
 
-#include "core/frame.h"
-#include "core/workspace.h"
 #include "imaging/imaging.h"
 
 #include <QImage>
 #include <QRandomGenerator>
 
-#include <map>
-
 namespace triptona::test {
-
-class FakeFrame : public Frame {
-public:
-    void showSlotState(Slot, SlotState) override {}
-    void activatePage(Page page) override { active = page; }
-    Page activePage() const override { return active; }
-    void setBusy(bool on) override {
-        busy = on;
-        if (busy)
-            ++busyCount;
-    }
-    void processEvents() override { ++eventsProcessed; }
-
-    Page active = Page::Combined;
-    bool busy = false;
-    int busyCount = 0;
-    int eventsProcessed = 0;
-};
-
-class FakeStatus : public StatusPanels {
-public:
-    void setPanelText(Panel panel, const QString& text) override { texts[panel] = text; }
-    QString panelText(Panel panel) const override {
-        auto it = texts.find(panel);
-        return it == texts.end() ? QString() : it->second;
-    }
-    std::map<Panel, QString> texts;
-};
 
 class FakeHost : public output::OutputHost {
 public:

@@ -1,17 +1,16 @@
 #pragma once
-// Shared pieces of the slot tests: a fake main window, a status bar in
-// memory, three slot views and pictures made in code.
+// Shared pieces of the slot tests: the main window in memory with three
+// slot views, and pictures made in code.
 
-#include "core/frame.h"
 #include "imaging/imaging.h"
 #include "slots/slot_controller.h"
 #include "slots/slot_view.h"
-#include "tests/support/scripted_messages.h"
+#include "tests/support/harness.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 
 #include <memory>
 #include <vector>
@@ -33,52 +32,6 @@ inline imaging::Picture positionPicture(int w, int h) {
     return imaging::Picture::fromImage(image);
 }
 
-// Writes a w x h JPEG with a plain colour gradient.
-inline void writeJpeg(const QString& path, int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(qRgb(90, 140, 200));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImageWriter writer(path, "jpg");
-    writer.setQuality(80);
-    ASSERT_TRUE(writer.write(image)) << path.toStdString();
-}
-
-class FakeFrame : public Frame {
-public:
-    void showSlotState(Slot slot, SlotState state) override {
-        states[std::size_t(index(slot))] = state;
-        stateCalls.push_back({slot, state});
-    }
-    void activatePage(Page page) override {
-        if (page != active)
-            switches.push_back(page);
-        active = page;
-    }
-    Page activePage() const override { return active; }
-    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
-    void processEvents() override {}
-
-    Page active = Page::Original;
-    std::vector<Page> switches;
-    std::array<std::optional<SlotState>, 3> states{};
-    std::vector<std::pair<Slot, SlotState>> stateCalls;
-    int busyDepth = 0;
-    std::optional<SlotState> state(Slot s) const { return states[std::size_t(index(s))]; }
-};
-
-class FakeStatus : public StatusPanels {
-public:
-    void setPanelText(Panel panel, const QString& text) override {
-        texts[std::size_t(panel)] = text;
-        writes.push_back(panel);
-    }
-    QString panelText(Panel panel) const override { return texts[std::size_t(panel)]; }
-    std::array<QString, 3> texts{QStringLiteral("Bildgröße : "),
-                                 QStringLiteral("Ausschnittgröße : "),
-                                 QStringLiteral("Ausschnittgröße (relativ) : ")};
-    std::vector<Panel> writes;
-};
-
 class FakeHost : public subimages::SlotHost {
 public:
     FakeHost() {
@@ -96,8 +49,8 @@ public:
 };
 
 // Everything a controller test needs, with the workspace in a temporary folder.
-struct SlotWorld {
-    SlotWorld() {
+struct SlotWorld : Harness {
+    SlotWorld() : Harness(Page::Original) {
         state.folders = ProgramFolders::portable(dir.path());
         state.inDir = dir.dirText() + QStringLiteral("fotos/");
         QDir().mkpath(dir.path() + QStringLiteral("/temp"));
@@ -110,12 +63,8 @@ struct SlotWorld {
     const subimages::CropSelection& crop() const { return controller.cropSelection(); }
 
     TempDir dir;
-    SharedState state;
-    ScriptedMessages messages;
-    FakeStatus status;
-    FakeFrame frame;
     FakeHost host;
-    subimages::SlotController controller{AppContext{state, messages, status, frame}, host};
+    subimages::SlotController controller{context, host};
 };
 
 } // namespace triptona::test

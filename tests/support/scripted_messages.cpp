@@ -2,10 +2,14 @@
 
 namespace triptona::test {
 
-void ScriptedMessages::information(const QString& text) { shown.push_back({"information", text}); }
+void ScriptedMessages::record(const char* kind, const QString& text, DefaultButton defaultButton) {
+    shown.push_back({QString::fromLatin1(kind), text, defaultButton, busyCursor && busyCursor()});
+}
+
+void ScriptedMessages::information(const QString& text) { record("information", text); }
 
 bool ScriptedMessages::askYesNo(const QString& text, DefaultButton defaultButton) {
-    shown.push_back({"confirm", text, defaultButton});
+    record("confirm", text, defaultButton);
     if (answers.empty())
         return false;
     const bool a = answers.front();
@@ -13,18 +17,16 @@ bool ScriptedMessages::askYesNo(const QString& text, DefaultButton defaultButton
     return a;
 }
 
-void ScriptedMessages::error(const QString& text) { shown.push_back({"error", text}); }
+void ScriptedMessages::error(const QString& text) { record("error", text); }
 
-void ScriptedMessages::generalError(const QString& text) {
-    shown.push_back({"general", withFinalStop(text)});
-}
+void ScriptedMessages::generalError(const QString& text) { record("general", withFinalStop(text)); }
 
 std::optional<QString> ScriptedMessages::askText(const QString&, const QString& prompt,
                                                  const QString&) {
-    shown.push_back({"ask", prompt});
+    record("ask", prompt);
     if (texts.empty())
         return std::nullopt;
-    auto t = texts.front();
+    const std::optional<QString> t = texts.front();
     texts.pop_front();
     return t;
 }
@@ -34,6 +36,13 @@ QStringList ScriptedMessages::texts_of(const QString& kind) const {
     for (const auto& s : shown)
         if (s.kind == kind)
             out << s.text;
+    return out;
+}
+
+std::vector<bool> ScriptedMessages::busyAtEach() const {
+    std::vector<bool> out;
+    for (const auto& s : shown)
+        out.push_back(s.busy);
     return out;
 }
 

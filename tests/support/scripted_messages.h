@@ -1,6 +1,7 @@
 #pragma once
-// Messages with scripted answers: records every message shown and answers
-// questions from a queue (No when the queue is empty).
+// Messages with scripted answers: records every message shown (and, when
+// asked to, whether the busy cursor showed then) and answers questions from a
+// queue (No when the queue is empty).
 
 #include "core/messages.h"
 #include "qt_printers.h"
@@ -9,6 +10,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
+#include <vector>
 
 namespace triptona::test {
 
@@ -18,6 +21,7 @@ public:
         QString kind; // "information", "confirm", "error", "general", "ask"
         QString text;
         DefaultButton defaultButton = DefaultButton::Yes; // of a question
+        bool busy = false; // what busyCursor answered when the message came
     };
 
     void information(const QString& text) override;
@@ -29,13 +33,20 @@ public:
     std::deque<bool> answers;                 // for confirm()
     std::deque<std::optional<QString>> texts; // for askText()
     std::vector<Shown> shown;
+    // Asked at every message whether the busy cursor shows; unset: never asked.
+    std::function<bool()> busyCursor;
 
     QStringList texts_of(const QString& kind) const;
-    QStringList all() const; // "kind: text" for every message, in order
+    QStringList all() const;              // "kind: text" for every message, in order
+    std::vector<bool> busyAtEach() const; // Shown::busy of every message, in order
     void clear() { shown.clear(); }
 
 protected:
     bool askYesNo(const QString& text, DefaultButton defaultButton) override;
+
+private:
+    void record(const char* kind, const QString& text,
+                DefaultButton defaultButton = DefaultButton::Yes);
 };
 
 } // namespace triptona::test

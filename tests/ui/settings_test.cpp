@@ -1,7 +1,9 @@
 // The settings page: controls as designed, and the handlers with the keys they write.
 #include "browse/directoryviews.h"
 #include "core/settings.h"
-#include "tests/browse/browse_fakes.h"
+#include "tests/browse/thumbnail_jobs.h"
+#include "tests/support/harness.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 #include "ui/settingscontroller.h"
 #include "ui/settingspage.h"
@@ -22,7 +24,7 @@ namespace {
 // kombi.ini beside a temporary program directory, read back as stored.
 struct Program {
     TempDir appDir;
-    Harness h;
+    Harness h{Page::Settings};
     SettingsPage page;
     browse::DirectoryViews views{h.context, browse::ThumbnailCache()};
     SettingsController controller{

@@ -1,5 +1,6 @@
 // The combined view "PMultiImage4": fit and own-size display, cached display copy.
 #include "output/combinedview.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QScrollBar>
@@ -98,7 +99,7 @@ TEST_F(CombinedViewTest, OwnSizeScrollsAndDrawsOneToOne) {
 TEST_F(CombinedViewTest, LoadFileAndClear) {
     test::TempDir tmp;
     const QString file = tmp.file("komplett.jpg");
-    ASSERT_TRUE(imaging::encodeToFile(imaging::Picture::filled(64, 48, kRed), file).ok());
+    test::writeJpeg(file, 64, 48, kRed);
     ASSERT_TRUE(view.loadFile(file).ok());
     EXPECT_EQ(view.picture().width(), 64);
 
