@@ -2,6 +2,7 @@
 
 #include "thumbnailer.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
@@ -11,8 +12,26 @@
 
 namespace triptona::browse {
 
+namespace {
+
+// Runs while the application object is destroyed, before static objects go:
+// jobs not started are dropped and the running ones finish while Qt's image
+// readers still exist. Left to the pool's own destructor, a job still decoding
+// at exit would run after them and crash.
+void drainThumbnailPool() {
+    thumbnailPool().clear();
+    thumbnailPool().waitForDone();
+}
+
+} // namespace
+
 QThreadPool& thumbnailPool() {
     static QThreadPool pool;
+    static const bool drainedAtExit = [] {
+        qAddPostRoutine(drainThumbnailPool);
+        return true;
+    }();
+    (void)drainedAtExit;
     return pool;
 }
 

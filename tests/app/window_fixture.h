@@ -3,7 +3,6 @@
 // thumbnail cache, and the tab states it shows recorded.
 
 #include "app/mainwindow.h"
-#include "tests/browse/thumbnail_jobs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"

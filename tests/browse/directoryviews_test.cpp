@@ -1,6 +1,5 @@
 // The directory views as the program drives them: click, fill, menu.
 #include "browse/directoryviews.h"
-#include "tests/browse/thumbnail_jobs.h"
 #include "tests/support/harness.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"

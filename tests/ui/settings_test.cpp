@@ -1,7 +1,6 @@
 // The settings page: controls as designed, and the handlers with the keys they write.
 #include "browse/directoryviews.h"
 #include "core/settings.h"
-#include "tests/browse/thumbnail_jobs.h"
 #include "tests/support/harness.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
