@@ -154,8 +154,8 @@ std::optional<int> parseIniInt(const QString& text) {
     return value;
 }
 
-Arrangement arrangementFromFlags(bool format, bool einBild) {
-    if (einBild)
+Arrangement arrangementFromFlags(bool format, bool singleImage) {
+    if (singleImage)
         return Arrangement::Single;
     return format ? Arrangement::Row : Arrangement::Stacked;
 }

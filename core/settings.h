@@ -123,7 +123,7 @@ std::optional<int> parseIniInt(const QString& text);
 
 // The arrangement is stored in two flags of [Ausgabe]: "einBild" for
 // single-image mode and, beside it, "Format" (true: row, false: stacked).
-Arrangement arrangementFromFlags(bool format, bool einBild);
+Arrangement arrangementFromFlags(bool format, bool singleImage);
 // Chooses an arrangement in memory: single-image mode keeps severalImages.
 void chooseArrangement(Settings& settings, Arrangement arrangement);
 // One flag written for an arrangement.
