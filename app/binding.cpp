@@ -2,6 +2,7 @@
 // pages and connects what one subsystem needs of another.
 
 #include "mainwindow.h"
+#include "slotdrops.h"
 
 #include "browse/thumbnailcache.h"
 
@@ -64,6 +65,8 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     bind(menu.loadMiddleEntry(), &subimages::SlotController::loadIntoMiddle);
     bind(menu.loadRightEntry(), &subimages::SlotController::loadIntoRight);
     bind(menu.newCombinationEntry(), &subimages::SlotController::newCombination);
+    // The same loads for a photo dropped onto a slot's tab or page.
+    new SlotDrops(*this); // owned by the window
 }
 
 subimages::SlotView& MainWindow::slotView(Slot slot) {

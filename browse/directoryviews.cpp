@@ -12,6 +12,8 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
     output_->setThumbnailCache(cache);
     original_->setToolTip(QStringLiteral("rechte Maustaste für Optionen-Menü"));
     original_->setPopupMenu(menu_);
+    // Its photos can be dragged onto a slot's tab or page.
+    original_->setPicturesDraggable(true);
     const int edge = thumbnailEdge(context_.state.settings.thumbnailSizeIndex);
     original_->setThumbnailEdge(edge);
     output_->setThumbnailEdge(edge);

@@ -1,6 +1,10 @@
 #include "thumbnailmodel.h"
 
 #include <QHash>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace triptona::browse {
 
@@ -82,6 +86,28 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
     case StateRole: return static_cast<int>(e.state);
     default: return {};
     }
+}
+
+Qt::ItemFlags ThumbnailModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList ThumbnailModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+
+QMimeData* ThumbnailModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid() && index.row() < rowCount() && !rows.contains(index.row()))
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<QUrl> urls;
+    for (int row : rows)
+        urls << QUrl::fromLocalFile(folder_ + names_.at(row));
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace triptona::browse

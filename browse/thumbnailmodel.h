@@ -27,6 +27,9 @@ public:
     // keepUnchanged a picture listed before with the same name, modification
     // time and length keeps the thumbnail (or placeholder) it had.
     void reset(const QFileInfoList& entries, bool keepUnchanged = false);
+    // The folder the names are in, with a trailing delimiter; dragged
+    // pictures are named by it.
+    void setFolder(const QString& folder) { folder_ = folder; }
     const QStringList& names() const { return names_; }
     QString nameAt(int row) const { return names_.value(row); }
 
@@ -40,6 +43,12 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Pictures can be dragged out of the view (copied, never moved): as
+    // "text/uri-list" with the file URL of each, in row order.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
 private:
     struct Entry {
@@ -49,6 +58,7 @@ private:
         QDateTime modified;
         qint64 bytes = -1;
     };
+    QString folder_;
     QStringList names_;
     std::vector<Entry> entries_;
     int madeForEdge_ = 0;

@@ -137,6 +137,13 @@ ThumbnailView::ThumbnailView(const QString& objectName, QWidget* parent)
 
 ThumbnailView::~ThumbnailView() = default;
 
+void ThumbnailView::setPicturesDraggable(bool draggable) {
+    // Set after setMovement(Static), which turns dragging off; nothing is
+    // ever dropped into the view.
+    setDragDropMode(draggable ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+}
+
 void ThumbnailView::setThumbnailCache(const ThumbnailCache& cache) { loader_->setCache(cache); }
 
 bool ThumbnailView::fill(const QString& dir) {
@@ -150,6 +157,7 @@ bool ThumbnailView::fill(const QString& dir) {
     // pictures, so a refill does not flash placeholders.
     const bool sameFolder =
         !root_.isEmpty() && root_ == previous && model_.madeForEdge() == devicePixelEdge();
+    model_.setFolder(root_);
     model_.reset(root_.isEmpty() ? QFileInfoList() : listPictureEntries(root_), sameFolder);
     requestThumbnails(sameFolder);
     return taken;

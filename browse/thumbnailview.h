@@ -53,6 +53,10 @@ public:
     void setPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* popupMenu() const { return popup_; }
 
+    // Pictures dragged out of the view (copied, as file URLs), or not
+    // (at creation). Nothing is dropped into the view either way.
+    void setPicturesDraggable(bool draggable);
+
     // Where thumbnails are cached; ThumbnailCache() turns the cache off.
     void setThumbnailCache(const ThumbnailCache& cache);
 

@@ -137,6 +137,10 @@ void SlotController::loadIntoSlot(Slot slot) {
         ctx_.messages.information(QStringLiteral("Kein Bild markiert."));
         return;
     }
+    loadPhoto(slot, path);
+}
+
+void SlotController::loadPhoto(Slot slot, const QString& path) {
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);

@@ -66,6 +66,11 @@ public:
     void loadIntoMiddle() { loadIntoSlot(Slot::Middle); }
     void loadIntoRight() { loadIntoSlot(Slot::Right); }
     void loadIntoSlot(Slot slot);
+    // The load behind those entries for a photo given by its full path (a
+    // photo dropped onto a slot): loaded and fitted, the slot's source, the
+    // switch to its page and its tab marked loaded. A photo that cannot be
+    // loaded ends it with the decoder's message; the slot stays as it was.
+    void loadPhoto(Slot slot, const QString& path);
     // Original-directory menu: "neues Kombibild anlegen".
     void newCombination();
 
