@@ -64,6 +64,8 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     bind(menu.loadMiddleEntry(), &subimages::SlotController::loadIntoMiddle);
     bind(menu.loadRightEntry(), &subimages::SlotController::loadIntoRight);
     bind(menu.newCombinationEntry(), &subimages::SlotController::newCombination);
+
+    buildShortcuts();
 }
 
 subimages::SlotView& MainWindow::slotView(Slot slot) {
