@@ -415,12 +415,13 @@ void SlotController::showRestored(Slot slot, std::optional<Result<RestoredPictur
         return;
     const RestoredPicture shown = must(std::move(*restored));
     SlotView& v = view(slot);
-    cancelCrop();
     v.replacePicture(shown.picture);
-    // As after the step itself: a crop is shown fitted, a turn keeps the scale.
+    // As after the step itself: a crop is shown fitted and ends a selection
+    // (its sizes were taken at the old scale), a turn keeps the scale.
     if (shown.kind == StepKind::Crop) {
         v.fitToView();
         v.setControlMode(ControlMode::cmNone);
+        cancelCrop();
     }
     updateUndoItems();
 }

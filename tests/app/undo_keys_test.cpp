@@ -100,9 +100,14 @@ TEST(UndoInTheWindow, ACropIsUndoneAndRedoneByKeysTheSlotFileStaysAsSaved) {
         s.crop(Slot::Middle);
         const QImage cropped = s.picture(Slot::Middle);
         ASSERT_LT(cropped.width(), photo.width());
+        // Undone while a new selection is armed: the selection ends with it.
+        s.key(QKeySequence(Qt::Key_C));
+        ASSERT_TRUE(s.controller().cropSelection().armed);
         s.key(kUndo);
         EXPECT_EQ(s.picture(Slot::Middle), photo);
         EXPECT_EQ(s.view(Slot::Middle).scalePercent(), fitted);
+        EXPECT_FALSE(s.controller().cropSelection().armed);
+        EXPECT_EQ(s.view(Slot::Middle).controlMode(), subimages::ControlMode::cmNone);
         s.key(redo);
         EXPECT_EQ(s.picture(Slot::Middle), cropped);
         s.key(kUndo);
