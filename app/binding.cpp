@@ -67,6 +67,8 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     bind(menu.newCombinationEntry(), &subimages::SlotController::newCombination);
     // The same loads for a photo dropped onto a slot's tab or page.
     new SlotDrops(*this); // owned by the window
+
+    buildShortcuts();
 }
 
 subimages::SlotView& MainWindow::slotView(Slot slot) {

@@ -98,6 +98,8 @@ protected:
 private:
     void buildPages();
     void buildSubsystems(const WindowOptions& options);
+    // The keys of the menus' commands and of the pages (shortcuts.cpp).
+    void buildShortcuts();
     void initialDisplay(bool settingsFileExisted);
     void fillSettingsPage();
     // First run: the output width and size limit lists select their first entries.

@@ -15,20 +15,6 @@ namespace triptona::subimages {
 namespace {
 const QString kDivider = QStringLiteral("---------------------------"); // 27 hyphens
 
-enum MenuItem {
-    kToggle = 1,
-    kTurnLeft,
-    kTurnRight,
-    kTurnByAngle,
-    kDivider1,
-    kArm,
-    kSave,
-    kDivider2,
-    kReload,
-    kDivider3,
-    kClear,
-};
-
 // Deletes a workspace file when it exists; the outcome is not checked.
 void removeIfExists(const QString& path) {
     if (fileExists(path))
@@ -54,6 +40,9 @@ const QStringList& slotMenuCaptions() {
         QStringLiteral("Bild neu laden"),
         kDivider,
         QStringLiteral("Bild löschen"),
+        kDivider,
+        QStringLiteral("Rückgängig"),
+        QStringLiteral("Wiederherstellen"),
     };
     return captions;
 }
@@ -104,6 +93,8 @@ void SlotController::buildMenu(Slot slot) {
         case kSave: handler = [this, slot] { saveCrop(slot); }; break;
         case kReload: handler = [this, slot] { reload(slot); }; break;
         case kClear: handler = [this, slot] { clear(slot); }; break;
+        case kUndo: handler = [this, slot] { undo(slot); }; break;
+        case kRedo: handler = [this, slot] { redo(slot); }; break;
         default: break; // dividers are items without an action
         }
         if (handler)
@@ -113,6 +104,8 @@ void SlotController::buildMenu(Slot slot) {
             [this, slot] { run([this, slot] { menuOpening(slot); }); });
     menus_[std::size_t(index(slot))] = m;
     v.setPopupMenu(m);
+    menuItem(slot, kUndo)->setEnabled(false);
+    menuItem(slot, kRedo)->setEnabled(false);
 }
 
 void SlotController::connectView(Slot slot) {
@@ -151,6 +144,7 @@ void SlotController::loadPhoto(Slot slot, const QString& path) {
         v.fitToView();
     }
     ctx_.state.slotSource(slot) = path;
+    forgetSteps(slot);
     v.setControlMode(ControlMode::cmNone);
     crop_.viewFactor = viewFactorOf(v.scalePercent());
     crop_.armed = false;
@@ -166,6 +160,7 @@ void SlotController::reload(Slot slot) {
         (void)v.loadFile(ctx_.state.slotSource(slot));
         v.fitToView();
     }
+    forgetSteps(slot);
     v.setControlMode(ControlMode::cmNone);
     cancelCrop();
     ctx_.status.clearSelection();
@@ -176,6 +171,7 @@ void SlotController::clear(Slot slot) {
     ctx_.status.showNoPicture();
     ctx_.state.slotSource(slot).clear();
     view(slot).clearPicture();
+    forgetSteps(slot);
     ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
 }
 
@@ -184,8 +180,10 @@ void SlotController::newCombination() {
     removeIfExists(ctx_.state.slotFile(Slot::Left));
     removeIfExists(ctx_.state.slotFile(Slot::Middle));
     removeIfExists(ctx_.state.combinedFile());
-    for (Slot slot : {Slot::Middle, Slot::Left, Slot::Right})
+    for (Slot slot : {Slot::Middle, Slot::Left, Slot::Right}) {
         view(slot).clearPicture();
+        forgetSteps(slot);
+    }
     host_.clearCombinedView();
     for (Slot slot : {Slot::Left, Slot::Right, Slot::Middle})
         ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
@@ -209,6 +207,7 @@ void SlotController::restoreSlot(Slot slot) {
         must(v.loadFile(file));
         v.fitToView();
     }
+    forgetSteps(slot);
     v.setControlMode(ControlMode::cmNone);
     crop_.viewFactor = viewFactorOf(v.scalePercent());
     crop_.armed = false;
@@ -220,6 +219,7 @@ void SlotController::restoreSlot(Slot slot) {
 void SlotController::menuOpening(Slot slot) {
     // Exact comparison on the single-precision scale.
     setToggleOffersFit(slot, view(slot).scalePercent() == 100.0f);
+    updateUndoItems();
 }
 
 void SlotController::toggleSize(Slot slot) {
@@ -245,12 +245,16 @@ void SlotController::setToggleOffersFit(Slot slot, bool offersFit) {
 
 void SlotController::rotateLeft(Slot slot) {
     BusyCursor busy(ctx_.frame);
+    const imaging::Picture before = view(slot).picture();
     must(view(slot).rotate(90.0));
+    recordStep(slot, StepKind::Turn, before, 90);
 }
 
 void SlotController::rotateRight(Slot slot) {
     BusyCursor busy(ctx_.frame);
+    const imaging::Picture before = view(slot).picture();
     must(view(slot).rotate(-90.0));
+    recordStep(slot, StepKind::Turn, before, -90);
 }
 
 void SlotController::rotateByAngle(Slot slot) {
@@ -266,7 +270,11 @@ void SlotController::rotateByAngle(Slot slot) {
         return;
     }
     BusyCursor busy(ctx_.frame);
+    const imaging::Picture before = view(slot).picture();
     must(view(slot).rotate(*degrees));
+    // A multiple of 90 degrees is undone by the opposite turn and keeps no copy.
+    const bool quarters = std::fmod(*degrees, 90.0) == 0.0;
+    recordStep(slot, StepKind::Turn, before, quarters ? int(std::fmod(*degrees, 360.0)) : 0);
 }
 
 // ---- cropping ----
@@ -340,8 +348,11 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
     {
         BusyCursor busy(ctx_.frame);
         auto part = cropPicture(v.picture(), rect);
-        if (part && part->ok())
+        if (part && part->ok()) {
+            const imaging::Picture before = v.picture();
             v.replacePicture(std::move(*part).value());
+            recordStep(slot, StepKind::Crop, before);
+        }
     }
     v.fitToView();
     v.setControlMode(ControlMode::cmNone);
@@ -376,6 +387,65 @@ void SlotController::saveCrop(Slot slot) {
     }
     v.setControlMode(ControlMode::cmPanning);
     ctx_.frame.showSlotState(slot, SlotState::Ready);
+}
+
+// ---- undo ----
+
+void SlotController::recordStep(Slot slot, StepKind kind, const imaging::Picture& before,
+                                int quarterDegrees) {
+    const imaging::Picture& after = view(slot).picture();
+    if (after.image().cacheKey() == before.image().cacheKey())
+        return; // a full turn changes nothing
+    if (quarterDegrees != 0)
+        history_.recordQuarterTurn(slot, quarterDegrees, before, after);
+    else
+        history_.recordReplacement(slot, kind, before, after);
+    updateUndoItems();
+}
+
+void SlotController::undo(Slot slot) {
+    BusyCursor busy(ctx_.frame);
+    showRestored(slot, history_.undo(slot, view(slot).picture()));
+}
+
+void SlotController::redo(Slot slot) {
+    BusyCursor busy(ctx_.frame);
+    showRestored(slot, history_.redo(slot, view(slot).picture()));
+}
+
+void SlotController::showRestored(Slot slot, std::optional<Result<RestoredPicture>> restored) {
+    updateUndoItems();
+    if (!restored)
+        return;
+    const RestoredPicture shown = must(std::move(*restored));
+    SlotView& v = view(slot);
+    v.replacePicture(shown.picture);
+    // As after the step itself: a crop is shown fitted and ends a selection
+    // (its sizes were taken at the old scale), a turn keeps the scale.
+    if (shown.kind == StepKind::Crop) {
+        v.fitToView();
+        v.setControlMode(ControlMode::cmNone);
+        cancelCrop();
+    }
+    updateUndoItems();
+}
+
+void SlotController::forgetSteps(Slot slot) {
+    history_.clear(slot);
+    updateUndoItems();
+}
+
+void SlotController::setUndoByteCap(qint64 bytes) {
+    history_.setByteCap(bytes);
+    updateUndoItems();
+}
+
+void SlotController::updateUndoItems() {
+    for (Slot slot : kAllSlots) {
+        const imaging::Picture& current = view(slot).picture();
+        menuItem(slot, kUndo)->setEnabled(history_.canUndo(slot, current));
+        menuItem(slot, kRedo)->setEnabled(history_.canRedo(slot, current));
+    }
 }
 
 } // namespace triptona::subimages

@@ -7,6 +7,7 @@
 
 #include "core/frame.h"
 #include "slot_view.h"
+#include "undo_history.h"
 
 #include <QObject>
 #include <QPoint>
@@ -58,7 +59,24 @@ public:
 
     // The slot's popup menu.
     QMenu* menu(Slot slot) const;
-    // Item of the slot's menu at a position 1..11.
+    // Positions of the slot menus' items.
+    enum MenuItem {
+        kToggle = 1,
+        kTurnLeft,
+        kTurnRight,
+        kTurnByAngle,
+        kDivider1,
+        kArm,
+        kSave,
+        kDivider2,
+        kReload,
+        kDivider3,
+        kClear,
+        kDivider4,
+        kUndo,
+        kRedo,
+    };
+    // Item of the slot's menu at a position kToggle..kRedo.
     QAction* menuItem(Slot slot, int position) const;
 
     // Original-directory menu: "in linkes / mittleres / rechtes Teilbild laden".
@@ -84,6 +102,13 @@ public:
     void saveCrop(Slot slot);      // "Ausschnitt speichern"
     void reload(Slot slot);        // "Bild neu laden"
     void clear(Slot slot);         // "Bild löschen"
+    void undo(Slot slot);          // "Rückgängig": the last crop or turn
+    void redo(Slot slot);          // "Wiederherstellen"
+
+    // The slots' undo history, and its budget in pixel bytes over all slots
+    // (a smaller one drops the oldest steps at once).
+    const UndoHistory& undoHistory() const { return history_; }
+    void setUndoByteCap(qint64 bytes);
 
     // Mouse reports of a slot's view; the slot is the one whose view sent them.
     void mousePressed(Slot slot, Qt::MouseButton button, QPoint viewPos);
@@ -107,6 +132,14 @@ private:
     void setToggleOffersFit(Slot slot, bool offersFit);
     void connectView(Slot slot);
     void run(const std::function<void()>& handler);
+    // Makes a crop or a turn of the slot's picture from before undoable; a
+    // quarter turn by its angle (anticlockwise positive), anything else by a copy.
+    void recordStep(Slot slot, StepKind kind, const imaging::Picture& before,
+                    int quarterDegrees = 0);
+    void showRestored(Slot slot, std::optional<Result<RestoredPicture>> restored);
+    void forgetSteps(Slot slot);
+    // Greys the undo and redo items of every slot that has nothing to undo or redo.
+    void updateUndoItems();
 
     AppContext ctx_;
     SlotHost& host_;
@@ -114,6 +147,7 @@ private:
     // Per slot: the size toggle offers the fit (else the full size).
     std::array<bool, 3> toggleOffersFit_{true, true, true};
     CropSelection crop_;
+    UndoHistory history_;
 };
 
 // Reads an angle typed in the user's number format (QLocale(), a comma in

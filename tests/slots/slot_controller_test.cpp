@@ -38,7 +38,7 @@ struct ArmedAt25 : test::SlotWorld {
 };
 } // namespace
 
-TEST(SlotController, MenusCarryTheirNamesAndElevenItems) {
+TEST(SlotController, MenusCarryTheirNamesTheElevenItemsAndThenUndo) {
     test::SlotWorld w;
     const std::pair<Slot, const char*> names[] = {{Slot::Left, "AdvPopupMenu4"},
                                                   {Slot::Middle, "AdvPopupMenu1"},
@@ -54,6 +54,10 @@ TEST(SlotController, MenusCarryTheirNamesAndElevenItems) {
         EXPECT_EQ(captions, slotMenuCaptions());
     }
     EXPECT_EQ(slotMenuCaptions()[4], QString(27, QLatin1Char('-')));
+    // The eleven items keep their positions; undo and redo follow a divider.
+    EXPECT_EQ(slotMenuCaptions()[10], "Bild löschen");
+    EXPECT_EQ(slotMenuCaptions().mid(11),
+              QStringList({QString(27, QLatin1Char('-')), "Rückgängig", "Wiederherstellen"}));
     // Choosing a divider does nothing.
     w.controller.menuItem(Slot::Left, 5)->trigger();
     EXPECT_TRUE(w.messages.shown.empty());
