@@ -1,6 +1,10 @@
-// The save's forecast: its line, and the forecaster's newest-wins handling of
-// requests computed off the user-interface thread.
+// The save's forecast: its line, the forecaster's newest-wins handling of
+// requests computed off the user-interface thread, and the preview's refusals.
 #include "output/forecast.h"
+#include "output/previewwindow.h"
+
+#include "tests/support/fake_frame.h"
+#include "tests/support/scripted_messages.h"
 
 #include "tests/support/wait.h"
 
@@ -155,4 +159,25 @@ TEST(ExportForecaster, AnUnreachableLimitIsForecastWithoutBytes) {
     EXPECT_EQ(forecast->rendered.outcome.kind, ExportOutcome::Kind::LimitUnreachable);
     EXPECT_TRUE(forecast->rendered.jpeg.isEmpty());
     EXPECT_EQ(forecast->line, "Ergebnis : 640x120 Pixel, Grenze nicht erreichbar");
+}
+
+TEST(ForecastPreview, AnUnreachableLimitIsSaidInsteadOfAPicture) {
+    GatedForecaster f;
+    f.gate.release(100);
+    f.input = inputOf(1600, 1);
+    f.forecaster.refresh();
+    test::FakeFrame frame(Page::Combined);
+    test::ScriptedMessages messages;
+    showForecastPreview(f.forecaster, frame, messages, nullptr);
+    EXPECT_EQ(messages.all(),
+              QStringList{"information: Ergebnis : 640x120 Pixel, Grenze nicht erreichbar"});
+    EXPECT_EQ(frame.busyCount, 1);
+    EXPECT_EQ(frame.busyDepth, 0);
+
+    // Nothing to forecast: nothing happens.
+    f.input.reset();
+    f.forecaster.refresh();
+    messages.clear();
+    showForecastPreview(f.forecaster, frame, messages, nullptr);
+    EXPECT_TRUE(messages.shown.empty());
 }
