@@ -8,6 +8,8 @@
 
 #include "imaging/imaging.h"
 
+#include "stats.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <vector>
 
 using namespace triptona;
+using bench::median;
 
 namespace {
 
@@ -51,11 +54,6 @@ imaging::Picture twentyMegapixels() {
         }
     }
     return imaging::Picture::fromImage(image);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
