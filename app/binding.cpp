@@ -5,6 +5,7 @@
 #include "slotdrops.h"
 
 #include "browse/thumbnailcache.h"
+#include "output/previewwindow.h"
 
 #include <QLayout>
 
@@ -69,6 +70,37 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     new SlotDrops(*this); // owned by the window
 
     buildShortcuts();
+    bindForecast();
+}
+
+void MainWindow::bindForecast() {
+    forecaster_ = std::make_unique<output::ExportForecaster>(
+        [this] { return forecastInput(); },
+        [this](const QString& line) { statusBar_->setResultText(line); });
+    statusBar_->reserveResultWidth(output::longestForecastLine());
+    output::ExportForecaster* const forecaster = forecaster_.get();
+    const auto refresh = [forecaster] { forecaster->refresh(); };
+    connect(combinedView_, &output::CombinedView::pictureChanged, forecaster, refresh);
+    connect(pager_, &QTabWidget::currentChanged, forecaster, refresh);
+    // Connected after the settings controller's handlers: the settings are
+    // updated when the forecast takes its input.
+    connect(settingsPage_->copyrightEdit(), &QLineEdit::textChanged, forecaster, refresh);
+    connect(settingsPage_->outputWidthList(), &QComboBox::activated, forecaster, refresh);
+    connect(settingsPage_->sizeLimitList(), &QComboBox::activated, forecaster, refresh);
+
+    combinedMenu_->addPreview(
+        [this] { output::showForecastPreview(*forecaster_, *this, *messages_, this); },
+        [this] { return !combinedView_->picture().isEmpty(); });
+}
+
+std::optional<output::ExportInput> MainWindow::forecastInput() {
+    if (activePage() != Page::Combined || combinedView_->picture().isEmpty())
+        return std::nullopt;
+    Result<output::ExportInput> input =
+        outputController_->exportInput(outputLimits(state_.settings));
+    if (!input.ok())
+        return std::nullopt;
+    return std::move(input).value();
 }
 
 subimages::SlotView& MainWindow::slotView(Slot slot) {

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "output/combinedmenu.h"
 #include "output/combinedview.h"
+#include "output/forecast.h"
 #include "output/outputcontroller.h"
 #include "output/viewhost.h"
 #include "slots/slot_controller.h"
@@ -80,6 +81,7 @@ public:
     output::CombinedView& combinedView() { return *combinedView_; }
     output::OutputController& outputController() { return *outputController_; }
     output::CombinedViewMenu& combinedMenu() { return *combinedMenu_; }
+    output::ExportForecaster& forecaster() { return *forecaster_; }
     ui::SettingsPage& settingsPage() { return *settingsPage_; }
 
     // The start-up and initial display; runs once, after the window is shown.
@@ -106,6 +108,10 @@ private:
     void selectFirstRunOutputEntries();
     void showSlotPageStatus(Slot slot);
     void showOriginalPageStatus();
+    // The save's forecast in the fourth status panel and the preview entry.
+    void bindForecast();
+    // What the save would export now; nothing off the combined page or without a picture.
+    std::optional<output::ExportInput> forecastInput();
 
     // Order matters: the context refers to the members above it.
     std::optional<ProgramFolders> foldersOverride_;
@@ -126,6 +132,7 @@ private:
     std::unique_ptr<output::CombinedViewHost> outputHost_;
     std::unique_ptr<output::OutputController> outputController_;
     output::CombinedViewMenu* combinedMenu_ = nullptr;
+    std::unique_ptr<output::ExportForecaster> forecaster_;
     ui::SettingsPage* settingsPage_ = nullptr;
     std::unique_ptr<ui::SettingsController> settingsController_;
 

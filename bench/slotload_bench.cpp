@@ -9,6 +9,8 @@
 #include "slots/slot_geometry.h"
 #include "slots/slot_view.h"
 
+#include "stats.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -18,12 +20,7 @@
 
 using namespace triptona;
 
-namespace {
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-} // namespace
+using bench::median;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -8,7 +8,7 @@ namespace triptona::output {
 
 CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messages,
                                    QWidget* parent)
-    : QMenu(parent), controller_(controller) {
+    : QMenu(parent), controller_(controller), messages_(messages) {
     setObjectName(QStringLiteral("AdvPopupMenu5"));
     // Not a generic lambda, and the controller captured by pointer: g++ 12
     // resolves "this" in a lambda nested in a generic one to the wrong object.
@@ -38,6 +38,16 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
         runHandler(messages, [this] { controller_.onMenuAboutToShow(); });
         sizeToggle_->setText(controller_.sizeToggleCaption());
     });
+}
+
+void CombinedViewMenu::addPreview(std::function<void()> show, std::function<bool()> available) {
+    preview_ = new QAction(QStringLiteral("Vorschau (wie gespeichert)"), this);
+    preview_->setObjectName(QStringLiteral("Vorschau1"));
+    insertAction(divider_, preview_);
+    connect(preview_, &QAction::triggered, this,
+            [this, show = std::move(show)] { runHandler(messages_, show); });
+    connect(this, &QMenu::aboutToShow, this,
+            [this, available = std::move(available)] { preview_->setEnabled(available()); });
 }
 
 void CombinedViewMenu::attachTo(QWidget* view) {

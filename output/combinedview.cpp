@@ -19,6 +19,7 @@ CombinedView::CombinedView(QWidget* parent) : ui::PictureView(parent) {
 void CombinedView::setPicture(const imaging::Picture& picture) {
     picture_ = picture;
     contentChanged();
+    emit pictureChanged();
 }
 
 Status CombinedView::loadFile(const QString& path) {
@@ -32,6 +33,7 @@ Status CombinedView::loadFile(const QString& path) {
 void CombinedView::clear() {
     picture_ = {};
     contentChanged();
+    emit pictureChanged();
 }
 
 void CombinedView::setFitMode(bool fit) {

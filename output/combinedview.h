@@ -38,6 +38,10 @@ public:
 
     QSize sizeHint() const override { return {640, 480}; }
 
+signals:
+    // The picture was replaced or dropped.
+    void pictureChanged();
+
 protected:
     // Fitted, the whole picture is in view: nothing to scroll.
     QSize scrolledSize() const override;

@@ -63,24 +63,32 @@ bool OutputController::exportCombined(const OutputLimits& limits) {
     return false;
 }
 
+Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) const {
+    const Result<imaging::ProbeInfo> info = imaging::probe(ctx_.state.combinedFile());
+    if (!info.ok())
+        return info.error();
+    ExportInput input;
+    input.params.edge = limits.maxEdge;
+    input.params.limitKb = limits.sizeLimitKb;
+    input.params.copyright = ctx_.state.settings.copyright;
+    input.params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
+    input.probedWidth = info->width;
+    input.probedHeight = info->height;
+    input.picture = host_.combinedPicture();
+    return input;
+}
+
 QString OutputController::runExport(const OutputLimits& limits) {
-    ExportParams params;
-    params.edge = limits.maxEdge;
-    params.limitKb = limits.sizeLimitKb;
     ctx_.frame.processEvents();
-
     const QString file = ctx_.state.combinedFile();
-    const imaging::ProbeInfo info = must(imaging::probe(file));
-    params.copyright = ctx_.state.settings.copyright;
-    params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
-
-    const imaging::Picture picture = host_.combinedPicture();
-    if (picture.isEmpty()) {
+    const ExportInput input = must(exportInput(limits));
+    if (input.picture.isEmpty()) {
         // Copying the untouched file would publish a picture beyond the limits.
         return kNoPictureMessage;
     }
+    const ExportParams& params = input.params;
     const ExportOutcome outcome =
-        must(exportPicture(picture, info.width, info.height, params, file));
+        must(exportPicture(input.picture, input.probedWidth, input.probedHeight, params, file));
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture: return kNoPictureMessage;
     case ExportOutcome::Kind::LimitUnreachable:

@@ -4,6 +4,7 @@
 // may throw Failure and is meant to run through runHandler().
 
 #include "export.h"
+#include "exportinput.h"
 #include "fileinfodialog.h"
 
 #include "core/frame.h"
@@ -61,6 +62,11 @@ public:
     // picture, size limit out of reach). Throws Failure on a failure (probe,
     // encoding, writing); CombinedFile is then unchanged.
     bool exportCombined(const OutputLimits& limits);
+
+    // What the export within limits starts from now: the combined view's
+    // picture, the combined file's probed size, the copyright and the left
+    // part's width. Fails when the combined file cannot be probed.
+    Result<ExportInput> exportInput(const OutputLimits& limits) const;
 
     // Runs just before each attempt to create the stored file (tests).
     void setBeforeCopyHook(std::function<void(const QString&)> hook) {

@@ -39,12 +39,25 @@ void StatusBar::fitPanelWidths() {
     for (Panel panel : {Panel::Size, Panel::Selection, Panel::SelectionRelative}) {
         QLabel* label = panels_[static_cast<std::size_t>(static_cast<int>(panel))];
         // Five digits a side hold every JPEG (at most 65535 pixels a side).
-        const QString longest = sizeText(panel, 88888, 88888);
-        const int needed = fontMetrics().horizontalAdvance(longest) + label->indent() +
-                           2 * (label->frameWidth() + label->margin() + 1);
-        label->setFixedWidth(
-            std::max(kDesignWidths[static_cast<std::size_t>(static_cast<int>(panel))], needed));
+        fitLabel(label, kDesignWidths[static_cast<std::size_t>(static_cast<int>(panel))],
+                 sizeText(panel, 88888, 88888));
     }
+    fitLabel(panels_[3], kDesignWidths[3], longestResult_);
+}
+
+void StatusBar::fitLabel(QLabel* label, int designWidth, const QString& text) const {
+    const int needed = fontMetrics().horizontalAdvance(text) + label->indent() +
+                       2 * (label->frameWidth() + label->margin() + 1);
+    label->setFixedWidth(std::max(designWidth, needed));
+}
+
+void StatusBar::setResultText(const QString& text) { panels_[3]->setText(text); }
+
+QString StatusBar::resultText() const { return panels_[3]->text(); }
+
+void StatusBar::reserveResultWidth(const QString& longest) {
+    longestResult_ = longest;
+    fitPanelWidths();
 }
 
 void StatusBar::changeEvent(QEvent* event) {

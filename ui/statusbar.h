@@ -1,6 +1,7 @@
 #pragma once
 // The one-line status bar with its four fixed panels (200, 200, 250, 50 px,
-// each written panel widened where its longest text needs more).
+// each written panel widened where its longest text needs more). The fourth
+// panel shows the save's forecast.
 
 #include "core/workspace.h"
 
@@ -18,8 +19,15 @@ public:
 
     void setPanelText(Panel panel, const QString& text) override;
     QString panelText(Panel panel) const override;
-    // All four panels, 0-based, including the never-written fourth.
+    // All four panels, 0-based.
     QLabel* panel(int i) const { return panels_[static_cast<std::size_t>(i)]; }
+
+    // The fourth panel's text (empty: the panel is blank).
+    void setResultText(const QString& text);
+    QString resultText() const;
+    // Makes the fourth panel wide enough for longest in the current font
+    // (and again after each change of the font).
+    void reserveResultWidth(const QString& longest);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -29,7 +37,11 @@ private:
     // longest size text in the current font.
     void fitPanelWidths();
 
+    // label at least its design width and wide enough for text.
+    void fitLabel(QLabel* label, int designWidth, const QString& text) const;
+
     std::array<QLabel*, 4> panels_{};
+    QString longestResult_;
 };
 
 } // namespace triptona::ui

@@ -58,12 +58,16 @@ TEST(MainWindow, FrameAsDesigned) {
         "Bildgröße : ", "Ausschnittgröße : ", "Ausschnittgröße (relativ) : ", ""};
     for (int i = 0; i < 4; ++i) {
         // The design width, more where the longest text needs it.
-        if (i < 3)
-            EXPECT_GE(bar->panel(i)->width(), widths[i]);
-        else
-            EXPECT_EQ(bar->panel(i)->width(), widths[i]);
+        EXPECT_GE(bar->panel(i)->width(), widths[i]);
         EXPECT_EQ(bar->panel(i)->text(), texts[i]);
     }
+    // The fourth panel holds the longest forecast of the save whole.
+    QLabel* result = bar->panel(3);
+    EXPECT_LE(result->fontMetrics().horizontalAdvance(output::longestForecastLine()) +
+                  result->indent(),
+              result->contentsRect().width());
+    // The four panels still fit the window's design width.
+    EXPECT_LE(bar->minimumSizeHint().width(), 1024);
     // Each written panel shows its longest text whole (a crop of a JPEG of
     // the largest size), in the window's font.
     for (Panel panel : {Panel::Size, Panel::Selection, Panel::SelectionRelative}) {
