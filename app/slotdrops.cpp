@@ -9,7 +9,18 @@
 
 namespace triptona::app {
 
+namespace {
+// How long a drag rests on a slot tab before its page opens.
+constexpr int kHoverOpensPageMs = 600;
+} // namespace
+
 SlotDrops::SlotDrops(MainWindow& window) : QObject(&window), window_(window) {
+    hoverTimer_.setSingleShot(true);
+    hoverTimer_.setInterval(kHoverOpensPageMs);
+    connect(&hoverTimer_, &QTimer::timeout, this, [this] {
+        if (window_.activePage() != hoverPage_)
+            window_.pager()->setCurrentIndex(static_cast<int>(hoverPage_));
+    });
     QTabBar* tabs = window_.pager()->tabBar();
     tabs->setAcceptDrops(true);
     tabs->installEventFilter(this);
@@ -49,8 +60,20 @@ std::optional<Slot> SlotDrops::targetSlot(QObject* watched, const QDropEvent& ev
     return subimages::dropSlot(*page, window_.state().settings.arrangement);
 }
 
+void SlotDrops::hoverOver(std::optional<Page> slotTab) {
+    if (!slotTab) {
+        hoverTimer_.stop();
+        return;
+    }
+    if (hoverTimer_.isActive() && hoverPage_ == *slotTab)
+        return;
+    hoverPage_ = *slotTab;
+    hoverTimer_.start();
+}
+
 bool SlotDrops::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::DragLeave: hoverTimer_.stop(); return QObject::eventFilter(watched, event);
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
@@ -58,10 +81,13 @@ bool SlotDrops::eventFilter(QObject* watched, QEvent* event) {
         // tabs that take the photo show the copy cursor.
         auto* drop = static_cast<QDropEvent*>(event);
         const auto slot = targetSlot(watched, *drop);
+        const bool overTabs = watched == window_.pager()->tabBar();
+        hoverOver(event->type() != QEvent::Drop && overTabs && slot
+                      ? std::optional<Page>(pageOf(*slot))
+                      : std::nullopt);
         // The tab bar takes every drag that carries a photo in, so that it
         // hears the moves from tab to tab; each move answers for its tab.
-        if (event->type() == QEvent::DragEnter && watched == window_.pager()->tabBar() &&
-            carriesPhoto(*drop)) {
+        if (event->type() == QEvent::DragEnter && overTabs && carriesPhoto(*drop)) {
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
             return true;

@@ -3,10 +3,13 @@
 // "mittleres Teilbild  " or "rechtes Teilbild  " or onto the slot page
 // itself, dragged from the original-directory view or from the desktop's
 // file manager. A drop loads the photo as the slot's load entry does.
+// Resting on a slot tab that takes the photo opens its page, so that a
+// thumbnail can be dropped onto the page itself.
 
 #include "core/frame.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <optional>
 
@@ -35,8 +38,12 @@ private:
     // The page watched stands for at pos (a tab of the tab bar, or a page).
     std::optional<Page> pageAt(QObject* watched, QPoint pos) const;
     void load(Slot slot, const QString& path);
+    // Starts or keeps the countdown for the slot tab under a drag, or stops it.
+    void hoverOver(std::optional<Page> slotTab);
 
     MainWindow& window_;
+    QTimer hoverTimer_; // fires when the drag has rested on hoverPage_'s tab
+    Page hoverPage_ = Page::Original;
 };
 
 } // namespace triptona::app

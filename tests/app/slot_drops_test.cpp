@@ -332,6 +332,39 @@ TEST(SlotDrops, OverTheTabBarOnlyTheSlotTabsThatTakeThePhotoAcceptIt) {
         EXPECT_TRUE(window.state().slotSource(slot).isEmpty());
 }
 
+// A thumbnail can reach the slot page itself: resting on the slot's tab opens
+// the page, and the drop onto the page loads the photo.
+TEST(SlotDrops, RestingOnASlotTabOpensItsPageForTheDrop) {
+    DropSetup setup;
+    RecordingWindow& window = *setup.window;
+    showStarted(window);
+    window.activatePage(Page::Original);
+    auto& view = window.directoryViews().originalView();
+    selectPictures(view, {"b.jpg"});
+    const auto data = thumbnailDrag(view);
+    QWindow* target = window.windowHandle();
+    const Qt::DropActions actions = Qt::CopyAction;
+
+    const QPoint tab = windowPoint(window, Onto::Tab, Page::Right);
+    QDragEnterEvent enter(tab, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(tab, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    ASSERT_TRUE(waitUntil([&] { return window.activePage() == Page::Right; }));
+    EXPECT_TRUE(window.state().slotSource(Slot::Right).isEmpty()); // opened, not loaded
+
+    const QPoint page = windowPoint(window, Onto::Page, Page::Right);
+    QDragMoveEvent onPage(page, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &onPage);
+    EXPECT_TRUE(onPage.isAccepted());
+    QDropEvent drop(page, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(waitUntil([&] { return !window.state().slotSource(Slot::Right).isEmpty(); }));
+    EXPECT_EQ(window.state().slotSource(Slot::Right), setup.dir.in() + "b.jpg");
+    EXPECT_EQ(window.slotView(Slot::Right).pictureSize(), QSize(500, 700));
+}
+
 TEST(SlotDrops, DraggingAThumbnailCarriesItsFileAsACopy) {
     DropSetup setup;
     RecordingWindow& window = *setup.window;
