@@ -75,6 +75,23 @@ QStringList numberedPaths(int count) {
     return paths;
 }
 
+// A shown view of 420 x 420 pixels with cells of 100 filled from a folder of
+// count pictures p0000.jpg, ..., whose thumbnails come from maker.
+struct LongFolderView {
+    LongFolderView(RecordingMaker& maker, int count) : view("thblist1") {
+        for (int i = 0; i < count; ++i)
+            dir.write(QString("p%1.jpg").arg(i, 4, 10, QChar('0')), "x");
+        view.setThumbnailCache(ThumbnailCache());
+        view.setThumbnailMaker(maker.function());
+        view.setThumbnailEdge(100);
+        view.resize(420, 420);
+        view.show();
+        view.fill(dir.dirText());
+    }
+    TempDir dir;
+    ThumbnailView view;
+};
+
 } // namespace
 
 TEST(ThumbnailPriority, ScreenThenNextScreenfulThenByDistance) {
@@ -127,18 +144,10 @@ TEST(ThumbnailLoader, PrioritisedRowsAreMadeBeforeTheOthers) {
 }
 
 TEST(ThumbnailView, KeepsOnlyThumbnailsNearTheScreenWhileScrolling) {
-    TempDir dir;
     const int count = 300;
-    for (int i = 0; i < count; ++i)
-        dir.write(QString("p%1.jpg").arg(i, 4, 10, QChar('0')), "x");
     RecordingMaker maker;
-    ThumbnailView view("thblist1");
-    view.setThumbnailCache(ThumbnailCache());
-    view.setThumbnailMaker(maker.function());
-    view.setThumbnailEdge(100);
-    view.resize(420, 420);
-    view.show();
-    view.fill(dir.dirText());
+    LongFolderView shown(maker, count);
+    ThumbnailView& view = shown.view;
     ASSERT_EQ(view.pictureCount(), count);
 
     const auto screenReady = [&] {
@@ -179,19 +188,11 @@ TEST(ThumbnailView, KeepsOnlyThumbnailsNearTheScreenWhileScrolling) {
 
 TEST(ThumbnailView, AJumpToTheEndMakesTheCellsOnScreenFirst) {
     SingleWorker single;
-    TempDir dir;
     const int count = 300;
-    for (int i = 0; i < count; ++i)
-        dir.write(QString("p%1.jpg").arg(i, 4, 10, QChar('0')), "x");
     RecordingMaker maker;
     maker.hold(true);
-    ThumbnailView view("thblist1");
-    view.setThumbnailCache(ThumbnailCache());
-    view.setThumbnailMaker(maker.function());
-    view.setThumbnailEdge(100);
-    view.resize(420, 420);
-    view.show();
-    view.fill(dir.dirText());
+    LongFolderView shown(maker, count);
+    ThumbnailView& view = shown.view;
     const int workers = 1;
     ASSERT_TRUE(waitUntil([&] { return maker.order().size() == workers; }));
 
