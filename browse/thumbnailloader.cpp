@@ -8,17 +8,23 @@
 #include <QPointer>
 #include <QRunnable>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace triptona::browse {
 
 namespace {
+
+// Set when the pool is drained at exit: workers then take no further job.
+std::atomic<bool> poolClosing{false};
 
 // Runs while the application object is destroyed, before static objects go:
 // jobs not started are dropped and the running ones finish while Qt's image
 // readers still exist. Left to the pool's own destructor, a job still decoding
 // at exit would run after them and crash.
 void drainThumbnailPool() {
+    poolClosing = true;
     thumbnailPool().clear();
     thumbnailPool().waitForDone();
 }
@@ -35,12 +41,37 @@ QThreadPool& thumbnailPool() {
     return pool;
 }
 
-// What every job of one request shares.
+std::pair<int, int> thumbnailPriority(int pos, int first, int last, int direction) {
+    if (pos >= first && pos <= last)
+        return {0, pos - first};
+    const int span = std::max(1, last - first + 1);
+    const int distance = pos < first ? first - pos : pos - last;
+    const bool ahead = direction < 0 ? pos < first : pos > last;
+    if (ahead && distance <= span)
+        return {1, distance};
+    return {2, distance};
+}
+
+// What every job of one request shares, with the queue its workers pull from.
 struct ThumbnailLoader::Batch {
     std::atomic<bool> cancelled{false};
     quint64 generation = 0;
     int pixelEdge = 0;
     ThumbnailCache cache;
+    MakeFunction make;
+    QMutex mutex;
+    std::vector<int> queue; // job indices, the next one at the back
+    QList<int> positions;   // list position of each job
+
+    // The next job, or -1 when none is left or the request is over.
+    int take() {
+        QMutexLocker lock(&mutex);
+        if (cancelled || poolClosing || queue.empty())
+            return -1;
+        const int index = queue.back();
+        queue.pop_back();
+        return index;
+    }
 };
 
 // The loader as the workers see it: cleared under the lock when the loader
@@ -83,7 +114,22 @@ void ThumbnailLoader::cancel() {
     pending_ = 0;
 }
 
-void ThumbnailLoader::request(const QStringList& paths, int pixelEdge) {
+void ThumbnailLoader::prioritise(int firstVisible, int lastVisible, int direction) {
+    if (!batch_)
+        return;
+    Batch& batch = *batch_;
+    QMutexLocker lock(&batch.mutex);
+    // Largest key first: the queue is taken from the back.
+    std::stable_sort(batch.queue.begin(), batch.queue.end(), [&](int a, int b) {
+        const int posA = batch.positions.at(a);
+        const int posB = batch.positions.at(b);
+        return std::pair(thumbnailPriority(posA, firstVisible, lastVisible, direction), posA) >
+               std::pair(thumbnailPriority(posB, firstVisible, lastVisible, direction), posB);
+    });
+}
+
+void ThumbnailLoader::request(const QStringList& paths, int pixelEdge,
+                              const QList<int>& positions) {
     cancel();
     if (paths.isEmpty())
         return;
@@ -94,28 +140,38 @@ void ThumbnailLoader::request(const QStringList& paths, int pixelEdge) {
     batch_ = batch;
     pending_ = static_cast<int>(paths.size());
 
-    for (int i = 0; i < paths.size(); ++i) {
-        const QString path = paths.at(i);
-        std::shared_ptr<Sink> sink = sink_;
-        thumbnailPool().start(new ThumbnailJob([batch, sink, path, i] {
-            if (batch->cancelled)
-                return;
-            Result<QImage> thumb = makeThumbnail(path, batch->pixelEdge, batch->cache);
-            if (batch->cancelled)
-                return;
-            QImage image = thumb.ok() ? thumb.value() : QImage();
-            QString failure = thumb.ok() ? QString() : thumb.message();
-            QMutexLocker lock(&sink->mutex);
-            if (!sink->target)
-                return;
-            ThumbnailLoader* loader = sink->target;
-            const quint64 generation = batch->generation;
-            QMetaObject::invokeMethod(
-                loader,
-                [loader, generation, i, image = std::move(image), failure = std::move(failure)] {
-                    loader->deliver(generation, i, image, failure);
-                },
-                Qt::QueuedConnection);
+    batch->make = make_ ? make_ : MakeFunction(makeThumbnail);
+    const int count = static_cast<int>(paths.size());
+    for (int i = 0; i < count; ++i)
+        batch->positions << (positions.size() == count ? positions.at(i) : i);
+    for (int i = count - 1; i >= 0; --i)
+        batch->queue.push_back(i);
+
+    // A few long-lived workers pull from the queue instead of one pool job per
+    // picture, so a later prioritise() still reaches every job not started.
+    const int workers = std::min(count, std::max(1, thumbnailPool().maxThreadCount()));
+    std::shared_ptr<Sink> sink = sink_;
+    for (int w = 0; w < workers; ++w) {
+        thumbnailPool().start(new ThumbnailJob([batch, sink, paths] {
+            for (int i = batch->take(); i >= 0; i = batch->take()) {
+                Result<QImage> thumb = batch->make(paths.at(i), batch->pixelEdge, batch->cache);
+                if (batch->cancelled)
+                    return;
+                QImage image = thumb.ok() ? thumb.value() : QImage();
+                QString failure = thumb.ok() ? QString() : thumb.message();
+                QMutexLocker lock(&sink->mutex);
+                if (!sink->target)
+                    return;
+                ThumbnailLoader* loader = sink->target;
+                const quint64 generation = batch->generation;
+                QMetaObject::invokeMethod(
+                    loader,
+                    [loader, generation, i, image = std::move(image),
+                     failure = std::move(failure)] {
+                        loader->deliver(generation, i, image, failure);
+                    },
+                    Qt::QueuedConnection);
+            }
         }));
     }
 }

@@ -1,36 +1,60 @@
 #pragma once
 // Runs makeThumbnail for a list of pictures on the shared worker pool and
-// hands every result to the thread the loader lives on (queued). A new request
-// cancels what the previous one still has pending; results of a cancelled
-// request are never delivered.
+// hands every result to the thread the loader lives on (queued). The workers
+// pull their jobs from a queue the loader can re-order at any time, so the
+// pictures on screen are made first. A new request cancels what the previous
+// one still has pending; results of a cancelled request are never delivered.
 
 #include "thumbnailcache.h"
+
+#include "core/result.h"
 
 #include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace triptona::browse {
 
 // The worker pool every thumbnail job runs on (one thread per core).
 QThreadPool& thumbnailPool();
 
+// Sort key of the job at position pos when positions first..last are on screen
+// and the user last scrolled by direction (> 0 towards higher positions, < 0
+// towards lower ones, 0 unknown): smaller keys are made first. On screen come
+// first (top to bottom), then the next screenful in the scroll direction
+// (downwards when unknown), then the rest by their distance from the screen.
+std::pair<int, int> thumbnailPriority(int pos, int first, int last, int direction);
+
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
+    // What a job runs; makeThumbnail unless a test puts its own in.
+    using MakeFunction =
+        std::function<Result<QImage>(const QString& path, int pixelEdge, const ThumbnailCache&)>;
+
     explicit ThumbnailLoader(QObject* parent = nullptr);
     ~ThumbnailLoader() override;
+
+    // Used by later requests; called on the workers, so it must be thread-safe.
+    void setMakeFunction(MakeFunction make) { make_ = std::move(make); }
 
     // The cache used by later requests (a default-constructed one is off).
     void setCache(const ThumbnailCache& cache) { cache_ = cache; }
     const ThumbnailCache& cache() const { return cache_; }
 
-    // Queues one job per path, in order; index i of a result is paths[i].
+    // Queues one job per path; index i of a result is paths[i]. positions[i]
+    // is where the picture stands in the list the user sees (i when positions
+    // is empty); prioritise() speaks of these. Until then jobs run in order.
     // Cancels the jobs of the previous request first.
-    void request(const QStringList& paths, int pixelEdge);
+    void request(const QStringList& paths, int pixelEdge, const QList<int>& positions = {});
+    // Re-orders the jobs not started yet by thumbnailPriority(); takes effect
+    // for the next job any worker takes.
+    void prioritise(int firstVisible, int lastVisible, int direction);
     // Drops every pending job; nothing more of the current request arrives.
     void cancel();
     // Jobs of the current request whose result has not arrived yet.
@@ -49,6 +73,7 @@ private:
     void deliver(quint64 generation, int index, const QImage& image, const QString& failure);
 
     ThumbnailCache cache_;
+    MakeFunction make_;
     std::shared_ptr<Sink> sink_;
     std::shared_ptr<Batch> batch_;
     quint64 generation_ = 0;

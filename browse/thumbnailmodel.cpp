@@ -32,6 +32,9 @@ void ThumbnailModel::reset(const QFileInfoList& entries, bool keepUnchanged) {
             fresh = *old;
         entries_.push_back(std::move(fresh));
     }
+    kept_ = static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
+        return e.state == ThumbnailState::Ready;
+    }));
     endResetModel();
 }
 
@@ -39,6 +42,8 @@ void ThumbnailModel::setThumbnail(int row, const QPixmap& pixmap) {
     if (row < 0 || row >= rowCount())
         return;
     Entry& e = entries_[static_cast<std::size_t>(row)];
+    if (e.state != ThumbnailState::Ready)
+        ++kept_;
     e.state = ThumbnailState::Ready;
     e.pixmap = pixmap;
     e.reason.clear();
@@ -50,11 +55,29 @@ void ThumbnailModel::setFailed(int row, const QString& reason) {
     if (row < 0 || row >= rowCount())
         return;
     Entry& e = entries_[static_cast<std::size_t>(row)];
+    if (e.state == ThumbnailState::Ready)
+        --kept_;
     e.state = ThumbnailState::Failed;
     e.pixmap = QPixmap();
     e.reason = reason;
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DecorationRole, Qt::ToolTipRole, StateRole});
+}
+
+int ThumbnailModel::dropThumbnailsOutside(int first, int last) {
+    int dropped = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        Entry& e = entries_[static_cast<std::size_t>(row)];
+        if ((row >= first && row <= last) || e.state != ThumbnailState::Ready)
+            continue;
+        e.state = ThumbnailState::Pending;
+        e.pixmap = QPixmap();
+        ++dropped;
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i, {Qt::DecorationRole, StateRole});
+    }
+    kept_ -= dropped;
+    return dropped;
 }
 
 ThumbnailState ThumbnailModel::state(int row) const {

@@ -37,6 +37,11 @@ public:
     void setFailed(int row, const QString& reason);
     ThumbnailState state(int row) const;
     QPixmap thumbnail(int row) const;
+    // Lets go of the thumbnails of rows outside first..last: they turn pending
+    // again (shown as placeholders) until set anew. Returns how many went.
+    int dropThumbnailsOutside(int first, int last);
+    // Rows that hold a thumbnail pixmap now.
+    int keptThumbnails() const { return kept_; }
     // The device-pixel edge the current thumbnails were made for.
     int madeForEdge() const { return madeForEdge_; }
     void setMadeForEdge(int edge) { madeForEdge_ = edge; }
@@ -62,6 +67,7 @@ private:
     QStringList names_;
     std::vector<Entry> entries_;
     int madeForEdge_ = 0;
+    int kept_ = 0;
 };
 
 } // namespace triptona::browse

@@ -1,7 +1,6 @@
 #include "thumbnailview.h"
 
 #include "picturelist.h"
-#include "thumbnailloader.h"
 
 #include "core/workspace.h"
 
@@ -12,11 +11,14 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace triptona::browse {
 
@@ -133,6 +135,11 @@ ThumbnailView::ThumbnailView(const QString& objectName, QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, this, &ThumbnailView::showPopup);
     connect(loader_, &ThumbnailLoader::thumbnailReady, this, &ThumbnailView::onThumbnail);
     connect(loader_, &ThumbnailLoader::finished, this, &ThumbnailView::thumbnailsFinished);
+    // rangeChanged comes after a new layout, valueChanged with every scroll or jump.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ThumbnailView::updateVisibleRows);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &ThumbnailView::updateVisibleRows);
 }
 
 ThumbnailView::~ThumbnailView() = default;
@@ -145,6 +152,10 @@ void ThumbnailView::setPicturesDraggable(bool draggable) {
 }
 
 void ThumbnailView::setThumbnailCache(const ThumbnailCache& cache) { loader_->setCache(cache); }
+
+void ThumbnailView::setThumbnailMaker(ThumbnailLoader::MakeFunction make) {
+    loader_->setMakeFunction(std::move(make));
+}
 
 bool ThumbnailView::fill(const QString& dir) {
     loader_->cancel();
@@ -159,7 +170,10 @@ bool ThumbnailView::fill(const QString& dir) {
         !root_.isEmpty() && root_ == previous && model_.madeForEdge() == devicePixelEdge();
     model_.setFolder(root_);
     model_.reset(root_.isEmpty() ? QFileInfoList() : listPictureEntries(root_), sameFolder);
+    made_.assign(static_cast<std::size_t>(model_.rowCount()), false);
+    rowsKnown_ = false;
     requestThumbnails(sameFolder);
+    updateVisibleRows();
     return taken;
 }
 
@@ -195,8 +209,11 @@ void ThumbnailView::setThumbnailEdge(int edge) {
     edge_ = edge;
     applyCellSize();
     // Sharper thumbnails for larger cells; the list itself stays as it is.
-    if (active_ && devicePixelEdge() > model_.madeForEdge())
+    if (active_ && devicePixelEdge() > model_.madeForEdge()) {
+        made_.assign(static_cast<std::size_t>(model_.rowCount()), false);
         requestThumbnails(false);
+        updateVisibleRows();
+    }
 }
 
 int ThumbnailView::thumbnailsPending() const { return loader_->pending(); }
@@ -216,14 +233,20 @@ void ThumbnailView::applyCellSize() {
 void ThumbnailView::requestThumbnails(bool missingOnly) {
     QStringList paths;
     requestedRows_.clear();
+    outstanding_.assign(static_cast<std::size_t>(model_.rowCount()), false);
     for (int row = 0; row < model_.rowCount(); ++row) {
-        if (missingOnly && model_.state(row) != ThumbnailState::Pending)
+        // A dropped thumbnail far off screen is made again only when it comes near.
+        if (missingOnly && (model_.state(row) != ThumbnailState::Pending ||
+                            (made_[static_cast<std::size_t>(row)] && !nearScreen(row))))
             continue;
         paths << root_ + model_.nameAt(row);
         requestedRows_ << row;
+        outstanding_[static_cast<std::size_t>(row)] = true;
     }
     model_.setMadeForEdge(devicePixelEdge());
-    loader_->request(paths, devicePixelEdge());
+    loader_->request(paths, devicePixelEdge(), requestedRows_);
+    if (rowsKnown_)
+        loader_->prioritise(firstVisible_, lastVisible_, 0);
     if (paths.isEmpty())
         emit thumbnailsFinished();
 }
@@ -232,14 +255,67 @@ void ThumbnailView::onThumbnail(int index, const QImage& image, const QString& f
     const int row = requestedRows_.value(index, -1);
     if (row < 0)
         return;
+    outstanding_[static_cast<std::size_t>(row)] = false;
+    made_[static_cast<std::size_t>(row)] = true;
     if (image.isNull()) {
         model_.setFailed(row, failure);
-    } else {
+    } else if (nearScreen(row)) {
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(devicePixelRatioF());
         model_.setThumbnail(row, pixmap);
     }
     emit thumbnailArrived(row);
+}
+
+bool ThumbnailView::nearScreen(int row) const {
+    if (!rowsKnown_)
+        return true;
+    const int span = std::max(1, lastVisible_ - firstVisible_ + 1);
+    return row >= firstVisible_ - 2 * span && row <= lastVisible_ + 2 * span;
+}
+
+void ThumbnailView::updateVisibleRows() {
+    const int count = model_.rowCount();
+    // Hidden (another page is shown): keep what was on screen last.
+    if (!isVisible() || count == 0)
+        return;
+    // Cells stand in row order, left to right and top to bottom.
+    const auto rows = std::views::iota(0, count);
+    const int height = viewport()->height();
+    const int first = *std::ranges::partition_point(
+        rows, [&](int row) { return visualRect(model_.index(row)).bottom() < 0; });
+    const int end = *std::ranges::partition_point(
+        rows, [&](int row) { return visualRect(model_.index(row)).top() < height; });
+    const int scroll = verticalScrollBar()->value();
+    const int direction = (scroll > lastScrollValue_) - (scroll < lastScrollValue_);
+    lastScrollValue_ = scroll;
+    firstVisible_ = first;
+    lastVisible_ = std::max(first, end) - 1;
+    rowsKnown_ = true;
+    if (lastVisible_ < firstVisible_)
+        return;
+
+    const int span = lastVisible_ - firstVisible_ + 1;
+    model_.dropThumbnailsOutside(firstVisible_ - 2 * span, lastVisible_ + 2 * span);
+    bool missingNear = false;
+    for (int row = std::max(0, firstVisible_ - 2 * span);
+         row < std::min(count, lastVisible_ + 2 * span + 1); ++row)
+        if (model_.state(row) == ThumbnailState::Pending &&
+            !outstanding_[static_cast<std::size_t>(row)])
+            missingNear = true;
+    if (missingNear)
+        requestThumbnails(true);
+    loader_->prioritise(firstVisible_, lastVisible_, direction);
+}
+
+void ThumbnailView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    updateVisibleRows();
+}
+
+void ThumbnailView::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    updateVisibleRows();
 }
 
 void ThumbnailView::openPicture(const QModelIndex& index) {

@@ -5,15 +5,16 @@
 // later from the worker pool.
 
 #include "thumbnailcache.h"
+#include "thumbnailloader.h"
 #include "thumbnailmodel.h"
 
 #include <QListView>
 
+#include <vector>
+
 class QMenu;
 
 namespace triptona::browse {
-
-class ThumbnailLoader;
 
 class ThumbnailView : public QListView {
     Q_OBJECT
@@ -59,6 +60,15 @@ public:
 
     // Where thumbnails are cached; ThumbnailCache() turns the cache off.
     void setThumbnailCache(const ThumbnailCache& cache);
+    // What makes a thumbnail (makeThumbnail unless a test puts its own in).
+    void setThumbnailMaker(ThumbnailLoader::MakeFunction make);
+
+    // Rows (partly) on screen, first and last; last < first when none is.
+    // Thumbnails are made for these first, and only rows within two
+    // screenfuls of them keep their thumbnail in memory; the others are made
+    // again (from the disk cache) when they come near the screen.
+    int firstVisibleRow() const { return firstVisible_; }
+    int lastVisibleRow() const { return lastVisible_; }
 
     ThumbnailModel& thumbnails() { return model_; }
     const ThumbnailModel& thumbnails() const { return model_; }
@@ -75,6 +85,8 @@ signals:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // All thumbnails, or only those of rows still pending.
@@ -84,12 +96,22 @@ private:
     void showPopup(const QPoint& pos);
     void applyCellSize();
     int devicePixelEdge() const;
+    // Takes the rows now on screen: re-orders the pending thumbnails, lets go
+    // of those far off screen and asks again for dropped ones coming near.
+    void updateVisibleRows();
+    bool nearScreen(int row) const;
 
     ThumbnailModel model_;
     ThumbnailLoader* loader_;
     QMenu* popup_ = nullptr;
     QString root_;
-    QList<int> requestedRows_; // row of each job of the current request
+    QList<int> requestedRows_;      // row of each job of the current request
+    std::vector<bool> outstanding_; // per row: a job of the current request is due
+    std::vector<bool> made_;        // per row: made at the current edge, so cached
+    int firstVisible_ = 0;
+    int lastVisible_ = -1;
+    bool rowsKnown_ = false; // the view has been on screen since the last fill
+    int lastScrollValue_ = 0;
     bool active_ = false;
     int edge_ = 200;
 };
