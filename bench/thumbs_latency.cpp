@@ -11,16 +11,31 @@
 // line "idle" runs the same timer for 3 s with nothing to do: the gaps the
 // machine itself causes (other processes), to read the others against.
 // "uicpu" is the CPU time the user-interface thread spent during the run.
-//   thumbs-latency DIR [--size 200]
+//
+// With --jump (a large folder, cold cache only) it goes on as a user would:
+//   first80/first  the first screenful 80 % / fully shown
+//   jump80/jump    after Ctrl+End, the last screenful 80 % / fully shown
+//   at1500         share of that screenful shown 1.5 s after Ctrl+End
+//   maxgap         longest user-interface stall from fill() to "jump"
+// then scrolls through the whole list a screenful every 20 ms and back to
+// the end (--all: and waits for every thumbnail), and reports
+//   kept           most thumbnail pixmaps held at once
+//   peak           the process's peak resident memory (VmHWM)
+// --visible FILE writes the paths of the jumped-to screenful, one a line,
+// for a peer tool to make the same thumbnails.
+//   thumbs-latency DIR [--size 200] [--width W --height H] [--jump [--all] [--visible FILE]]
 #include "browse/thumbnailloader.h"
 #include "browse/thumbnailview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -64,11 +79,11 @@ Figures idle(int ms) {
     return f;
 }
 
-Figures measure(const QString& dir, int edge, const ThumbnailCache& cache) {
+Figures measure(const QString& dir, int edge, QSize window, const ThumbnailCache& cache) {
     ThumbnailView view(QStringLiteral("thblist1"));
     view.setThumbnailCache(cache);
     view.setThumbnailEdge(edge);
-    view.resize(1000, 640);
+    view.resize(window);
     view.show();
     QApplication::processEvents();
 
@@ -122,6 +137,132 @@ Figures measure(const QString& dir, int edge, const ThumbnailCache& cache) {
     return f;
 }
 
+// The process's peak resident memory in MB (Linux; -1 elsewhere).
+double peakResidentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Share of the cells on screen whose thumbnail (or placeholder) has arrived.
+double shownShare(const ThumbnailView& view) {
+    const int first = view.firstVisibleRow();
+    const int last = view.lastVisibleRow();
+    if (last < first)
+        return 0;
+    int shown = 0;
+    for (int r = first; r <= last; ++r)
+        if (view.thumbnails().state(r) != ThumbnailState::Pending)
+            ++shown;
+    return static_cast<double>(shown) / (last - first + 1);
+}
+
+void pressKey(ThumbnailView& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&view, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(&view, &release);
+}
+
+struct FolderFigures {
+    int count = 0, screen = 0, kept = 0;
+    double list = 0, first80 = -1, first = -1, jump80 = -1, jump = -1, at1500 = -1;
+    double maxGap = 0, peakMb = 0, tour = 0;
+};
+
+// Runs the event loop until done() holds or limitMs passed; returns the
+// time done() first held, in ms since clock started, or -1.
+template <class Done>
+double runUntil(const QElapsedTimer& clock, int limitMs, Done done) {
+    QElapsedTimer wait;
+    wait.start();
+    while (!done()) {
+        if (wait.elapsed() > limitMs)
+            return -1;
+        QEventLoop loop; // sleeps until an event or 5 ms, no busy waiting
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+FolderFigures measureFolder(const QString& dir, int edge, QSize window,
+                            const ThumbnailCache& cache, bool waitForAll,
+                            const QString& visibleList) {
+    ThumbnailView view(QStringLiteral("thblist1"));
+    view.setThumbnailCache(cache);
+    view.setThumbnailEdge(edge);
+    view.resize(window);
+    view.show();
+    QApplication::processEvents();
+
+    FolderFigures f;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    bool measuring = false;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (measuring)
+            f.maxGap = std::max(f.maxGap, static_cast<double>(now - lastTick) / 1e6);
+        lastTick = now;
+        f.kept = std::max(f.kept, view.thumbnails().keptThumbnails());
+    });
+
+    clock.start();
+    view.fill(dir);
+    f.list = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    f.count = view.pictureCount();
+    view.selectFirstPicture(); // as the program does after listing
+    lastTick = clock.nsecsElapsed();
+    measuring = true;
+    ticker.start();
+    f.first80 = runUntil(clock, 60000, [&] { return shownShare(view) >= 0.8; });
+    f.first = runUntil(clock, 60000, [&] { return shownShare(view) >= 1.0; });
+
+    view.setFocus();
+    QElapsedTimer sinceJump;
+    pressKey(view, Qt::Key_End, Qt::ControlModifier);
+    sinceJump.start();
+    QApplication::processEvents();
+    f.screen = view.lastVisibleRow() - view.firstVisibleRow() + 1;
+    QTimer::singleShot(1500, &view, [&] { f.at1500 = shownShare(view); });
+    f.jump80 = runUntil(sinceJump, 60000, [&] { return shownShare(view) >= 0.8; });
+    f.jump = runUntil(sinceJump, 60000, [&] { return shownShare(view) >= 1.0; });
+    runUntil(sinceJump, 2000, [&] { return f.at1500 >= 0; });
+    measuring = false;
+
+    if (!visibleList.isEmpty()) {
+        QFile out(visibleList);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            for (int r = view.firstVisibleRow(); r <= view.lastVisibleRow(); ++r)
+                out.write((view.filePath(view.thumbnails().nameAt(r)) + '\n').toUtf8());
+    }
+
+    // A fast scroll through the whole list and back to its end.
+    QElapsedTimer tour;
+    tour.start();
+    pressKey(view, Qt::Key_Home, Qt::ControlModifier);
+    while (view.lastVisibleRow() < f.count - 1) {
+        pressKey(view, Qt::Key_PageDown);
+        runUntil(clock, 20, [] { return false; });
+    }
+    runUntil(clock, 60000, [&] { return shownShare(view) >= 1.0; });
+    if (waitForAll)
+        runUntil(clock, 30 * 60000, [&] { return view.thumbnailsPending() == 0; });
+    f.tour = static_cast<double>(tour.elapsed());
+    ticker.stop();
+    f.kept = std::max(f.kept, view.thumbnails().keptThumbnails());
+    f.peakMb = peakResidentMb();
+    return f;
+}
+
 void print(const char* label, const Figures& f) {
     std::printf("%-5s pictures=%d list=%.1fms first=%.0fms all=%.0fms maxgap=%.1fms "
                 "gaps>50ms=%d uicpu=%.0fms\n",
@@ -143,9 +284,27 @@ int main(int argc, char** argv) {
     const int edge = sizeAt >= 0 && sizeAt + 1 < args.size() ? args.at(sizeAt + 1).toInt() : 200;
     QTemporaryDir cacheHome;
     const ThumbnailCache cache(cacheHome.path() + QStringLiteral("/thumbnails"));
-    std::printf("threads=%d edge=%d\n", thumbnailPool().maxThreadCount(), edge);
+    const auto value = [&](const char* name, int otherwise) {
+        const int at = static_cast<int>(args.indexOf(QLatin1String(name)));
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : otherwise;
+    };
+    const QSize window(value("--width", 1000), value("--height", 640));
+    std::printf("threads=%d edge=%d window=%dx%d\n", thumbnailPool().maxThreadCount(), edge,
+                window.width(), window.height());
     print("idle", idle(3000));
-    print("cold", measure(args.first(), edge, cache));
-    print("warm", measure(args.first(), edge, cache));
+    if (args.contains(QStringLiteral("--jump"))) {
+        const int listAt = static_cast<int>(args.indexOf(QStringLiteral("--visible")));
+        const QString visible = listAt >= 0 && listAt + 1 < args.size() ? args.at(listAt + 1) : QString();
+        const FolderFigures f = measureFolder(args.first(), edge, window, cache,
+                                              args.contains(QStringLiteral("--all")), visible);
+        std::printf("cold  pictures=%d screen=%d list=%.1fms first80=%.0fms first=%.0fms "
+                    "jump80=%.0fms jump=%.0fms at1500=%.0f%% maxgap=%.1fms tour=%.1fs "
+                    "kept=%d peak=%.0fMB\n",
+                    f.count, f.screen, f.list, f.first80, f.first, f.jump80, f.jump,
+                    f.at1500 * 100, f.maxGap, f.tour / 1000, f.kept, f.peakMb);
+        return 0;
+    }
+    print("cold", measure(args.first(), edge, window, cache));
+    print("warm", measure(args.first(), edge, window, cache));
     return 0;
 }

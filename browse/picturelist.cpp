@@ -3,6 +3,8 @@
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace triptona::browse {
 
@@ -21,14 +23,20 @@ QFileInfoList listPictureEntries(const QString& dir) {
     // below keeps folders named "*.jpg" out.
     const QFileInfoList entries =
         folder.entryInfoList({QStringLiteral("*.jpg")}, QDir::Files, QDir::NoSort);
-    listed.reserve(entries.size());
-    for (const QFileInfo& entry : entries)
-        if (isListedPicture(entry))
-            listed << entry;
-    std::sort(listed.begin(), listed.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        const int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    // Sorted by name without regard to letter case, then by code point; each
+    // name is taken out of its entry once, not at every comparison.
+    std::vector<std::pair<QString, qsizetype>> order;
+    order.reserve(static_cast<std::size_t>(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (isListedPicture(entries.at(i)))
+            order.emplace_back(entries.at(i).fileName(), i);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const int c = QString::compare(a.first, b.first, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.first < b.first;
     });
+    listed.reserve(static_cast<qsizetype>(order.size()));
+    for (const auto& [name, i] : order)
+        listed << entries.at(i);
     return listed;
 }
 

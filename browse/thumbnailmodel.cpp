@@ -24,11 +24,10 @@ void ThumbnailModel::reset(const QFileInfoList& entries, bool keepUnchanged) {
     for (const QFileInfo& info : entries) {
         names_ << info.fileName();
         Entry fresh;
-        fresh.modified = info.lastModified();
-        fresh.bytes = info.size();
-        const auto old = before.constFind(info.fileName());
-        if (old != before.constEnd() && old->modified == fresh.modified &&
-            old->bytes == fresh.bytes)
+        fresh.file = info;
+        const auto old = before.constFind(names_.constLast());
+        if (old != before.constEnd() && old->bytes == info.size() &&
+            old->modified == info.lastModified())
             fresh = *old;
         entries_.push_back(std::move(fresh));
     }
@@ -47,6 +46,7 @@ void ThumbnailModel::setThumbnail(int row, const QPixmap& pixmap) {
     e.state = ThumbnailState::Ready;
     e.pixmap = pixmap;
     e.reason.clear();
+    stamp(e);
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DecorationRole, StateRole});
 }
@@ -60,8 +60,15 @@ void ThumbnailModel::setFailed(int row, const QString& reason) {
     e.state = ThumbnailState::Failed;
     e.pixmap = QPixmap();
     e.reason = reason;
+    stamp(e);
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DecorationRole, Qt::ToolTipRole, StateRole});
+}
+
+void ThumbnailModel::stamp(Entry& entry) {
+    QFileInfo now(entry.file.filePath()); // asks the file system anew
+    entry.bytes = now.size();
+    entry.modified = now.lastModified();
 }
 
 int ThumbnailModel::dropThumbnailsOutside(int first, int last) {

@@ -60,9 +60,17 @@ private:
         ThumbnailState state = ThumbnailState::Pending;
         QPixmap pixmap;
         QString reason;
-        QDateTime modified;
+        // The listing does not look at sizes and times (a folder of thousands
+        // would wait for as many file queries): the file is asked when its
+        // thumbnail or failure arrives, and a refill keeps that result while
+        // size and modification time are still the same.
+        QFileInfo file;
         qint64 bytes = -1;
+        QDateTime modified;
     };
+    // Notes the file's size and modification time as the result for row arrives.
+    void stamp(Entry& entry);
+
     QString folder_;
     QStringList names_;
     std::vector<Entry> entries_;
