@@ -176,8 +176,7 @@ struct FolderFigures {
 
 // Runs the event loop until done() holds or limitMs passed; returns the
 // time done() first held, in ms since clock started, or -1.
-template <class Done>
-double runUntil(const QElapsedTimer& clock, int limitMs, Done done) {
+template <class Done> double runUntil(const QElapsedTimer& clock, int limitMs, Done done) {
     QElapsedTimer wait;
     wait.start();
     while (!done()) {
@@ -190,9 +189,8 @@ double runUntil(const QElapsedTimer& clock, int limitMs, Done done) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-FolderFigures measureFolder(const QString& dir, int edge, QSize window,
-                            const ThumbnailCache& cache, bool waitForAll,
-                            const QString& visibleList) {
+FolderFigures measureFolder(const QString& dir, int edge, QSize window, const ThumbnailCache& cache,
+                            bool waitForAll, const QString& visibleList) {
     ThumbnailView view(QStringLiteral("thblist1"));
     view.setThumbnailCache(cache);
     view.setThumbnailEdge(edge);
@@ -294,14 +292,15 @@ int main(int argc, char** argv) {
     print("idle", idle(3000));
     if (args.contains(QStringLiteral("--jump"))) {
         const int listAt = static_cast<int>(args.indexOf(QStringLiteral("--visible")));
-        const QString visible = listAt >= 0 && listAt + 1 < args.size() ? args.at(listAt + 1) : QString();
+        const QString visible =
+            listAt >= 0 && listAt + 1 < args.size() ? args.at(listAt + 1) : QString();
         const FolderFigures f = measureFolder(args.first(), edge, window, cache,
                                               args.contains(QStringLiteral("--all")), visible);
         std::printf("cold  pictures=%d screen=%d list=%.1fms first80=%.0fms first=%.0fms "
                     "jump80=%.0fms jump=%.0fms at1500=%.0f%% maxgap=%.1fms tour=%.1fs "
                     "kept=%d peak=%.0fMB\n",
-                    f.count, f.screen, f.list, f.first80, f.first, f.jump80, f.jump,
-                    f.at1500 * 100, f.maxGap, f.tour / 1000, f.kept, f.peakMb);
+                    f.count, f.screen, f.list, f.first80, f.first, f.jump80, f.jump, f.at1500 * 100,
+                    f.maxGap, f.tour / 1000, f.kept, f.peakMb);
         return 0;
     }
     print("cold", measure(args.first(), edge, window, cache));
