@@ -60,6 +60,10 @@ struct ProgramFolders {
 
 enum class FolderMode { Portable, Installed };
 
+// Whether the user may create files in dir (on Windows by the folder's access
+// rights, not only its read-only attribute).
+bool isWritableFolder(const QString& dir);
+
 // Installed when the install left its marker (this holds for root too, who may
 // write anywhere) or the program's folder cannot be written; portable otherwise.
 FolderMode folderMode(bool installMarkerPresent, bool programDirWritable);

@@ -175,6 +175,40 @@ TEST(Naming, SaveNameRefusalNamesTheFirstUnsafePart) {
         EXPECT_EQ(saveNameRefusal(c.alias, c.data), c.refusal) << c.refusal.toStdString();
 }
 
+TEST(Naming, AnAliasWindowsWouldTakeForADeviceOrShortenIsRefused) {
+    const QString device = QStringLiteral("ist unter Windows ein Gerätename");
+    const QString ending = QStringLiteral("endet mit einem Punkt oder Leerzeichen");
+    const struct {
+        QString alias;
+        QString problem;
+    } cases[] = {
+        {"CON", device},
+        {"con", device},
+        {"aux.txt", device},
+        {"Nul.x.y", device},
+        {"COM1", device},
+        {"lpt9.jpg", device},
+        {"PRN ", ending},
+        {"Mia.", ending},
+        {"Mia ", ending},
+        {"AUX .txt", device},
+        // Only the whole stem counts, and the folder check still comes first.
+        {"Conny", ""},
+        {"COM10", ""},
+        {"LPT", ""},
+        {"Mia.Muster", ""},
+        {"AUXx.txt", ""},
+        {"COM\u00B9", device},
+        {"a/b", fileNamePartProblem("a/b")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(aliasProblem(c.alias), c.problem) << c.alias.toStdString();
+    // The refusal names the alias; the same texts stay allowed in the other fields.
+    EXPECT_EQ(saveNameRefusal("aux.txt", {"Ammonit", "sp.", "", ""}),
+              unsafeNameMessage("Der Petrovia-Alias", "aux.txt", device));
+    EXPECT_EQ(saveNameRefusal("Mia", {"CON", "sp.", "Nul ", ""}), "");
+}
+
 TEST(Naming, DotNamesAndInvisibleControlsAreRefused) {
     const QString invisible = QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)");
     const auto with = [](char16_t c) { return QStringLiteral("Mia") + QChar(c) + "gpj.exe"; };

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs every test program of the Windows build (scripts/windows/build.sh)
+# under wine, on Qt's offscreen platform, and ends with one line
+#   N passed, N failed
+# counting test cases (a program that ends without its summary counts as one
+# failure). Skipped cases are listed with their reason. Exits non-zero on any
+# failure. TRIPTONA_WIN_CACHE names the libraries' folder as for build.sh.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${TRIPTONA_WIN_CACHE:-$HOME/.cache/triptona-win}
+bin=$root/build/windows/tree/bin
+if ! ls "$bin"/*_tests.exe >/dev/null 2>&1; then
+    echo "Keine Windows-Testprogramme in $bin: zuerst scripts/windows/build.sh" >&2
+    exit 2
+fi
+"$root/scripts/install-deps.sh" windows || exit 2
+
+wine=/usr/lib/wine/wine64
+export WINEPREFIX=$cache/wine WINEARCH=win64 WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot --init >/dev/null 2>&1
+fi
+
+# A Linux path as wine's drive Z: sees it.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+WINEPATH="$(winpath "$cache/qt-6.4.2/bin");$(winpath "$cache/libjpeg-turbo/bin")"
+WINEPATH+=";$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH QT_QPA_PLATFORM=offscreen
+QT_PLUGIN_PATH=$(winpath "$cache/qt-6.4.2/plugins")
+export QT_PLUGIN_PATH
+
+logs=$root/build/windows/test-logs
+mkdir -p "$logs"
+passed=0
+failed=0
+for exe in "$bin"/*_tests.exe; do
+    name=$(basename "$exe" .exe)
+    log=$logs/$name.log
+    (cd "$bin" && "$wine" "$exe" --gtest_color=no) >"$log" 2>&1
+    rc=$?
+    # Per-case result lines carry the time; the summary's do not.
+    p=$(grep -cE '^\[       OK \] [^ ]+ \([0-9]+ ms\)' "$log")
+    f=$(grep -cE '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$log")
+    s=$(grep -cE '^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)' "$log")
+    if [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ] && [ "$f" -eq 0 ]; then
+        f=1
+        echo "$name: beendet mit Code $rc ohne Ergebnis eines Falls (Protokoll: $log)"
+        tail -n 20 "$log"
+    fi
+    passed=$((passed + p))
+    failed=$((failed + f))
+    printf '%-16s %4d passed, %d failed, %d skipped\n' "$name" "$p" "$f" "$s"
+    grep -E '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$log" | sed 's/^/    /'
+    # A skipped case's reason is printed just before its result line.
+    awk '/^\[ RUN      \]/ { reason = "" }
+         /^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)/ { print "    skipped " $4 ":" reason; next }
+         !/^\[/ && NF { reason = reason " " $0 }' "$log"
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
