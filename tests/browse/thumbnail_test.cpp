@@ -145,10 +145,10 @@ TEST(Thumbnailer, CacheEntryLargerThanItsBucketIsNotRead) {
     EXPECT_NE(thumb->pixel(100, 50), QColor(Qt::magenta).rgb());
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO has no writer: neither a picture nor a cache entry that is one may
 // hold up the thumbnail thread.
 TEST(Thumbnailer, FifosAreNotWaitedOn) {
+#ifdef Q_OS_UNIX
     TempDir pictures;
     TempDir cacheDir;
     const ThumbnailCache cache(cacheDir.path() + "/thumbnails");
@@ -171,8 +171,10 @@ TEST(Thumbnailer, FifosAreNotWaitedOn) {
     ASSERT_TRUE(cached.has_value());
     ASSERT_TRUE(cached->ok()) << cached->message().toStdString();
     EXPECT_EQ(cached->value().size(), QSize(200, 100));
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 TEST(Thumbnailer, CacheThatCannotBeWrittenIsIgnored) {
     TempDir pictures;

@@ -100,10 +100,10 @@ TEST(Naming, FailedCopyNamesTheReason) {
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO in the combined file's place has no writer: reading it for the copy
 // would wait forever. It is refused at once, and nothing is created.
 TEST(Naming, FifoSourceIsRefusedWithoutWaiting) {
+#ifdef Q_OS_UNIX
     TempDir dir;
     const QString fifo = dir.file("komplett.jpg");
     test::makeFifo(fifo);
@@ -115,8 +115,10 @@ TEST(Naming, FifoSourceIsRefusedWithoutWaiting) {
     ASSERT_FALSE(stored->ok());
     EXPECT_EQ(stored->message(), QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo));
     EXPECT_TRUE(QDir(out.path()).isEmpty());
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 TEST(Naming, UnsafePartsAreNamed) {
     const struct {
