@@ -11,12 +11,6 @@ extern Q_CORE_EXPORT int qt_ntfs_permission_lookup; // Qt's switch for reading a
 namespace triptona {
 
 namespace {
-// The program's own folder inside the user's settings and data locations.
-#ifdef Q_OS_WIN
-constexpr const char* kUserFolderName = "Triptona";
-#else
-constexpr const char* kUserFolderName = "triptona";
-#endif
 
 constexpr std::array<SlotInfo, 3> kSlots{{
     {"ILDocumentImage2", "AdvPopupMenu4", "links.jpg"},

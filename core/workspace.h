@@ -58,6 +58,13 @@ struct ProgramFolders {
     bool operator==(const ProgramFolders&) const = default;
 };
 
+// The program's own folder inside the user's settings and data locations.
+#ifdef Q_OS_WIN
+inline constexpr const char* kUserFolderName = "Triptona";
+#else
+inline constexpr const char* kUserFolderName = "triptona";
+#endif
+
 enum class FolderMode { Portable, Installed };
 
 // Whether the user may create files in dir (on Windows by the folder's access

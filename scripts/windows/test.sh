@@ -26,9 +26,13 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 WINEPATH="$(winpath "$cache/qt-6.4.2/bin");$(winpath "$cache/libjpeg-turbo/bin")"
 WINEPATH+=";$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib)"
-export WINEPATH QT_QPA_PLATFORM=offscreen
-QT_PLUGIN_PATH=$(winpath "$cache/qt-6.4.2/plugins")
-export QT_PLUGIN_PATH
+export WINEPATH
+# wine keeps QT_* variables from Windows programs unless they come as WINEQT_*.
+# Offscreen, Qt for Windows finds no fonts of its own: it gets DejaVu, the
+# face the Linux tests see.
+export WINEQT_QPA_PLATFORM=offscreen
+WINEQT_QPA_FONTDIR=$(winpath /usr/share/fonts/truetype/dejavu)
+export WINEQT_QPA_FONTDIR
 
 logs=$root/build/windows/test-logs
 mkdir -p "$logs"
