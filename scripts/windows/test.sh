@@ -20,6 +20,12 @@ export WINEPREFIX=$cache/wine WINEARCH=win64 WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine" wineboot --init >/dev/null 2>&1
 fi
+# Windows' dialog face, as every Windows has it (wine's own Tahoma), so that a
+# program started in this prefix looks as it does there.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+if [ -d "$fonts" ] && [ ! -f "$fonts/tahoma.ttf" ]; then
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
+fi
 
 # A Linux path as wine's drive Z: sees it.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
