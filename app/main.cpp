@@ -16,10 +16,17 @@ int main(int argc, char** argv) {
     // The program speaks German throughout: German number format ("0,00") and
     // Qt's own German texts for the standard buttons ("Ja", "Nein", "Abbrechen").
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The portable Windows folder carries them in translations\ beside the
+    // program; elsewhere they are Qt's own.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    for (const QString& dir : {QApplication::applicationDirPath() + QStringLiteral("/translations"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"),
+                              QStringLiteral("_"), dir)) {
+            QApplication::installTranslator(&qtTranslator);
+            break;
+        }
+    }
 
     triptona::app::MainWindow window;
     window.show();

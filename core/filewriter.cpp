@@ -262,7 +262,17 @@ std::optional<WriteError> closeFile(Handle handle) {
 
 void removeFile(const QString& path) { DeleteFileW(nativeName(path).c_str()); }
 
+// NTFS holds at most 255 UTF-16 units in a name; a longer one is refused as
+// too long here, since not every system says so (wine reports "not found").
+std::optional<WriteError> nameTooLong(const QString& path) {
+    if (QFileInfo(path).fileName().size() > 255)
+        return errorFor(ENAMETOOLONG);
+    return std::nullopt;
+}
+
 std::optional<WriteError> renameReplacing(const QString& from, const QString& to) {
+    if (auto tooLong = nameTooLong(to))
+        return tooLong;
     if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return lastError();
@@ -270,6 +280,8 @@ std::optional<WriteError> renameReplacing(const QString& from, const QString& to
 }
 
 std::optional<WriteError> moveNoReplace(const QString& from, const QString& to) {
+    if (auto tooLong = nameTooLong(to))
+        return tooLong;
     // Without MOVEFILE_REPLACE_EXISTING the move fails on any existing entry.
     if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(), MOVEFILE_WRITE_THROUGH))
         return lastError();

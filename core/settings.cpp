@@ -2,28 +2,17 @@
 
 #include "filewriter.h"
 #include "readfile.h"
+#include "windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace triptona {
 
 namespace {
-
-// kombi.ini is stored in Windows-1252 (0x80..0x9F are the Windows letters,
-// not Latin-1 control codes).
-constexpr const char* kCodePage = "windows-1252";
-
-QString decode1252(QByteArrayView bytes) {
-    QStringDecoder decoder(kCodePage);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder(bytes);
-}
 
 // The text of kombi.ini as the program or another editor saved it. A UTF-8
 // byte-order mark is skipped. The text is taken as UTF-8 only when it holds at
@@ -43,14 +32,7 @@ QString decodeIniText(QByteArrayView bytes) {
         if (!utf8.hasError())
             return text;
     }
-    return decode1252(bytes);
-}
-
-QByteArray encode1252(const QString& text) {
-    QStringEncoder encoder(kCodePage);
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder(text);
+    return decodeWindows1252(bytes);
 }
 
 QString sectionName(const QString& line) {
@@ -191,7 +173,7 @@ QByteArray IniFile::toBytes() const {
     QString text = lines_.join(QStringLiteral("\r\n"));
     if (!lines_.isEmpty() && endsWithNewline_)
         text += QStringLiteral("\r\n");
-    return encode1252(text);
+    return encodeWindows1252(text);
 }
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {

@@ -4,15 +4,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+extern Q_CORE_EXPORT int qt_ntfs_permission_lookup; // Qt's switch for reading access rights
+#endif
+
 namespace triptona {
 
 namespace {
-// The program's own folder inside the user's settings and data locations.
-#ifdef Q_OS_WIN
-constexpr const char* kUserFolderName = "Triptona";
-#else
-constexpr const char* kUserFolderName = "triptona";
-#endif
 
 constexpr std::array<SlotInfo, 3> kSlots{{
     {"ILDocumentImage2", "AdvPopupMenu4", "links.jpg"},
@@ -63,6 +61,19 @@ ProgramFolders ProgramFolders::installed(const QString& dataDir, const QString& 
     return {withTrailingDelimiter(dataDir), own(configHome), own(dataHome)};
 }
 
+bool isWritableFolder(const QString& dir) {
+#ifdef Q_OS_WIN
+    // Without this Qt answers from the read-only attribute alone, and a folder
+    // under "C:\Program Files" looks writable to every user.
+    ++qt_ntfs_permission_lookup;
+    const bool writable = QFileInfo(dir).isWritable();
+    --qt_ntfs_permission_lookup;
+    return writable;
+#else
+    return QFileInfo(dir).isWritable();
+#endif
+}
+
 FolderMode folderMode(bool installMarkerPresent, bool programDirWritable) {
     return installMarkerPresent || !programDirWritable ? FolderMode::Installed
                                                        : FolderMode::Portable;
@@ -76,7 +87,7 @@ QString installMarkerFile(const QString& appDir) {
 ProgramFolders locateProgramFolders(const QString& appDir) {
     const QFileInfo markerFile(installMarkerFile(appDir));
     const bool marker = markerFile.isFile();
-    if (folderMode(marker, QFileInfo(appDir).isWritable()) == FolderMode::Portable)
+    if (folderMode(marker, isWritableFolder(appDir)) == FolderMode::Portable)
         return ProgramFolders::portable(appDir);
 
 #ifdef Q_OS_WIN

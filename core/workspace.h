@@ -58,7 +58,18 @@ struct ProgramFolders {
     bool operator==(const ProgramFolders&) const = default;
 };
 
+// The program's own folder inside the user's settings and data locations.
+#ifdef Q_OS_WIN
+inline constexpr const char* kUserFolderName = "Triptona";
+#else
+inline constexpr const char* kUserFolderName = "triptona";
+#endif
+
 enum class FolderMode { Portable, Installed };
+
+// Whether the user may create files in dir (on Windows by the folder's access
+// rights, not only its read-only attribute).
+bool isWritableFolder(const QString& dir);
 
 // Installed when the install left its marker (this holds for root too, who may
 // write anywhere) or the program's folder cannot be written; portable otherwise.

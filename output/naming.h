@@ -34,12 +34,19 @@ QString storedFileName(const QString& alias, const QString& middle, int n);
 // the part is safe.
 QString fileNamePartProblem(const QString& part);
 
+// The alias begins every stored name, and the output folder may be shared
+// with Windows: besides fileNamePartProblem it must not be a Windows device
+// name (CON, PRN, AUX, NUL, COM0..COM9, LPT0..LPT9, also with ¹ ² ³, in any letter case) up to
+// its first dot ("aux.txt" names the device there too), and must not end in
+// a dot or a blank. Returns the problem in words or an empty text.
+QString aliasProblem(const QString& alias);
+
 // The refusal for an unsafe alias or field; `what` names it ("Der Petrovia-Alias").
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem);
 
 // The one check before a picture is stored under alias and data: the
-// refusal (unsafeNameMessage) for the first of alias, genus, species,
-// locality and size whose fileNamePartProblem is not empty, or an empty text
+// refusal (unsafeNameMessage) for the first of alias (aliasProblem), genus,
+// species, locality and size (fileNamePartProblem) with a problem, or an empty text
 // when all are safe. Empty fields are safe, so SpecimenData{} checks the
 // alias alone.
 QString saveNameRefusal(const QString& alias, const SpecimenData& data);

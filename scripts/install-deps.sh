@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, quietly and only once.
-# Usage: scripts/install-deps.sh [run|test|bench|fuzz|package|screenshot]...
+# Usage: scripts/install-deps.sh [run|test|bench|fuzz|package|screenshot|windows]...
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
@@ -12,6 +12,7 @@ declare -A extra=(
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
   [screenshot]="xvfb xauth imagemagick"
+  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip xvfb xauth imagemagick xdotool"
 )
 
 wanted=("${base[@]}")

@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace triptona;
 using namespace triptona::test;
@@ -173,11 +177,22 @@ TEST_F(ForecastWindow, FollowsSharpenAndReload) {
 TEST_F(ForecastWindow, TwoQuickChangesEndWithTheLastSettings) {
     compose();
     ASSERT_NE(settledForecast(), nullptr);
+    // The first change's forecast is held until the second change has come,
+    // however fast the machine computes it.
+    QSemaphore gate;
+    const auto openGate = qScopeGuard([&] { gate.release(10); });
+    std::atomic<int> started{0};
+    window->forecaster().setRenderFunction([&](const output::ExportInput& input) {
+        if (started++ == 0)
+            gate.acquire();
+        return output::renderExport(input);
+    });
     auto& page = window->settingsPage();
     choose(page.outputWidthList(), 1);
-    // The first change's forecast is under way when the second comes.
-    ASSERT_TRUE(waitUntil([&] { return line() == output::kForecastPending; }));
+    ASSERT_TRUE(waitUntil([&] { return started == 1; }));
+    EXPECT_EQ(line(), output::kForecastPending);
     choose(page.sizeLimitList(), 3);
+    gate.release();
     const output::Forecast* forecast = settledForecast();
     ASSERT_NE(forecast, nullptr);
     EXPECT_EQ(forecast->input.params.edge, 525);

@@ -81,10 +81,10 @@ TEST(MainWindow, FrameAsDesigned) {
     }
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO in a bitmap's place has no writer: the tab stays without a picture
 // instead of the window waiting on it.
 TEST(MainWindow, FifoInABitmapsPlaceLeavesTheTabWithoutAPicture) {
+#ifdef Q_OS_UNIX
     TempDir app;
     copyBitmaps(app, {"notloaded.bmp", "ready.bmp"});
     test::makeFifo(app.file("loaded.bmp"));
@@ -101,8 +101,10 @@ TEST(MainWindow, FifoInABitmapsPlaceLeavesTheTabWithoutAPicture) {
     EXPECT_TRUE(*shown);
     window.showSlotState(Slot::Middle, SlotState::Ready);
     EXPECT_FALSE(pager->tabIcon(middle).isNull());
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
     TempDir app;

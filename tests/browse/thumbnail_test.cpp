@@ -33,13 +33,20 @@ TEST(ThumbnailCache, BucketsAndNamesFollowTheThumbnailRules) {
     for (const auto& c : cases)
         EXPECT_EQ(ThumbnailCache::bucketFor(c.edge), c.bucket) << c.edge;
 
-    // The freedesktop thumbnail standard's own example: MD5 of the file URI.
     const ThumbnailCache cache("/cache");
+#ifdef Q_OS_WIN
+    // An absolute path has a drive there, and the URI keeps it.
+    EXPECT_EQ(cache.thumbnailPath("C:/Users/Jens/me.png", 128),
+              "/cache/normal/3afb6785c9ec2fd0f599aadc33c0d903.png");
+    EXPECT_EQ(ThumbnailCache::uriOf("C:/a b/ä.jpg"), QByteArray("file:///C:/a%20b/%C3%A4.jpg"));
+#else
+    // The freedesktop thumbnail standard's own example: MD5 of the file URI.
     EXPECT_EQ(cache.thumbnailPath("/home/jens/photos/me.png", 128),
               "/cache/normal/c6ee772d9e49320e97ec29a7eb5b1697.png");
-    EXPECT_EQ(cache.thumbnailPath("/x/y.jpg", 1024).section('/', 2, 2), "xx-large");
     // Blanks and umlauts are percent-encoded in the URI.
     EXPECT_EQ(ThumbnailCache::uriOf("/a b/ä.jpg"), QByteArray("file:///a%20b/%C3%A4.jpg"));
+#endif
+    EXPECT_EQ(cache.thumbnailPath("/x/y.jpg", 1024).section('/', 2, 2), "xx-large");
 }
 
 TEST(ThumbnailCache, DefaultFollowsXdgCacheHome) {
@@ -145,10 +152,10 @@ TEST(Thumbnailer, CacheEntryLargerThanItsBucketIsNotRead) {
     EXPECT_NE(thumb->pixel(100, 50), QColor(Qt::magenta).rgb());
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO has no writer: neither a picture nor a cache entry that is one may
 // hold up the thumbnail thread.
 TEST(Thumbnailer, FifosAreNotWaitedOn) {
+#ifdef Q_OS_UNIX
     TempDir pictures;
     TempDir cacheDir;
     const ThumbnailCache cache(cacheDir.path() + "/thumbnails");
@@ -171,8 +178,10 @@ TEST(Thumbnailer, FifosAreNotWaitedOn) {
     ASSERT_TRUE(cached.has_value());
     ASSERT_TRUE(cached->ok()) << cached->message().toStdString();
     EXPECT_EQ(cached->value().size(), QSize(200, 100));
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 TEST(Thumbnailer, CacheThatCannotBeWrittenIsIgnored) {
     TempDir pictures;
@@ -221,8 +230,10 @@ TEST(ThumbnailCache, AFailedStoreKeepsTheOldEntry) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray old = file.readAll();
     file.close();
+#ifdef Q_OS_UNIX // Windows files carry no such permission bits
     EXPECT_EQ(QFile::permissions(stored) & 0x7077,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
 
     thumb.fill(Qt::blue);
     {

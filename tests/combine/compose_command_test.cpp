@@ -259,9 +259,9 @@ TEST_F(ComposeCommand, UnreadableSingleImageIsNoComposition) {
     EXPECT_FALSE(run.err.contains(deletionQuestionText())) << run.err.toStdString();
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO given as a picture has no writer: copying it would wait forever.
 TEST_F(ComposeCommand, FifoInputIsRefusedWithoutWaiting) {
+#ifdef Q_OS_UNIX
     const QString fifo = tmp.file("x.jpg");
     test::makeFifo(fifo);
     const QString middle = photo("m.jpg", 800, 600);
@@ -272,8 +272,10 @@ TEST_F(ComposeCommand, FifoInputIsRefusedWithoutWaiting) {
     EXPECT_EQ(run->code, 1);
     EXPECT_TRUE(run->err.contains(QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo)))
         << run->err.toStdString();
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 } // namespace
 } // namespace triptona::combine

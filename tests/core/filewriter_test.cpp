@@ -130,6 +130,10 @@ TEST(FileWriter, RealFailuresNameTheReason) {
 }
 
 TEST(FileWriter, KeepsPermissionsAndWritesThroughALink) {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "Windows files carry no owner/group/other permission bits, and making a "
+                    "symbolic link needs a right normal users lack";
+#endif
     TempDir dir;
     const QString target = dir.file("kombi.ini");
     dir.write("kombi.ini", "old");

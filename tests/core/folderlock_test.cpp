@@ -9,6 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 using namespace triptona;
@@ -20,10 +25,28 @@ namespace {
 // Moves the lock file's modification time a day back: an old lock is not
 // stale as long as its owner runs.
 void ageLockFile(const QString& folder) {
+#ifdef Q_OS_WIN
+    // The holder keeps the lock file open without sharing writes; its times
+    // can still be set through a handle that asks for the attributes alone.
+    const std::wstring name = QDir::toNativeSeparators(lockFilePath(folder)).toStdWString();
+    HANDLE lock = CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE) << GetLastError();
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 24ULL * 3600 * 10000000; // a day in 100 ns steps
+    const FILETIME dayAgo{t.LowPart, t.HighPart};
+    const bool set = SetFileTime(lock, nullptr, nullptr, &dayAgo);
+    CloseHandle(lock);
+    ASSERT_TRUE(set);
+#else
     QFile lock(lockFilePath(folder));
     ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addDays(-1),
                                  QFileDevice::FileModificationTime));
+#endif
 }
 
 } // namespace

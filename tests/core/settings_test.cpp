@@ -180,10 +180,10 @@ TEST(SettingsStore, AFileThatCannotBeWrittenGivesTheMessageWithItsName) {
     EXPECT_FALSE(missing.writeInt(keys::kThb, keys::kSize, 1).ok());
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO under the settings file's name holds up neither the start nor a
 // setting's change: read as no settings, not replaced by a write.
 TEST(SettingsStore, AFifoInPlaceOfTheFileIsNotWaitedOn) {
+#ifdef Q_OS_UNIX
     TempDir dir;
     const QString path = dir.file("kombi.ini");
     test::makeFifo(path);
@@ -198,8 +198,10 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsNotWaitedOn) {
     ASSERT_TRUE(written.has_value());
     EXPECT_FALSE(*written);
     EXPECT_FALSE(QFileInfo(path).isFile());
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 // The reasons a user can act on follow the program's text; the file keeps
 // its old bytes.

@@ -221,11 +221,12 @@ TEST(Startup, InstalledProgramKeepsSettingsAndWorkspaceInTheUsersFolders) {
     // First run: both folders made with their parents, still no settings file.
     EXPECT_FALSE(outcome.settingsFileExisted);
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
-    EXPECT_TRUE(QFileInfo(user.configHome() + "/triptona").isDir());
-    EXPECT_TRUE(QFileInfo(user.dataHome() + "/triptona/temp").isDir());
-    EXPECT_EQ(state.settingsFile(), user.configHome() + "/triptona/kombi.ini");
+    const QString own = QLatin1Char('/') + QLatin1String(kUserFolderName);
+    EXPECT_TRUE(QFileInfo(user.configHome() + own).isDir());
+    EXPECT_TRUE(QFileInfo(user.dataHome() + own + "/temp").isDir());
+    EXPECT_EQ(state.settingsFile(), user.configHome() + own + "/kombi.ini");
     EXPECT_FALSE(QFileInfo::exists(state.settingsFile()));
-    EXPECT_EQ(state.slotFile(Slot::Middle), user.dataHome() + "/triptona/temp/mitte.jpg");
+    EXPECT_EQ(state.slotFile(Slot::Middle), user.dataHome() + own + "/temp/mitte.jpg");
     EXPECT_EQ(state.stateBitmapFile(SlotState::Ready), prefix.path() + "/share/triptona/ready.bmp");
 
     // The first setting written lands in the user's settings folder, and the
@@ -251,8 +252,9 @@ TEST(Startup, UserFolderThatCannotBeCreatedStopsTheStartup) {
             ProgramFolders::installed(home.path(), home.path() + "/config", home.path() + "/data"));
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.message(), "E/A-Fehler: der Ordner " + home.path() +
-                                   "/config/triptona kann nicht angelegt werden");
+        const QString folder = home.path() + "/config/" + QLatin1String(kUserFolderName);
+        EXPECT_EQ(f.message(), "E/A-Fehler: der Ordner " + QDir::toNativeSeparators(folder) +
+                                   " kann nicht angelegt werden");
     }
     EXPECT_TRUE(state.starting);
 }

@@ -66,12 +66,13 @@ TEST(ProgramFolders, InstalledUsesTheUsersFolders) {
     const ProgramFolders f = ProgramFolders::installed(
         "/usr/share/triptona", QString::fromUtf8("/home/mü/.config"), "/home/mü/.local/share/");
     EXPECT_EQ(f.dataDir, "/usr/share/triptona/");
+    const QString own = QLatin1String(kUserFolderName); // "Triptona" on Windows
     EXPECT_EQ(settingsFile(f.settingsDir),
-              QString::fromUtf8("/home/mü/.config/triptona/kombi.ini"));
+              QString::fromUtf8("/home/mü/.config/") + own + "/kombi.ini");
     EXPECT_EQ(slotFile(f.workDir, Slot::Left),
-              QString::fromUtf8("/home/mü/.local/share/triptona/temp/links.jpg"));
+              QString::fromUtf8("/home/mü/.local/share/") + own + "/temp/links.jpg");
     EXPECT_EQ(combinedFile(f.workDir),
-              QString::fromUtf8("/home/mü/.local/share/triptona/temp/komplett.jpg"));
+              QString::fromUtf8("/home/mü/.local/share/") + own + "/temp/komplett.jpg");
 }
 
 TEST(ProgramFolders, LocatedFromTheProgramsFolder) {
@@ -103,8 +104,9 @@ TEST(ProgramFolders, AProgramFolderTheUserCannotWriteCountsAsInstalled) {
     const ProgramFolders located = locateProgramFolders(bin);
     QFile::setPermissions(bin, permissions);
     if (stillWritable)
-        GTEST_SKIP() << "this user may write into any folder (root); the decision itself is "
-                        "covered by ProgramFolders.ModeDecision";
+        GTEST_SKIP() << "this folder stays writable: the user may write anywhere (root), or "
+                        "the system ignores a folder's read-only mark (Windows); the decision "
+                        "itself is covered by ProgramFolders.ModeDecision";
     // No install data folder: the supplied files still lie beside the program.
     EXPECT_EQ(located, ProgramFolders::installed(bin, user.configHome(), user.dataHome()));
 }

@@ -520,10 +520,10 @@ TEST(ImagingBadInput, MissingFileGivesTheFileOpenMessageNamingIt) {
     EXPECT_TRUE(info.message().contains("nirgends.jpg\" kann nicht geöffnet werden"));
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO named like a photo has no writer: opening or reading it the usual
 // way waits forever. Probe and decode refuse it at once, naming it.
 TEST(ImagingBadInput, FifoIsRefusedWithoutWaiting) {
+#ifdef Q_OS_UNIX
     test::TempDir dir;
     const QString fifo = dir.file("x.jpg");
     test::makeFifo(fifo);
@@ -542,5 +542,7 @@ TEST(ImagingBadInput, FifoIsRefusedWithoutWaiting) {
         ASSERT_TRUE(message.has_value());
         EXPECT_EQ(*message, QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo));
     }
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}

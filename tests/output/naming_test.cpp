@@ -100,10 +100,10 @@ TEST(Naming, FailedCopyNamesTheReason) {
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO in the combined file's place has no writer: reading it for the copy
 // would wait forever. It is refused at once, and nothing is created.
 TEST(Naming, FifoSourceIsRefusedWithoutWaiting) {
+#ifdef Q_OS_UNIX
     TempDir dir;
     const QString fifo = dir.file("komplett.jpg");
     test::makeFifo(fifo);
@@ -115,8 +115,10 @@ TEST(Naming, FifoSourceIsRefusedWithoutWaiting) {
     ASSERT_FALSE(stored->ok());
     EXPECT_EQ(stored->message(), QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo));
     EXPECT_TRUE(QDir(out.path()).isEmpty());
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 TEST(Naming, UnsafePartsAreNamed) {
     const struct {
@@ -173,6 +175,40 @@ TEST(Naming, SaveNameRefusalNamesTheFirstUnsafePart) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(saveNameRefusal(c.alias, c.data), c.refusal) << c.refusal.toStdString();
+}
+
+TEST(Naming, AnAliasWindowsWouldTakeForADeviceOrShortenIsRefused) {
+    const QString device = QStringLiteral("ist unter Windows ein Gerätename");
+    const QString ending = QStringLiteral("endet mit einem Punkt oder Leerzeichen");
+    const struct {
+        QString alias;
+        QString problem;
+    } cases[] = {
+        {"CON", device},
+        {"con", device},
+        {"aux.txt", device},
+        {"Nul.x.y", device},
+        {"COM1", device},
+        {"lpt9.jpg", device},
+        {"PRN ", ending},
+        {"Mia.", ending},
+        {"Mia ", ending},
+        {"AUX .txt", device},
+        // Only the whole stem counts, and the folder check still comes first.
+        {"Conny", ""},
+        {"COM10", ""},
+        {"LPT", ""},
+        {"Mia.Muster", ""},
+        {"AUXx.txt", ""},
+        {"COM\u00B9", device},
+        {"a/b", fileNamePartProblem("a/b")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(aliasProblem(c.alias), c.problem) << c.alias.toStdString();
+    // The refusal names the alias; the same texts stay allowed in the other fields.
+    EXPECT_EQ(saveNameRefusal("aux.txt", {"Ammonit", "sp.", "", ""}),
+              unsafeNameMessage("Der Petrovia-Alias", "aux.txt", device));
+    EXPECT_EQ(saveNameRefusal("Mia", {"CON", "sp.", "Nul ", ""}), "");
 }
 
 TEST(Naming, DotNamesAndInvisibleControlsAreRefused) {

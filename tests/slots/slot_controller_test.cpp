@@ -137,10 +137,10 @@ TEST(SlotController, APhotoThatCannotBeLoadedIsReportedAndChangesNothing) {
     }
 }
 
-#ifdef Q_OS_UNIX
 // A FIFO named like a photo is a file that cannot be read: the load keeps the
 // picture as for any unreadable file, and does not wait on it.
 TEST(SlotController, LoadOfAFifoKeepsThePictureWithoutWaiting) {
+#ifdef Q_OS_UNIX
     test::SlotWorld w;
     w.view(Slot::Middle).replacePicture(positionPicture(50, 40));
     test::makeFifo(w.photo("x.jpg"));
@@ -158,8 +158,10 @@ TEST(SlotController, LoadOfAFifoKeepsThePictureWithoutWaiting) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(notRegularFileMessage(w.photo("x.jpg"))))
         << shown[0].toStdString();
-}
+#else
+    GTEST_SKIP() << test::kNoFifos;
 #endif
+}
 
 TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     test::SlotWorld w;

@@ -1,11 +1,18 @@
 #pragma once
 // FIFOs under picture names, and a deadline for operations that must not wait
-// on them. POSIX only: callers guard their tests with #ifdef Q_OS_UNIX.
+// on them. POSIX only: a test that needs them runs its body under
+// #ifdef Q_OS_UNIX and skips with kNoFifos elsewhere.
 
 #include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+namespace triptona::test {
+// Why a FIFO test is skipped on Windows.
+inline constexpr const char* kNoFifos =
+    "Windows has no FIFOs among files (its named pipes live apart, under \\\\.\\pipe\\)";
+} // namespace triptona::test
 
 #ifdef Q_OS_UNIX
 #include <chrono>

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Cross-builds Triptona for 64-bit Windows and packs the portable folder:
+#   build/windows/triptona-1.0-windows-x64.zip
+# holding triptona.exe, triptona-cli.exe, the Qt and runtime DLLs, the
+# platform and style plugins, Qt's German texts and the state bitmaps.
+# Installs what it needs and builds the Windows libraries once
+# (scripts/windows/cache.sh, about 45 minutes the first time). The test
+# programs are built beside the program in build/windows/tree/bin; run them
+# with scripts/windows/test.sh.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cache=$("$root/scripts/windows/cache.sh" | tail -n1)
+qt=$cache/qt-6.4.2
+out=$root/build/windows
+tree=$out/tree
+prefixes="$qt;$cache/libjpeg-turbo;$cache/googletest"
+
+TRIPTONA_WIN_PREFIXES="$prefixes" cmake -S "$root" -B "$tree" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefixes" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DTRIPTONA_BUILD_TESTS=ON >/dev/null
+cmake --build "$tree"
+
+# The portable folder: what the program needs to start on a bare Windows.
+name=triptona-1.0-windows-x64
+stage=$out/$name
+rm -rf "$stage" "$out/$name.zip"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
+cp "$tree/bin/triptona.exe" "$tree/bin/triptona-cli.exe" "$tree"/bin/*.bmp "$stage/"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Concurrent; do
+    cp "$qt/bin/$dll.dll" "$stage/"
+done
+cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+cp "$cache/libjpeg-turbo/bin/libjpeg-62.dll" "$stage/"
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
+    cp "$gcc_dir/$dll" "$stage/"
+done
+cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
+x86_64-w64-mingw32-strip "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+
+(cd "$out" && zip -qr9 "$name.zip" "$name")
+echo "$out/$name.zip ($(du -k "$out/$name.zip" | cut -f1) kB)"
