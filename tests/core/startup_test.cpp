@@ -1,4 +1,5 @@
 #include "core/startup.h"
+#include "core/windows1252.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
@@ -110,6 +111,32 @@ TEST(Startup, DirectoryChecks) {
         EXPECT_FALSE(state.settings.alwaysEqualiseHeights) << c.name;
         EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x")) << c.name;
     }
+}
+
+TEST(Startup, StoredWindowsFoldersWithDriveBlankAndUmlautAreTaken) {
+#ifndef Q_OS_WIN
+    GTEST_SKIP() << "drive letters and backslash separators exist only on Windows";
+#else
+    TempDir app;
+    TempDir home;
+    const QString in = home.path() + QString::fromUtf8("/Jürgen/Mein Ordner");
+    const QString out = home.path() + QString::fromUtf8("/Jürgen/Ausgabe ä");
+    ASSERT_TRUE(QDir().mkpath(in));
+    ASSERT_TRUE(QDir().mkpath(out));
+    // As a Windows program stores them: drive, backslashes, Windows-1252.
+    ASSERT_TRUE(QDir::toNativeSeparators(in).contains(":\\"));
+    app.write("kombi.ini",
+              "[directories]\r\nin=" + encodeWindows1252(QDir::toNativeSeparators(in) + "\\") +
+                  "\r\nout=" + encodeWindows1252(QDir::toNativeSeparators(out)) + "\r\n");
+
+    SharedState state;
+    ScriptedMessages messages;
+    runStartup(state, messages, ProgramFolders::portable(app.path()));
+    EXPECT_TRUE(messages.all().isEmpty()) << messages.all().join('\n').toStdString();
+    EXPECT_TRUE(state.dirsValid);
+    EXPECT_EQ(QFileInfo(state.inDir).canonicalFilePath(), QFileInfo(in).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(state.outDir).canonicalFilePath(), QFileInfo(out).canonicalFilePath());
+#endif
 }
 
 TEST(Startup, RelativeDirectoryTextsFailTheirChecks) {
