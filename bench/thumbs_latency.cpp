@@ -17,8 +17,8 @@
 //   jump80/jump    after Ctrl+End, the last screenful 80 % / fully shown
 //   at1500         share of that screenful shown 1.5 s after Ctrl+End
 //   maxgap         longest user-interface stall from fill() to "jump"
-// then scrolls through the whole list a screenful every 20 ms and back to
-// the end (--all: and waits for every thumbnail), and reports
+// then scrolls through the whole list a screenful every 20 ms to its end (--all: and waits for
+// every thumbnail), and reports
 //   kept           most thumbnail pixmaps held at once
 //   peak           the process's peak resident memory (VmHWM)
 // --visible FILE writes the paths of the jumped-to screenful, one a line,
@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -79,13 +80,18 @@ Figures idle(int ms) {
     return f;
 }
 
-Figures measure(const QString& dir, int edge, QSize window, const ThumbnailCache& cache) {
-    ThumbnailView view(QStringLiteral("thblist1"));
+// The view as the program shows it: cells of edge px in a window of that size.
+void showView(ThumbnailView& view, int edge, QSize window, const ThumbnailCache& cache) {
     view.setThumbnailCache(cache);
     view.setThumbnailEdge(edge);
     view.resize(window);
     view.show();
     QApplication::processEvents();
+}
+
+Figures measure(const QString& dir, int edge, QSize window, const ThumbnailCache& cache) {
+    ThumbnailView view(QStringLiteral("thblist1"));
+    showView(view, edge, window, cache);
 
     Figures f;
     QElapsedTimer clock;
@@ -192,11 +198,7 @@ template <class Done> double runUntil(const QElapsedTimer& clock, int limitMs, D
 FolderFigures measureFolder(const QString& dir, int edge, QSize window, const ThumbnailCache& cache,
                             bool waitForAll, const QString& visibleList) {
     ThumbnailView view(QStringLiteral("thblist1"));
-    view.setThumbnailCache(cache);
-    view.setThumbnailEdge(edge);
-    view.resize(window);
-    view.show();
-    QApplication::processEvents();
+    showView(view, edge, window, cache);
 
     FolderFigures f;
     QElapsedTimer clock;
@@ -243,12 +245,15 @@ FolderFigures measureFolder(const QString& dir, int edge, QSize window, const Th
                 out.write((view.filePath(view.thumbnails().nameAt(r)) + '\n').toUtf8());
     }
 
-    // A fast scroll through the whole list and back to its end.
+    // A fast scroll through the whole list, a screenful every 20 ms, as the
+    // scroll bar moves it (Page Down stops short of the end at some heights).
+    QScrollBar* bar = view.verticalScrollBar();
     QElapsedTimer tour;
     tour.start();
-    pressKey(view, Qt::Key_Home, Qt::ControlModifier);
-    while (view.lastVisibleRow() < f.count - 1) {
-        pressKey(view, Qt::Key_PageDown);
+    bar->setValue(bar->minimum());
+    runUntil(clock, 20, [] { return false; });
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
         runUntil(clock, 20, [] { return false; });
     }
     runUntil(clock, 60000, [&] { return shownShare(view) >= 1.0; });
