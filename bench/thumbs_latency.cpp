@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 using namespace triptona::browse;
 
@@ -55,28 +56,64 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// A 10 ms timer on the user-interface thread: from start() until pause(),
+// the longest gap between two ticks (how long the thread was blocked) and the
+// gaps over 50 ms. onTick, when given, runs at every tick until stop().
+class StallWatch {
+public:
+    explicit StallWatch(std::function<void()> onTick = {}) : onTick_(std::move(onTick)) {
+        ticker_.setTimerType(Qt::PreciseTimer);
+        ticker_.setInterval(10);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        measuring_ = true;
+        ticker_.start();
+    }
+    void pause() { measuring_ = false; }
+    void stop() { ticker_.stop(); }
+    double elapsedMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
+    double maxGap() const { return maxGap_; }
+    int over50() const { return over50_; }
+
+private:
+    void tick() {
+        const qint64 now = clock_.nsecsElapsed();
+        if (measuring_) {
+            const double gap = static_cast<double>(now - last_) / 1e6;
+            maxGap_ = std::max(maxGap_, gap);
+            if (gap > 50)
+                ++over50_;
+        }
+        last_ = now;
+        if (onTick_)
+            onTick_();
+    }
+    std::function<void()> onTick_;
+    QTimer ticker_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    bool measuring_ = false;
+    double maxGap_ = 0;
+    int over50_ = 0;
+};
+
 // A 10 ms timer for ms milliseconds with nothing else to do.
 Figures idle(int ms) {
-    Figures f;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(10);
     QEventLoop loop;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        const double gap = static_cast<double>(now - last) / 1e6;
-        f.maxGap = std::max(f.maxGap, gap);
-        if (gap > 50)
-            ++f.over50;
-        last = now;
-        if (now > qint64(ms) * 1000000)
+    StallWatch* self = nullptr;
+    StallWatch watch([&] {
+        if (self->elapsedMs() > ms)
             loop.quit();
     });
-    ticker.start();
+    self = &watch;
+    watch.start();
     loop.exec();
+    Figures f;
+    f.maxGap = watch.maxGap();
+    f.over50 = watch.over50();
     return f;
 }
 
@@ -95,21 +132,7 @@ Figures measure(const QString& dir, int edge, QSize window, const ThumbnailCache
 
     Figures f;
     QElapsedTimer clock;
-    qint64 lastTick = 0;
-    bool measuring = false;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (measuring) {
-            const double gap = static_cast<double>(now - lastTick) / 1e6;
-            f.maxGap = std::max(f.maxGap, gap);
-            if (gap > 50)
-                ++f.over50;
-        }
-        lastTick = now;
-    });
+    StallWatch watch;
 
     QEventLoop loop;
     int visibleLeft = -1;
@@ -133,12 +156,12 @@ Figures measure(const QString& dir, int edge, QSize window, const ThumbnailCache
     for (int r = 0; r < f.count; ++r)
         if (view.visualRect(view.model()->index(r, 0)).intersects(view.viewport()->rect()))
             ++visibleLeft;
-    lastTick = clock.nsecsElapsed();
-    measuring = true;
-    ticker.start();
+    watch.start();
     if (f.count > 0)
         loop.exec();
-    ticker.stop();
+    watch.stop();
+    f.maxGap = watch.maxGap();
+    f.over50 = watch.over50();
     f.uiCpu = threadCpuMs() - cpuStart;
     return f;
 }
@@ -202,27 +225,14 @@ FolderFigures measureFolder(const QString& dir, int edge, QSize window, const Th
 
     FolderFigures f;
     QElapsedTimer clock;
-    qint64 lastTick = 0;
-    bool measuring = false;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (measuring)
-            f.maxGap = std::max(f.maxGap, static_cast<double>(now - lastTick) / 1e6);
-        lastTick = now;
-        f.kept = std::max(f.kept, view.thumbnails().keptThumbnails());
-    });
+    StallWatch watch([&] { f.kept = std::max(f.kept, view.thumbnails().keptThumbnails()); });
 
     clock.start();
     view.fill(dir);
     f.list = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     f.count = view.pictureCount();
     view.selectFirstPicture(); // as the program does after listing
-    lastTick = clock.nsecsElapsed();
-    measuring = true;
-    ticker.start();
+    watch.start();
     f.first80 = runUntil(clock, 60000, [&] { return shownShare(view) >= 0.8; });
     f.first = runUntil(clock, 60000, [&] { return shownShare(view) >= 1.0; });
 
@@ -236,7 +246,8 @@ FolderFigures measureFolder(const QString& dir, int edge, QSize window, const Th
     f.jump80 = runUntil(sinceJump, 60000, [&] { return shownShare(view) >= 0.8; });
     f.jump = runUntil(sinceJump, 60000, [&] { return shownShare(view) >= 1.0; });
     runUntil(sinceJump, 2000, [&] { return f.at1500 >= 0; });
-    measuring = false;
+    watch.pause();
+    f.maxGap = watch.maxGap();
 
     if (!visibleList.isEmpty()) {
         QFile out(visibleList);
@@ -260,7 +271,7 @@ FolderFigures measureFolder(const QString& dir, int edge, QSize window, const Th
     if (waitForAll)
         runUntil(clock, 30 * 60000, [&] { return view.thumbnailsPending() == 0; });
     f.tour = static_cast<double>(tour.elapsed());
-    ticker.stop();
+    watch.stop();
     f.kept = std::max(f.kept, view.thumbnails().keptThumbnails());
     f.peakMb = peakResidentMb();
     return f;

@@ -24,7 +24,6 @@ void ThumbnailModel::reset(const QFileInfoList& entries, bool keepUnchanged) {
     for (const QFileInfo& info : entries) {
         names_ << info.fileName();
         Entry fresh;
-        fresh.file = info;
         const auto old = before.constFind(names_.constLast());
         if (old != before.constEnd() && old->bytes == info.size() &&
             old->modified == info.lastModified())
@@ -46,7 +45,7 @@ void ThumbnailModel::setThumbnail(int row, const QPixmap& pixmap) {
     e.state = ThumbnailState::Ready;
     e.pixmap = pixmap;
     e.reason.clear();
-    stamp(e);
+    stamp(row);
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DecorationRole, StateRole});
 }
@@ -60,15 +59,16 @@ void ThumbnailModel::setFailed(int row, const QString& reason) {
     e.state = ThumbnailState::Failed;
     e.pixmap = QPixmap();
     e.reason = reason;
-    stamp(e);
+    stamp(row);
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DecorationRole, Qt::ToolTipRole, StateRole});
 }
 
-void ThumbnailModel::stamp(Entry& entry) {
-    QFileInfo now(entry.file.filePath()); // asks the file system anew
-    entry.bytes = now.size();
-    entry.modified = now.lastModified();
+void ThumbnailModel::stamp(int row) {
+    const QFileInfo now(folder_ + names_.at(row));
+    Entry& e = entries_[static_cast<std::size_t>(row)];
+    e.bytes = now.size();
+    e.modified = now.lastModified();
 }
 
 int ThumbnailModel::dropThumbnailsOutside(int first, int last) {

@@ -64,12 +64,11 @@ private:
         // would wait for as many file queries): the file is asked when its
         // thumbnail or failure arrives, and a refill keeps that result while
         // size and modification time are still the same.
-        QFileInfo file;
         qint64 bytes = -1;
         QDateTime modified;
     };
-    // Notes the file's size and modification time as the result for row arrives.
-    void stamp(Entry& entry);
+    // Notes the size and modification time of row's file as its result arrives.
+    void stamp(int row);
 
     QString folder_;
     QStringList names_;

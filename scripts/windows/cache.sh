@@ -52,56 +52,45 @@ fetch() { # package -> prints the unpacked source folder
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 
-# SIMD as on Linux (nasm assembles it).
-jpeg_options=(-DENABLE_SHARED=ON -DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
-              -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm)
-recipe=$(recipe_of libjpeg-turbo "${jpeg_options[@]}")
-if ! fresh "$jpeg" "$recipe"; then
-    echo "Windows-Bibliotheken: libjpeg-turbo wird gebaut"
-    s=$(fetch libjpeg-turbo)
-    rm -rf "$cache/build-jpeg" "$jpeg"
-    cmake -S "$s" -B "$cache/build-jpeg" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$jpeg" \
-        "${jpeg_options[@]}" >/dev/null
-    cmake --build "$cache/build-jpeg" -j "$jobs" >/dev/null
-    cmake --install "$cache/build-jpeg" >/dev/null
-    echo "$recipe" >"$jpeg/.recipe"
-fi
+# build_part LABEL PACKAGE PREFIX OPTION...: builds the source package with
+# CMake into PREFIX, unless PREFIX already holds the build of this recipe.
+build_part() {
+    local label=$1 package=$2 prefix=$3 name recipe s
+    shift 3
+    name=$(basename "$prefix")
+    recipe=$(recipe_of "$package" "$@")
+    if fresh "$prefix" "$recipe"; then
+        return 0
+    fi
+    echo "Windows-Bibliotheken: $label wird gebaut"
+    s=$(fetch "$package")
+    rm -rf "$cache/build-$name" "$prefix"
+    cmake -S "$s" -B "$cache/build-$name" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+        >"$cache/$name-configure.log"
+    cmake --build "$cache/build-$name" -j "$jobs" >"$cache/$name-build.log"
+    cmake --install "$cache/build-$name" >/dev/null
+    echo "$recipe" >"$prefix/.recipe"
+    rm -rf "$cache/build-$name"
+}
 
-gtest_options=(-DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF)
-recipe=$(recipe_of googletest "${gtest_options[@]}")
-if ! fresh "$gtest" "$recipe"; then
-    echo "Windows-Bibliotheken: GoogleTest wird gebaut"
-    s=$(fetch googletest)
-    rm -rf "$cache/build-gtest" "$gtest"
-    cmake -S "$s" -B "$cache/build-gtest" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$gtest" \
-        "${gtest_options[@]}" >/dev/null
-    cmake --build "$cache/build-gtest" -j "$jobs" >/dev/null
-    cmake --install "$cache/build-gtest" >/dev/null
-    echo "$recipe" >"$gtest/.recipe"
-fi
+# SIMD as on Linux (nasm assembles it).
+build_part libjpeg-turbo libjpeg-turbo "$jpeg" \
+    -DENABLE_SHARED=ON -DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+    -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+
+build_part GoogleTest googletest "$gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 
 # OpenGL stays on: the Windows platform plugin of 6.4.2 does not compile
 # without it (qwindowswindow.cpp uses QOpenGLContext unguarded).
-qt_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-    -DQT_BUILD_BENCHMARKS=OFF -DQT_BUILD_MANUAL_TESTS=OFF
-    -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF)
-recipe=$(recipe_of qt6-base "${qt_options[@]}")
-if ! fresh "$qt" "$recipe"; then
-    echo "Windows-Bibliotheken: Qt 6.4.2 wird gebaut (einmalig, etwa 45 Minuten auf 2 Kernen)"
-    s=$(fetch qt6-base)
-    rm -rf "$cache/build-qt" "$qt"
-    cmake -S "$s" -B "$cache/build-qt" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$qt" \
-        "${qt_options[@]}" >"$cache/qt-configure.log"
-    cmake --build "$cache/build-qt" -j "$jobs" >"$cache/qt-build.log"
-    cmake --install "$cache/build-qt" >/dev/null
-    echo "$recipe" >"$qt/.recipe"
-    rm -rf "$cache/build-qt"
-fi
+build_part "Qt 6.4.2 (einmalig, etwa 45 Minuten auf 2 Kernen)" qt6-base "$qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DQT_BUILD_BENCHMARKS=OFF -DQT_BUILD_MANUAL_TESTS=OFF \
+    -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 
 echo "$cache"
