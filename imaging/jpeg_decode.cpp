@@ -7,17 +7,13 @@
 #include "imaging/codec_internal.h"
 #include "imaging/imaging.h"
 #include "imaging/orientation.h"
+#include "imaging/picture_memory.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cstdlib>
 #include <thread>
 #include <vector>
-
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
 
 namespace triptona::imaging::detail {
 
@@ -163,53 +159,6 @@ boolean onApp1(j_decompress_ptr cinfo) {
 }
 
 QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
-
-// A picture buffer for the decoder to write into. Large pictures on Linux get
-// memory backed by huge pages where the system offers them: a 20-megapixel
-// photo otherwise costs some 20000 page faults as the decoder first touches
-// its 80 MB, which measured about a third of libjpeg's own decoding time.
-QImage pictureBuffer(int width, int height) {
-#if defined(Q_OS_LINUX)
-    constexpr size_t kHugePage = size_t(2) << 20;
-    const size_t bytesPerLine = size_t(width) * 4;
-    const size_t bytes = bytesPerLine * size_t(height);
-    if (bytes >= 4 * kHugePage) {
-        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* memory = std::aligned_alloc(kHugePage, rounded);
-        if (!memory)
-            return {};
-        madvise(memory, rounded, MADV_HUGEPAGE); // a hint; without it plain pages serve
-        return QImage(
-            static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
-            QImage::Format_RGB32, [](void* p) { std::free(p); }, memory);
-    }
-#endif
-    return QImage(width, height, QImage::Format_RGB32);
-}
-
-// Fresh memory costs its first touch: the kernel zeroes each page as the
-// decoder reaches it, some 15 % of a 20-megapixel decode measured beside
-// djpeg (which streams rows and never holds the picture). For large pictures
-// a helper thread asks the kernel to provide the pages ahead of the decoder
-// (MADV_POPULATE_WRITE prepares pages without changing their content), so
-// that the zeroing runs on another core. The helper touches no pixel and is
-// joined before the decode returns. Without the call (older kernels, other
-// systems) the pages arrive on first touch as before.
-std::thread prefaultInBackground(QImage& image) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    if (image.sizeInBytes() >= (qsizetype(16) << 20)) {
-        uchar* base = image.bits();
-        const size_t total = size_t(image.sizeInBytes());
-        return std::thread([base, total] {
-            constexpr size_t kStep = size_t(2) << 20;
-            for (size_t at = 0; at < total; at += kStep)
-                madvise(base + at, std::min(kStep, total - at), MADV_POPULATE_WRITE);
-        });
-    }
-#endif
-    (void)image;
-    return {};
-}
 
 // State of one decode; lives outside the guarded body (see codec_internal.h).
 struct JpegRun {

@@ -8,6 +8,7 @@
 #include "imaging/codec_internal.h"
 #include "imaging/content_bounds.h"
 #include "imaging/imaging.h"
+#include "imaging/picture_memory.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -202,7 +203,7 @@ Picture Picture::filled(int width, int height, QRgb colour) {
     Picture p;
     if (width <= 0 || height <= 0)
         return p;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = detail::pictureBuffer(width, height);
     if (image.isNull())
         return p;
     image.fill(colour | 0xff000000u);
