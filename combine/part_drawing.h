@@ -1,0 +1,35 @@
+#pragma once
+// Drawing the parts of a composition into its canvas: each present part is
+// decoded (DCT-scaled where it will be reduced), brought to its placement's
+// size and copied into its own rectangle of the canvas. Parts may be drawn on
+// worker threads: the rectangles of a layout do not overlap, and a worker
+// touches no state but its part and its rectangle.
+
+#include "combine/layout.h"
+#include "core/result.h"
+#include "imaging/imaging.h"
+
+#include <QString>
+
+#include <array>
+
+namespace triptona::combine {
+
+// The workers composition uses: both cores, never more.
+inline constexpr int kCompositionWorkers = 2;
+
+// Decodes file for a part placed at placement: DCT-scaled to the smallest size
+// that still covers the placement when it will be reduced, else at full size.
+Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
+                                    const PartPlacement& placement);
+
+// Draws every present part of layout into canvas (canvas must have the
+// layout's size). At most `workers` parts (>= 1) are decoded at a time, each
+// held until it is drawn; with one worker everything runs on the calling
+// thread. The pixels do not depend on the number of workers. The first
+// failure in slot order is returned with the message the decoding or
+// resampling gave; the canvas is then incomplete.
+Status drawParts(imaging::Picture& canvas, const std::array<QString, 3>& files,
+                 const SlotSizes& sizes, const Layout& layout, int workers);
+
+} // namespace triptona::combine
