@@ -1,5 +1,6 @@
-// triptona-compose-bench WORKERS RUNS LEFT MIDDLE RIGHT: the parts of a row
-// composition at one common height (the program's rule) drawn into the canvas
+// triptona-compose-bench WORKERS RUNS LEFT MIDDLE RIGHT [--keep]: the parts of
+// a row composition at one common height (the program's rule; with --keep at
+// their own heights, as when the user keeps them) drawn into the canvas
 // as the program draws them, with WORKERS workers, RUNS times. Prints the
 // median and the fastest wall time in milliseconds and a checksum of the
 // canvas, so that runs with different worker counts can be compared. Encoding
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        err << "usage: triptona-compose-bench WORKERS RUNS LEFT MIDDLE RIGHT\n";
+    if (args.size() != 6 && !(args.size() == 7 && args[6] == QLatin1String("--keep"))) {
+        err << "usage: triptona-compose-bench WORKERS RUNS LEFT MIDDLE RIGHT [--keep]\n";
         return 1;
     }
     using namespace triptona;
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
         sizes[i] = {true, info->width, info->height};
     }
     const combine::Preflight p = combine::preflight(sizes, Arrangement::Row, 640);
-    const auto layout = combine::rowLayout(sizes, true, p.targetHeight);
+    const bool equalise = args.size() == 6;
+    const auto layout = combine::rowLayout(sizes, equalise, p.targetHeight);
     if (!layout.ok()) {
         err << layout.message() << "\n";
         return 2;

@@ -149,7 +149,7 @@ void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& plann
         std::array<QString, 3> files;
         for (Slot slot : kAllSlots)
             files[static_cast<std::size_t>(index(slot))] = context_.state.slotFile(slot);
-        // Two parts at a time, each dropped once it is in the canvas.
+        // On both cores; never more than one decoded part beside the canvas.
         must(drawParts(canvas, files, sizes, layout, kCompositionWorkers));
     }
     publish(std::move(canvas), layout.leftPartWidth);

@@ -4,8 +4,9 @@
 #include <QRect>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -65,13 +66,24 @@ void drawEnlarged(Region& region, const QImage& part, const PartPlacement& place
         QRect(-region.offset.x(), -region.offset.y(), placement.width, placement.height), part);
 }
 
-Status drawPart(const CanvasPixels& canvas, const QString& file, const SlotSize& source,
+// A part whose slot file has exactly its placed size, wholly on the canvas,
+// is decoded straight into its rectangle: no picture of its own is held.
+bool decodesInPlace(const SlotSize& source, const PartPlacement& placement, const Region& region) {
+    return source.width == placement.width && source.height == placement.height &&
+           region.offset.isNull() && region.image.width() == placement.width &&
+           region.image.height() == placement.height;
+}
+
+// region's image must not be shared with another QImage: writing through a
+// shared one would copy it instead of writing into the canvas.
+Status drawPart(Region& region, const QString& file, const SlotSize& source,
                 const PartPlacement& placement) {
+    if (decodesInPlace(source, placement, region))
+        return imaging::decodeInto(file, region.image);
     Result<imaging::Picture> decoded = decodePart(file, source, placement);
     if (!decoded.ok())
         return decoded.error();
     imaging::Picture part = std::move(decoded).value();
-    Region region = regionOf(canvas, placement);
     if (part.width() == placement.width && part.height() == placement.height) {
         if (!region.image.isNull())
             copyInto(region, part.image());
@@ -93,6 +105,54 @@ Status drawPart(const CanvasPixels& canvas, const QString& file, const SlotSize&
     return {};
 }
 
+// One part to draw: its rectangle of the canvas and whether it holds a
+// decoded picture of its own while it is drawn.
+struct Job {
+    std::size_t slot = 0;
+    Region region;
+    bool holdsPicture = false;
+    bool taken = false;
+};
+
+// Hands the parts to the workers. Parts that hold a picture go to the calling
+// thread alone, one after the other, so the composition never holds more than
+// one decoded part, as when it drew one part after the other, and its large
+// buffers come from the calling thread's heap as before (a buffer freed on
+// another thread stayed in that thread's malloc arena: 19 MB more at the peak
+// and slower, measured). Parts decoded in place run beside them on the other
+// workers. After a failure only parts earlier in slot order are still drawn:
+// their failure would be the one to report.
+class JobQueue {
+public:
+    explicit JobQueue(std::vector<Job> jobs) : jobs_(std::move(jobs)) {}
+
+    // The next part for this worker, nullptr when none is left for it. The
+    // calling thread takes parts that hold a picture first.
+    Job* take(bool callingThread) {
+        const std::lock_guard lock(mutex_);
+        for (const bool holding : {true, false}) {
+            if (holding && !callingThread)
+                continue;
+            for (Job& job : jobs_)
+                if (!job.taken && job.holdsPicture == holding && job.slot <= lastToDraw_) {
+                    job.taken = true;
+                    return &job;
+                }
+        }
+        return nullptr;
+    }
+
+    void failed(const Job& job) {
+        const std::lock_guard lock(mutex_);
+        lastToDraw_ = std::min(lastToDraw_, job.slot);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Job> jobs_;
+    std::size_t lastToDraw_ = std::numeric_limits<std::size_t>::max();
+};
+
 } // namespace
 
 Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
@@ -109,35 +169,38 @@ Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
 
 Status drawParts(imaging::Picture& canvas, const std::array<QString, 3>& files,
                  const SlotSizes& sizes, const Layout& layout, int workers) {
-    std::vector<std::size_t> present;
-    for (std::size_t i = 0; i < layout.parts.size(); ++i)
-        if (layout.parts[i].present)
-            present.push_back(i);
     QImage& image = canvas.mutableImage();
     const CanvasPixels pixels{image.bits(), image.bytesPerLine(), image.rect()};
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < layout.parts.size(); ++i) {
+        const PartPlacement& placement = layout.parts[i];
+        if (!placement.present)
+            continue;
+        Region region = regionOf(pixels, placement);
+        const bool inPlace = decodesInPlace(sizes[i], placement, region);
+        jobs.push_back({i, std::move(region), !inPlace});
+    }
+    // Helpers only draw parts decoded in place.
+    const auto inPlace = static_cast<std::size_t>(
+        std::count_if(jobs.begin(), jobs.end(), [](const Job& job) { return !job.holdsPicture; }));
+    const std::size_t threads = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(workers, 1)), std::min(jobs.size(), 1 + inPlace));
 
-    // Each worker takes the next part in slot order, so that no more than
-    // `workers` decoded parts exist at a time.
-    // After a failure no further part is taken: every part not yet taken
-    // comes later in slot order, so its result could not be the one reported.
     std::array<Status, 3> results;
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        for (std::size_t k = next++; k < present.size() && !failed; k = next++) {
-            const std::size_t i = present[k];
-            results[i] = drawPart(pixels, files[i], sizes[i], layout.parts[i]);
-            if (!results[i].ok())
-                failed = true;
+    JobQueue queue(std::move(jobs));
+    auto work = [&](bool callingThread) {
+        while (Job* job = queue.take(callingThread)) {
+            results[job->slot] =
+                drawPart(job->region, files[job->slot], sizes[job->slot], layout.parts[job->slot]);
+            if (!results[job->slot].ok())
+                queue.failed(*job);
         }
     };
-    const std::size_t helpers =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), present.size());
     {
-        std::vector<std::jthread> threads;
-        for (std::size_t t = 1; t < helpers; ++t)
-            threads.emplace_back(work);
-        work();
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work, false);
+        work(true);
     }
     for (const Status& status : results)
         if (!status.ok())

@@ -109,7 +109,8 @@ TEST(PartDrawingFailure, FirstFailingPartInSlotOrderIsReported) {
     const QString good = tmp.path() + QStringLiteral("/good.jpg");
     const QString cut = tmp.path() + QStringLiteral("/cut.jpg");
     const QString missing = tmp.path() + QStringLiteral("/missing.jpg");
-    writeJpeg(good, textured(200, 200, 1), 100);
+    // The sizes given to the drawing are the probed ones: every file 1600 x 1600.
+    writeJpeg(good, 1600, 1600);
     // A large picture cut short: its header reads, its decoding fails late.
     const QByteArray whole = jpegOf(1600, 1600, kPlainColour, 100);
     QFile file(cut);
