@@ -1,49 +1,12 @@
 #include "combiner.h"
 
+#include "combine/part_drawing.h"
+
 #include <QFile>
-#include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 
 namespace triptona::combine {
-
-namespace {
-
-// Copies part into canvas at (x, y) in place, cutting what falls outside.
-// The canvas is written directly: a copy of a canvas of 16 megapixels per part
-// would double the memory the composition needs.
-void placeInto(imaging::Picture& canvas, const imaging::Picture& part, int x, int y) {
-    QImage& target = canvas.mutableImage();
-    const QImage& source = part.image();
-    const int left = std::max(0, x);
-    const int top = std::max(0, y);
-    const int right = std::min(target.width(), x + source.width());
-    const int bottom = std::min(target.height(), y + source.height());
-    if (left >= right || top >= bottom)
-        return;
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
-    for (int row = top; row < bottom; ++row) {
-        const auto* from =
-            reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (left - x);
-        auto* to = reinterpret_cast<QRgb*>(target.scanLine(row)) + left;
-        std::memcpy(to, from, bytes);
-    }
-}
-
-// Enlarges part into its rectangle of the canvas in one pass (bilinear, as
-// Qt's smooth scaling enlarges), without an enlarged copy of the part: the
-// copy would be the largest buffer of the composition besides the canvas.
-void drawEnlargedInto(imaging::Picture& canvas, const imaging::Picture& part,
-                      const PartPlacement& placement) {
-    QPainter painter(&canvas.mutableImage());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(placement.x, placement.y, placement.width, placement.height),
-                      part.image());
-}
-
-} // namespace
 
 Status NullCombineViews::loadCombinedFile(const QString& path) {
     const Result<imaging::Picture> decoded = imaging::decode(path);
@@ -163,40 +126,6 @@ void Combiner::combineOnPageOpen(int maxEdge) {
     }
 }
 
-imaging::Picture Combiner::decodePart(Slot slot, const SlotSize& source,
-                                      const PartPlacement& placement) {
-    const QString file = context_.state.slotFile(slot);
-    // A part that will be reduced is decoded with libjpeg's DCT scaling to the
-    // smallest size that still covers its final size; the resampling then hits
-    // the exact size. Every other part is decoded once at full size.
-    imaging::DecodeOptions options;
-    options.minEdge = decodeMinEdge(source, placement);
-    imaging::Picture picture = must(imaging::decode(file, options));
-    // Only rounding could make the scaled picture fall short; then full size.
-    if (options.minEdge > 0 &&
-        (picture.width() < placement.width || picture.height() < placement.height))
-        picture = must(imaging::decode(file));
-    return picture;
-}
-
-void Combiner::placePart(imaging::Picture& canvas, imaging::Picture part,
-                         const PartPlacement& placement) {
-    if (part.width() == placement.width && part.height() == placement.height) {
-        placeInto(canvas, part, placement.x, placement.y);
-        return;
-    }
-    BusyCursor busy(context_.frame);
-    context_.frame.processEvents();
-    if (part.width() <= placement.width && part.height() <= placement.height) {
-        if (part.isEmpty())
-            throw Failure(imaging::kEmptyImageMessage);
-        drawEnlargedInto(canvas, part, placement);
-        return;
-    }
-    part = must(imaging::resample(part, placement.width, placement.height));
-    placeInto(canvas, part, placement.x, placement.y);
-}
-
 void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& planned) {
     // Refused before anything is decoded or allocated: a part or the canvas
     // would exceed the pixel cap.
@@ -215,12 +144,13 @@ void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& plann
         canvas = imaging::Picture::filled(layout.canvasWidth, layout.canvasHeight);
         if (canvas.isEmpty())
             throw Failure(QStringLiteral("Nicht genügend Arbeitsspeicher"));
-        // One decoded part at a time: placed and dropped before the next is read.
-        for (Slot slot : kAllSlots) {
-            const auto i = static_cast<std::size_t>(index(slot));
-            if (layout.parts[i].present)
-                placePart(canvas, decodePart(slot, sizes[i], layout.parts[i]), layout.parts[i]);
-        }
+        // The busy cursor shows before the parts take the time.
+        context_.frame.processEvents();
+        std::array<QString, 3> files;
+        for (Slot slot : kAllSlots)
+            files[static_cast<std::size_t>(index(slot))] = context_.state.slotFile(slot);
+        // On both cores; never more than one decoded part beside the canvas.
+        must(drawParts(canvas, files, sizes, layout, kCompositionWorkers));
     }
     publish(std::move(canvas), layout.leftPartWidth);
 }

@@ -92,8 +92,6 @@ public:
 private:
     SlotSizes probeSlotFiles() const;
     void composeLayout(const SlotSizes& sizes, const Result<Layout>& planned);
-    imaging::Picture decodePart(Slot slot, const SlotSize& source, const PartPlacement& placement);
-    void placePart(imaging::Picture& canvas, imaging::Picture part, const PartPlacement& placement);
     // Writes CombinedFile; only when that succeeded does the view show the
     // canvas and leftPartWidth become the canvas's.
     void publish(imaging::Picture canvas, int leftPartWidth);

@@ -107,6 +107,13 @@ QString jpegMessage(const Session& s);
 // turned upright by its EXIF orientation); the message says what failed.
 Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options);
 
+// Decodes a JPEG at full size into target (see imaging::decodeInto).
+Status decodeJpegInto(const Input& in, QImage& target, const DecodeOptions& options);
+
+// Copies picture into target, which must have its size (else a message naming
+// both sizes); target is written through scanLine().
+Status copyWhole(const QImage& picture, QImage& target);
+
 // Reads a JPEG's header only, never more than kProbeBudget bytes of a file;
 // width and height as the picture is meant to be seen.
 Result<ProbeInfo> probeJpeg(const Input& in);

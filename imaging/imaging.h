@@ -89,6 +89,14 @@ struct DecodeOptions {
 // size are refused (their size could not be checked against the cap).
 Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
+// Decodes path at full size (options.minEdge and preview are not used) into
+// target, an RGB32 image of the upright picture's size, for example a view of
+// one rectangle of a larger picture (QImage over its memory; target is written
+// through bits()). A JPEG that needs no turning is decoded into target's rows
+// with no picture of its own; anything else is decoded as by decode() and
+// copied. A picture of another size is an error. After an error target's
+// pixels are undefined.
+Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options = {});
 
 struct EncodeOptions {
     int quality = 100; // 1..100

@@ -171,6 +171,10 @@ struct JpegRun {
     std::vector<JSAMPLE> cmykRows;
     std::vector<uchar> exif = std::vector<uchar>(size_t(kExifKeep));
     QImage image;
+    // The caller's picture to decode into, when it has the decoded size and
+    // nothing is to be turned; then image stays null.
+    QImage* target = nullptr;
+    bool intoTarget = false;
     std::thread prefault;
     bool created = false;
 
@@ -283,10 +287,17 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     const JDIMENSION height = cinfo.output_height;
     run.session.width = width;
     run.session.height = height;
-    run.image = pictureBuffer(int(width), int(height));
-    if (run.image.isNull())
-        leave(common, Abort::OutOfMemory);
-    run.prefault = prefaultInBackground(run.image);
+    run.intoTarget = run.target && run.session.orientation == 1 &&
+                     run.target->width() == int(width) && run.target->height() == int(height);
+    if (!run.intoTarget) {
+        run.image = pictureBuffer(int(width), int(height));
+        if (run.image.isNull())
+            leave(common, Abort::OutOfMemory);
+        run.prefault = prefaultInBackground(run.image);
+    }
+    QImage& out = run.intoTarget ? *run.target : run.image;
+    uchar* const outBits = out.bits();
+    const size_t outStride = size_t(out.bytesPerLine());
 
     // Several rows per call let libjpeg upsample straight into the picture.
     constexpr JDIMENSION kRows = 16;
@@ -298,12 +309,13 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
         const JDIMENSION count = std::min(kRows, height - first);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = cmyk ? run.cmykRows.data() + size_t(i) * width * 4
-                           : run.image.scanLine(int(first + i));
+                           : outBits + size_t(first + i) * outStride;
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, count);
         if (cmyk) {
             for (JDIMENSION i = 0; i < got; ++i)
-                cmykToRgb32(rows[i], reinterpret_cast<QRgb*>(run.image.scanLine(int(first + i))),
-                            width, cinfo.saw_Adobe_marker);
+                cmykToRgb32(rows[i],
+                            reinterpret_cast<QRgb*>(outBits + size_t(first + i) * outStride), width,
+                            cinfo.saw_Adobe_marker);
         }
     }
     if (dcOnly) {
@@ -345,20 +357,51 @@ QString jpegMessage(const Session& s) {
     return QStringLiteral("JPEG-Datei ist fehlerhaft (%1)").arg(detail);
 }
 
+namespace {
+
+// The decoded picture turned upright; null when the memory for turning was not there.
+QImage uprightImage(const JpegRun& run) {
+    if (run.session.orientation == 1)
+        return run.image;
+    return detail::applyOrientation(run.image, run.session.orientation);
+}
+
+Error outOfMemory(const QImage& image) {
+    return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
+                     .arg(image.width())
+                     .arg(image.height())};
+}
+
+} // namespace
+
 Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options) {
     JpegRun run;
     if (in.file)
         run.buffer.resize(size_t(kDecodeChunk));
     if (!guarded(run.session, [&] { decodeBody(run, in, options); }))
         return Error{jpegMessage(run.session)};
-    if (run.session.orientation == 1)
-        return Picture::fromImage(run.image);
-    QImage upright = detail::applyOrientation(run.image, run.session.orientation);
+    const QImage upright = uprightImage(run);
     if (upright.isNull())
-        return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
-                         .arg(run.image.width())
-                         .arg(run.image.height())};
+        return outOfMemory(run.image);
     return Picture::fromImage(upright);
+}
+
+Status decodeJpegInto(const Input& in, QImage& target, const DecodeOptions& options) {
+    JpegRun run;
+    run.target = &target;
+    if (in.file)
+        run.buffer.resize(size_t(kDecodeChunk));
+    DecodeOptions fullSize = options;
+    fullSize.minEdge = 0;
+    fullSize.preview = false;
+    if (!guarded(run.session, [&] { decodeBody(run, in, fullSize); }))
+        return Error{jpegMessage(run.session)};
+    if (run.intoTarget)
+        return {};
+    const QImage upright = uprightImage(run);
+    if (upright.isNull())
+        return outOfMemory(run.image);
+    return copyWhole(upright, target);
 }
 
 Result<ProbeInfo> probeJpeg(const Input& in) {

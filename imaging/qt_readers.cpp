@@ -16,6 +16,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace triptona::imaging {
@@ -156,15 +157,55 @@ Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
 }
 
 // Puts the file's name in front of a message about its content.
+Error aboutFile(const QString& path, const QString& message) {
+    if (message == kNotAPictureData)
+        return Error{notAPictureMessage(path)};
+    return Error{withFile(path, message)};
+}
+
 template <class T> Result<T> aboutFile(const QString& path, Result<T> result) {
     if (result.ok())
         return result;
-    if (result.message() == kNotAPictureData)
-        return Error{notAPictureMessage(path)};
-    return Error{withFile(path, result.message())};
+    return aboutFile(path, result.message());
+}
+
+Status aboutFile(const QString& path, const Status& status) {
+    if (status.ok())
+        return status;
+    return aboutFile(path, status.message());
+}
+
+// Opens path for decoding; true when it holds a JPEG, read from the start.
+Result<bool> openForDecoding(QFile& file, const QString& path) {
+    if (const Status opened =
+            openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !opened.ok())
+        return Error{opened.message()};
+    if (file.size() == 0)
+        return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
+    char head[2] = {};
+    const bool jpeg = file.read(head, 2) == 2 && looksLikeJpeg(QByteArrayView(head, 2));
+    file.seek(0);
+    return jpeg;
 }
 
 } // namespace
+
+Status detail::copyWhole(const QImage& picture, QImage& target) {
+    if (picture.size() != target.size())
+        return mismatch(target.size(), picture.size());
+    const QImage rgb = picture.format() == QImage::Format_RGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
+                         .arg(picture.width())
+                         .arg(picture.height())};
+    const size_t bytes = size_t(rgb.width()) * sizeof(QRgb);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(target.scanLine(y), rgb.constScanLine(y), bytes);
+    return {};
+}
 
 // ---------------------------------------------------------------------------
 
@@ -258,18 +299,27 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
 
 Result<Picture> decode(const QString& path, const DecodeOptions& options) {
     QFile file;
-    if (const Status opened =
-            openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
-        !opened.ok())
-        return Error{opened.message()};
-    if (file.size() == 0)
-        return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
-    char head[2] = {};
-    const bool jpeg = file.read(head, 2) == 2 && looksLikeJpeg(QByteArrayView(head, 2));
-    file.seek(0);
-    if (jpeg)
+    const Result<bool> jpeg = openForDecoding(file, path);
+    if (!jpeg.ok())
+        return jpeg.error();
+    if (*jpeg)
         return aboutFile(path, decodeJpeg(Input{&file, {}}, options));
     return aboutFile(path, decodeWithQt(file, options));
+}
+
+Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options) {
+    QFile file;
+    const Result<bool> jpeg = openForDecoding(file, path);
+    if (!jpeg.ok())
+        return jpeg.error();
+    if (*jpeg)
+        return aboutFile(path, decodeJpegInto(Input{&file, {}}, target, options));
+    DecodeOptions fullSize = options;
+    fullSize.minEdge = 0;
+    const Result<Picture> decoded = decodeWithQt(file, fullSize);
+    if (!decoded.ok())
+        return aboutFile(path, decoded.message());
+    return aboutFile(path, copyWhole(decoded->image(), target));
 }
 
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) {

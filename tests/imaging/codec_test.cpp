@@ -5,6 +5,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTransform>
 
@@ -220,4 +221,50 @@ TEST(ImagingDecode, LargePictureOwnsItsPixelsAndCopiesOnWrite) {
     const Result<Picture> turned = rotate(*decoded, 90);
     ASSERT_TRUE(turned.ok());
     EXPECT_EQ(turned->image().size(), QSize(1800, 2400));
+}
+
+TEST(ImagingDecodeInto, FillsExactlyItsRectangleOfALargerPictureAsDecodeWould) {
+    const QImage upright = test::blockPicture(5, 3); // 40 x 24
+    test::TempDir dir;
+    dir.write("plain.jpg", encoded(upright));
+    dir.write("turned.jpg", test::withOrientation(encoded(storedFor(upright, 6)), 6, false));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(upright.save(&buffer, "PNG"));
+    }
+    dir.write("plain.png", png);
+    const QRgb outside = qRgb(1, 2, 3);
+    for (const char* name : {"plain.jpg", "turned.jpg", "plain.png"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.file(QString::fromLatin1(name));
+        const Result<Picture> reference = decode(path);
+        ASSERT_TRUE(reference.ok()) << reference.message().toStdString();
+        // A view of the rectangle (7, 5, 40, 24) of a 60 x 40 picture, over its memory.
+        Picture canvas = Picture::filled(60, 40, outside);
+        QImage& pixels = canvas.mutableImage();
+        QImage view(pixels.bits() + 5 * pixels.bytesPerLine() + 7 * 4, 40, 24,
+                    pixels.bytesPerLine(), QImage::Format_RGB32);
+        const Status decoded = decodeInto(path, view);
+        ASSERT_TRUE(decoded.ok()) << decoded.message().toStdString();
+        EXPECT_TRUE(pixels.copy(7, 5, 40, 24) == reference->image());
+        int touchedOutside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (!QRect(7, 5, 40, 24).contains(x, y) && pixels.pixel(x, y) != outside)
+                    ++touchedOutside;
+        EXPECT_EQ(touchedOutside, 0);
+    }
+
+    // A file that is not of the expected size (changed since it was probed),
+    // or not there, is an error naming it.
+    QImage tooSmall(41, 24, QImage::Format_RGB32);
+    const Status mismatch = decodeInto(dir.file("plain.jpg"), tooSmall);
+    ASSERT_FALSE(mismatch.ok());
+    EXPECT_TRUE(mismatch.message().contains("41 x 24") && mismatch.message().contains("40 x 24") &&
+                mismatch.message().contains("plain.jpg"))
+        << mismatch.message().toStdString();
+    const Status missing = decodeInto(dir.file("missing.jpg"), tooSmall);
+    EXPECT_EQ(missing.message(), decode(dir.file("missing.jpg")).message());
 }

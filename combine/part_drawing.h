@@ -1,0 +1,39 @@
+#pragma once
+// Drawing the parts of a composition into its canvas: each present part is
+// decoded (DCT-scaled where it will be reduced, straight into the canvas where
+// it keeps its size), brought to its placement's size and copied into its own
+// rectangle of the canvas. Parts may be drawn on
+// worker threads: the rectangles of a layout do not overlap, and a worker
+// touches no state but its part and its rectangle.
+
+#include "combine/layout.h"
+#include "core/result.h"
+#include "imaging/imaging.h"
+
+#include <QString>
+
+#include <array>
+
+namespace triptona::combine {
+
+// The workers composition uses: both cores, never more.
+inline constexpr int kCompositionWorkers = 2;
+
+// Decodes file for a part placed at placement: DCT-scaled to the smallest size
+// that still covers the placement when it will be reduced, else at full size.
+Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
+                                    const PartPlacement& placement);
+
+// Draws every present part of layout into canvas (canvas must have the
+// layout's size), on `workers` threads (>= 1; the calling thread is one of
+// them). A part whose slot file has its placed size is decoded straight into
+// the canvas; of the other parts, each holding its decoded picture until it is
+// drawn, only one is drawn at a time, so the memory needed beside the canvas
+// is never more than one part's, whatever the number of workers. The pixels do
+// not depend on the number of workers. The first failure in slot order is
+// returned with the message the decoding or resampling gave; the canvas is
+// then incomplete.
+Status drawParts(imaging::Picture& canvas, const std::array<QString, 3>& files,
+                 const SlotSizes& sizes, const Layout& layout, int workers);
+
+} // namespace triptona::combine
