@@ -10,6 +10,9 @@
 #   floor  libjpeg-turbo alone: djpeg of the three slot files, then cjpeg of a
 #          picture of the result's size with our encoder's settings (quality
 #          100, smoothing 5, our chroma sampling)
+# Then the canvas alone (fill, decode, scale and draw of the three parts; no
+# file written) with two workers against one, equalised and kept at their own
+# heights (triptona-compose-bench, one drawing per process).
 # Targets: wall time <= 0.6 x libvips, peak memory <= 0.5 x ImageMagick, wall
 # time <= 1.5 x the floor.
 
@@ -80,4 +83,18 @@ djpeg -outfile /dev/null '$compose_r' && cjpeg -quality 100 -smooth 5 -sample $c
     printf "%-44s | wall/vips %.2f (<= 0.60) %s, mem/convert %.2f (<= 0.50) %s, wall/floor %.2f (<= 1.50) %s\n",
       "compose targets", b[4], (b[4] <= 0.6 ? "kept" : "MISSED"), a[7], (a[7] <= 0.5 ? "kept" : "MISSED"),
       c[4], (c[4] <= 1.5 ? "kept" : "MISSED") }'
+
+  for compose_keep in "" --keep; do
+    compose_two="'$bench_bin/triptona-compose-bench' 2 1 '$compose_l' '$compose_m' '$compose_r' $compose_keep"
+    compose_one="'$bench_bin/triptona-compose-bench' 1 1 '$compose_l' '$compose_m' '$compose_r' $compose_keep"
+    # Whole processes (start-up included) for wall time and peak memory ...
+    compare "canvas 2 workers vs 1${compose_keep:+ (kept)}" "$compose_two" "$compose_one"
+    # ... and the drawing alone, median of 7 inside one process each.
+    compose_ms2=$("$bench_bin/triptona-compose-bench" 2 7 "$compose_l" "$compose_m" "$compose_r" $compose_keep |
+      awk '{ print $6 }')
+    compose_ms1=$("$bench_bin/triptona-compose-bench" 1 7 "$compose_l" "$compose_m" "$compose_r" $compose_keep |
+      awk '{ print $6 }')
+    awk -v a="$compose_ms2" -v b="$compose_ms1" -v n="canvas drawing alone${compose_keep:+ (kept)}" 'BEGIN {
+      printf "%-44s | 2 workers %.0f ms, 1 worker %.0f ms, ratio %.2f\n", n, a, b, a / b }'
+  done
 fi
