@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             err << info.message() << "\n";
             return 2;
         }
-        sizes[i] = {true, info->width, info->height};
+        sizes[i] = {true, info->width, info->height, info->plainJpeg};
     }
     const combine::Preflight p = combine::preflight(sizes, Arrangement::Row, 640);
     const bool equalise = args.size() == 6;

@@ -21,7 +21,7 @@ SlotSizes Combiner::probeSlotFiles() const {
         if (!fileExists(file))
             continue;
         const imaging::ProbeInfo info = must(imaging::probe(file));
-        size = {true, info.width, info.height};
+        size = {true, info.width, info.height, info.plainJpeg};
     }
     return sizes;
 }

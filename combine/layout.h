@@ -26,6 +26,7 @@ struct SlotSize {
     bool present = false;
     int width = 0;
     int height = 0;
+    bool plainJpeg = false; // see imaging::ProbeInfo
 };
 // Left, middle, right (indexed by triptona::index(Slot)).
 using SlotSizes = std::array<SlotSize, 3>;

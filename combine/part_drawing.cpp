@@ -66,12 +66,13 @@ void drawEnlarged(Region& region, const QImage& part, const PartPlacement& place
         QRect(-region.offset.x(), -region.offset.y(), placement.width, placement.height), part);
 }
 
-// A part whose slot file has exactly its placed size, wholly on the canvas,
-// is decoded straight into its rectangle: no picture of its own is held.
+// A part whose slot file is a plain JPEG of exactly its placed size, wholly
+// on the canvas, is decoded straight into its rectangle: no picture of its own
+// is held.
 bool decodesInPlace(const SlotSize& source, const PartPlacement& placement, const Region& region) {
-    return source.width == placement.width && source.height == placement.height &&
-           region.offset.isNull() && region.image.width() == placement.width &&
-           region.image.height() == placement.height;
+    return source.plainJpeg && source.width == placement.width &&
+           source.height == placement.height && region.offset.isNull() &&
+           region.image.width() == placement.width && region.image.height() == placement.height;
 }
 
 // region's image must not be shared with another QImage: writing through a

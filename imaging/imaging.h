@@ -40,6 +40,9 @@ struct ProbeInfo {
     int width = 0; // as the picture is meant to be seen (EXIF orientation applied)
     int height = 0;
     qint64 bytes = 0; // file length
+    // A JPEG stored as it is seen (no EXIF turning): decodeInto writes it
+    // straight into the target, with no picture of its own.
+    bool plainJpeg = false;
 };
 
 // Pictures with more pixels than this are refused before any allocation.

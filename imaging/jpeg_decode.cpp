@@ -414,6 +414,7 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     ProbeInfo info;
     info.width = int(run.cinfo.image_width);
     info.height = int(run.cinfo.image_height);
+    info.plainJpeg = run.session.orientation == 1;
     if (detail::swapsSides(run.session.orientation))
         std::swap(info.width, info.height);
     return info;

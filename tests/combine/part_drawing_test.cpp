@@ -69,7 +69,8 @@ TEST_P(PartDrawingTest, TwoWorkersGiveTheSamePixelsAsOneAtATime) {
         if (c.sizes[i].isEmpty())
             continue;
         writeJpeg(files[i], textured(c.sizes[i].width(), c.sizes[i].height(), int(i)), 100);
-        sizes[i] = {true, c.sizes[i].width(), c.sizes[i].height()};
+        const imaging::ProbeInfo info = imaging::probe(files[i]).value();
+        sizes[i] = {true, info.width, info.height, info.plainJpeg};
     }
     const Result<combine::Layout> layout =
         c.stacked ? combine::stackedLayout(sizes)
@@ -133,18 +134,23 @@ TEST(PartDrawingFailure, FirstFailingPartInSlotOrderIsReported) {
         {{good, cut, missing}, cutMessage},
         {{good, good, missing}, missingMessage},
     };
-    combine::SlotSizes sizes;
-    for (auto& size : sizes)
-        size = {true, 1600, 1600};
-    const Result<combine::Layout> layout = combine::rowLayout(sizes, false, 1600);
-    ASSERT_TRUE(layout.ok());
-    for (const Failing& f : cases)
-        for (int workers : {1, 2}) {
-            imaging::Picture canvas =
-                imaging::Picture::filled(layout->canvasWidth, layout->canvasHeight);
-            const Status drawn = combine::drawParts(canvas, f.files, sizes, *layout, workers);
-            EXPECT_EQ(drawn.message(), f.expected) << "workers " << workers;
-        }
+    // Plain JPEGs are decoded in place, possibly on the second worker; the
+    // others are decoded into pictures of their own on the calling thread.
+    for (const bool plain : {true, false}) {
+        combine::SlotSizes sizes;
+        for (auto& size : sizes)
+            size = {true, 1600, 1600, plain};
+        const Result<combine::Layout> layout = combine::rowLayout(sizes, false, 1600);
+        ASSERT_TRUE(layout.ok());
+        for (const Failing& f : cases)
+            for (int workers : {1, 2}) {
+                imaging::Picture canvas =
+                    imaging::Picture::filled(layout->canvasWidth, layout->canvasHeight);
+                const Status drawn = combine::drawParts(canvas, f.files, sizes, *layout, workers);
+                EXPECT_EQ(drawn.message(), f.expected)
+                    << "workers " << workers << " plain " << plain;
+            }
+    }
 }
 
 } // namespace

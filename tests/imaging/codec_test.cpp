@@ -58,6 +58,7 @@ TEST(ImagingOrientation, EveryTagProbesAndDecodesToTheSameUprightPicture) {
         const Result<ProbeInfo> info = probe(path);
         ASSERT_TRUE(info.ok()) << info.message().toStdString();
         EXPECT_EQ(QSize(info->width, info->height), upright.size());
+        EXPECT_EQ(info->plainJpeg, orientation == 1);
 
         const Result<Picture> picture = decode(path);
         ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
@@ -246,6 +247,7 @@ TEST(ImagingDecodeInto, FillsExactlyItsRectangleOfALargerPictureAsDecodeWould) {
         QImage& pixels = canvas.mutableImage();
         QImage view(pixels.bits() + 5 * pixels.bytesPerLine() + 7 * 4, 40, 24,
                     pixels.bytesPerLine(), QImage::Format_RGB32);
+        EXPECT_EQ(probe(path).value().plainJpeg, QByteArray(name) == "plain.jpg");
         const Status decoded = decodeInto(path, view);
         ASSERT_TRUE(decoded.ok()) << decoded.message().toStdString();
         EXPECT_TRUE(pixels.copy(7, 5, 40, 24) == reference->image());
