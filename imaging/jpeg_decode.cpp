@@ -340,10 +340,7 @@ QString jpegMessage(const Session& s) {
     case Abort::HeaderTooLong:
         return QStringLiteral("JPEG-Kopf nicht in den ersten %1 KiB der Datei gefunden")
             .arg(kProbeBudget / 1024);
-    case Abort::OutOfMemory:
-        return QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
-            .arg(s.width)
-            .arg(s.height);
+    case Abort::OutOfMemory: return outOfMemory(s.width, s.height).message;
     case Abort::None:
     case Abort::Library: break;
     }
@@ -366,12 +363,6 @@ QImage uprightImage(const JpegRun& run) {
     return detail::applyOrientation(run.image, run.session.orientation);
 }
 
-Error outOfMemory(const QImage& image) {
-    return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
-                     .arg(image.width())
-                     .arg(image.height())};
-}
-
 } // namespace
 
 Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options) {
@@ -382,7 +373,7 @@ Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options) {
         return Error{jpegMessage(run.session)};
     const QImage upright = uprightImage(run);
     if (upright.isNull())
-        return outOfMemory(run.image);
+        return outOfMemory(run.image.width(), run.image.height());
     return Picture::fromImage(upright);
 }
 
@@ -400,7 +391,7 @@ Status decodeJpegInto(const Input& in, QImage& target, const DecodeOptions& opti
         return {};
     const QImage upright = uprightImage(run);
     if (upright.isNull())
-        return outOfMemory(run.image);
+        return outOfMemory(run.image.width(), run.image.height());
     return copyWhole(upright, target);
 }
 

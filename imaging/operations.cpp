@@ -3,6 +3,7 @@
 
 #include "imaging/imaging.h"
 #include "imaging/orientation.h"
+#include "imaging/picture_memory.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,14 +18,11 @@
 
 namespace triptona::imaging {
 
+using detail::outOfMemory;
+
 namespace {
 
 Error emptyInput() { return Error{kEmptyImageMessage}; }
-
-Error outOfMemory(qint64 width, qint64 height) {
-    return Error{
-        QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel").arg(width).arg(height)};
-}
 
 Error badSize(qint64 width, qint64 height) {
     return Error{QStringLiteral("Ungültige Bildgröße %1 x %2 Pixel").arg(width).arg(height)};

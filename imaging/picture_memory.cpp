@@ -28,6 +28,11 @@ QImage pictureBuffer(int width, int height) {
     return QImage(width, height, QImage::Format_RGB32);
 }
 
+Error outOfMemory(qint64 width, qint64 height) {
+    return Error{
+        QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel").arg(width).arg(height)};
+}
+
 std::thread prefaultInBackground(QImage& image) {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
     if (image.sizeInBytes() >= (qsizetype(16) << 20)) {

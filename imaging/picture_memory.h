@@ -1,6 +1,8 @@
 #pragma once
 // Memory for large pictures. Internal to the imaging layer.
 
+#include "core/result.h"
+
 #include <QImage>
 
 #include <thread>
@@ -24,5 +26,8 @@ QImage pictureBuffer(int width, int height);
 // the image goes. Without the call (older kernels, other systems) it is not
 // started and the pages arrive on first touch.
 std::thread prefaultInBackground(QImage& image);
+
+// "Nicht genug Arbeitsspeicher für W x H Pixel": a picture that could not be made.
+Error outOfMemory(qint64 width, qint64 height);
 
 } // namespace triptona::imaging::detail

@@ -136,9 +136,7 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
         return mismatch(size, image.size());
     Picture picture = Picture::fromImage(image);
     if (picture.isEmpty())
-        return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
-                         .arg(image.width())
-                         .arg(image.height())};
+        return outOfMemory(image.width(), image.height());
     return picture;
 }
 
@@ -198,9 +196,7 @@ Status detail::copyWhole(const QImage& picture, QImage& target) {
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
-        return Error{QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel")
-                         .arg(picture.width())
-                         .arg(picture.height())};
+        return outOfMemory(picture.width(), picture.height());
     const size_t bytes = size_t(rgb.width()) * sizeof(QRgb);
     for (int y = 0; y < rgb.height(); ++y)
         std::memcpy(target.scanLine(y), rgb.constScanLine(y), bytes);
