@@ -30,6 +30,35 @@ bool passesCharacterRule(const QString& text) {
     return true;
 }
 
+QString firstRefusedCharacter(const QString& text) {
+    for (const char32_t u : text.toUcs4()) {
+        const QString c = QString::fromUcs4(&u, 1);
+        if (!passesCharacterRule(c))
+            return c;
+    }
+    return {};
+}
+
+QString withAsciiUmlauts(const QString& text) {
+    static const std::pair<QChar, const char*> kAscii[] = {
+        {QChar(0xe4), "ae"}, {QChar(0xf6), "oe"}, {QChar(0xfc), "ue"}, {QChar(0xc4), "Ae"},
+        {QChar(0xd6), "Oe"}, {QChar(0xdc), "Ue"}, {QChar(0xdf), "ss"}};
+    QString out = text.normalized(QString::NormalizationForm_C);
+    for (const auto& [umlaut, ascii] : kAscii)
+        out.replace(umlaut, QLatin1String(ascii));
+    // Only umlauts change: a text without any stays exactly as typed.
+    return out == text.normalized(QString::NormalizationForm_C) ? text : out;
+}
+
+QString invalidCharacterMessage(const QString& field, const QString& character) {
+    const QString shown = character == QStringLiteral(" ")
+                              ? QStringLiteral("Leerzeichen")
+                              : QLatin1Char('"') + character + QLatin1Char('"');
+    return QStringLiteral("Ungültiges Zeichen %1 im Feld \"%2\" (nur \"a -> z\", \"A -> Z\", "
+                          "\"0 -> 9\" und \"-\" erlaubt).")
+        .arg(shown, field);
+}
+
 SpecimenField::SpecimenField(QWidget* parent) : QLineEdit(parent) {}
 
 void SpecimenField::focusInEvent(QFocusEvent* event) {
@@ -177,15 +206,39 @@ SpecimenData FileInfoDialog::data() const {
     return {genus_->text(), species_->text(), locality_->text(), size_->text()};
 }
 
+QString FileInfoDialog::fieldName(const SpecimenField* field) const {
+    if (field == genus_)
+        return QStringLiteral("Gattung");
+    if (field == species_)
+        return QStringLiteral("Art");
+    if (field == locality_)
+        return QStringLiteral("Fundort");
+    return QStringLiteral("Größe");
+}
+
 void FileInfoDialog::fieldExit(SpecimenField* field) {
-    refused_ = !passesCharacterRule(field->text());
+    // Names stay ASCII, but "Göttingen" need not be typed again: it becomes
+    // "Goettingen" before the user's eyes.
+    const QString ascii = withAsciiUmlauts(field->text());
+    if (ascii != field->text())
+        field->setText(ascii);
+    const QString refused = firstRefusedCharacter(field->text());
+    refused_ = !refused.isEmpty();
     if (!refused_)
         return;
-    messages_.information(kInvalidCharacterMessage);
+    messages_.information(invalidCharacterMessage(fieldName(field), refused));
     field->setFocus(Qt::OtherFocusReason);
 }
 
 void FileInfoDialog::onSaveClicked() {
+    // Enter saves from the field being typed in, which was never left: its
+    // umlauts are written the ASCII way here (the rest of the rule is not
+    // applied to it, as before).
+    for (SpecimenField* field : {genus_, species_, locality_, size_}) {
+        const QString ascii = withAsciiUmlauts(field->text());
+        if (ascii != field->text())
+            field->setText(ascii);
+    }
     if (genus_->text().isEmpty()) {
         messages_.information(kNoGenusMessage);
         genus_->setFocus(Qt::OtherFocusReason);
@@ -206,9 +259,10 @@ void FileInfoDialog::onCancelClicked() {
 }
 
 void FileInfoDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close this dialog: only its two buttons do.
+    // Escape is "Abbruch", as in every dialog.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        onCancelClicked();
         return;
     }
     QDialog::keyPressEvent(event);

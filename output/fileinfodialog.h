@@ -19,9 +19,17 @@ namespace triptona::output {
 
 // True when every character is an ASCII letter, a digit or "-" (empty passes).
 bool passesCharacterRule(const QString& text);
-
-inline const QString kInvalidCharacterMessage =
-    QStringLiteral("Ungültiges Zeichen, nur \"a -> z\", \"A -> Z\", \"0 -> 9\" erlaubt.)");
+// The first character the rule refuses (a whole character, also beyond the
+// 16-bit range); empty when the text passes.
+QString firstRefusedCharacter(const QString& text);
+// German umlauts and "ß" written the ASCII way: "Göttingen" -> "Goettingen",
+// "Straße" -> "Strasse"; composed first, so a decomposed umlaut counts too.
+// Every other character stays as it is.
+QString withAsciiUmlauts(const QString& text);
+// The refusal naming the field (its caption without the colon) and the
+// character, which a blank would hide: "Ungültiges Zeichen \"?\" im Feld
+// \"Fundort\" (nur ... erlaubt)."
+QString invalidCharacterMessage(const QString& field, const QString& character);
 inline const QString kNoGenusMessage = QStringLiteral("Keine Gattung angegeben.");
 inline const QString kNoLocalityMessage = QStringLiteral("Kein Fundort angegeben.");
 
@@ -72,7 +80,8 @@ public:
     // The handlers, public so that tests can drive them directly.
     void onSaveClicked();   // "speichern"
     void onCancelClicked(); // "Abbruch"
-    // The character rule for a field the focus has just left.
+    // The character rule for a field the focus has just left: umlauts are
+    // written the ASCII way in the field, anything else refused is said.
     void fieldExit(SpecimenField* field);
 
 protected:
@@ -83,6 +92,8 @@ protected:
 
 private:
     SpecimenField* addField(const QString& objectName, const QString& caption, int left, int top);
+    // The field's name as its caption says it ("Gattung", "Art", ...).
+    QString fieldName(const SpecimenField* field) const;
 
     Messages& messages_;
     QLabel* aliasLine_ = nullptr;

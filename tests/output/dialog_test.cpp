@@ -114,38 +114,67 @@ TEST(CharacterRule, Table) {
         EXPECT_EQ(passesCharacterRule(QString::fromUtf8(c.text)), c.passes) << c.text;
 }
 
-TEST_F(DialogTest, LeavingAFieldWithARefusedCharacterReturnsTheFocus) {
+TEST_F(DialogTest, LeavingAFieldWritesUmlautsTheAsciiWayAndNamesARefusal) {
     const struct {
         SpecimenField* field;
-        const char* text;
-    } refused[] = {{dialog->genusField(), "Ammonites sp."},
-                   {dialog->localityField(), "Göttingen"},
-                   {dialog->sizeField(), "3,5"}};
-    for (const auto& r : refused) {
+        const char* typed;
+        const char* shown; // the field's text after leaving it
+        const char* told;  // the refusal, or nothing
+    } cases[] = {
+        {dialog->localityField(), "Göttingen", "Goettingen", nullptr},
+        {dialog->localityField(), "Go\u0308ttingen", "Goettingen", nullptr}, // decomposed ö
+        {dialog->genusField(), "ÄÖÜäöüß", "AeOeUeaeoeuess", nullptr},
+        {dialog->speciesField(), "Harpoceras-falciferum", "Harpoceras-falciferum", nullptr},
+        {dialog->sizeField(), "35", "35", nullptr},
+        {dialog->genusField(), "", "", nullptr},
+        {dialog->genusField(), "Ammonites sp.", "Ammonites sp.",
+         "Ungültiges Zeichen Leerzeichen im Feld \"Gattung\" (nur \"a -> z\", \"A -> Z\", "
+         "\"0 -> 9\" und \"-\" erlaubt)."},
+        {dialog->localityField(), "Bad-Dürkheim_Süd", "Bad-Duerkheim_Sued",
+         "Ungültiges Zeichen \"_\" im Feld \"Fundort\" (nur \"a -> z\", \"A -> Z\", "
+         "\"0 -> 9\" und \"-\" erlaubt)."},
+        {dialog->sizeField(), "3,5", "3,5",
+         "Ungültiges Zeichen \",\" im Feld \"Größe\" (nur \"a -> z\", \"A -> Z\", "
+         "\"0 -> 9\" und \"-\" erlaubt)."},
+        {dialog->speciesField(), "Cidaris🦔", "Cidaris🦔",
+         "Ungültiges Zeichen \"🦔\" im Feld \"Art\" (nur \"a -> z\", \"A -> Z\", "
+         "\"0 -> 9\" und \"-\" erlaubt)."},
+        {dialog->localityField(), "Mézières", "Mézières",
+         "Ungültiges Zeichen \"é\" im Feld \"Fundort\" (nur \"a -> z\", \"A -> Z\", "
+         "\"0 -> 9\" und \"-\" erlaubt)."},
+    };
+    for (const auto& c : cases) {
         messages.clear();
-        typeAndLeave(r.field, QString::fromUtf8(r.text));
-        EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage})
-            << r.text;
-        EXPECT_EQ(QApplication::focusWidget(), r.field) << r.text;
-        EXPECT_EQ(r.field->text(), QString::fromUtf8(r.text)); // kept as typed
-        r.field->clear();
+        typeAndLeave(c.field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown)) << c.typed;
+        if (c.told) {
+            EXPECT_EQ(messages.texts_of("information"), QStringList{QString::fromUtf8(c.told)})
+                << c.typed;
+            EXPECT_EQ(QApplication::focusWidget(), c.field) << c.typed; // back to correct it
+        } else {
+            EXPECT_TRUE(messages.shown.empty()) << c.typed;
+            EXPECT_NE(QApplication::focusWidget(), c.field) << c.typed;
+        }
+        c.field->clear();
     }
-    EXPECT_EQ(
-        kInvalidCharacterMessage,
-        QString::fromUtf8("Ungültiges Zeichen, nur \"a -> z\", \"A -> Z\", \"0 -> 9\" erlaubt.)"));
+}
 
-    messages.clear();
-    typeAndLeave(dialog->speciesField(), "Harpoceras-falciferum");
-    typeAndLeave(dialog->sizeField(), "35");
-    typeAndLeave(dialog->genusField(), ""); // empty passes
-    EXPECT_TRUE(messages.shown.empty());
+TEST_F(DialogTest, EnterWritesUmlautsTheAsciiWayInEveryField) {
+    dialog->genusField()->setText(QString::fromUtf8("Ammonit"));
+    dialog->localityField()->setText(QString::fromUtf8("Göttingen"));
+    dialog->speciesField()->setFocus(Qt::OtherFocusReason);
+    dialog->speciesField()->insert(QString::fromUtf8("rüdigeri"));
+    QTest::keyClick(dialog->speciesField(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->confirmed());
+    EXPECT_EQ(dialog->data().species, "ruedigeri");
+    EXPECT_EQ(dialog->data().locality, "Goettingen");
 }
 
 TEST_F(DialogTest, ClickOnAButtonAfterARefusalDoesNothing) {
     dialog->genusField()->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(dialog->genusField(), "Ammonites sp.");
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-    EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage});
+    EXPECT_EQ(messages.texts_of("information").size(), 1);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), dialog->genusField());
 
@@ -180,7 +209,8 @@ TEST(DialogWithRealBoxes, RefusalDuringAClickKeepsTheDialogOpen) {
     dialog.genusField()->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(dialog.genusField(), "Ammonites sp.");
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
-    EXPECT_EQ(messages.texts_of("information"), QStringList{kInvalidCharacterMessage});
+    EXPECT_EQ(messages.texts_of("information"),
+              QStringList{invalidCharacterMessage("Gattung", " ")});
     EXPECT_TRUE(dialog.isVisible());
     // The focus the dialog gets back when it is active again (the offscreen
     // platform does not reactivate it after the box by itself).
@@ -260,12 +290,20 @@ TEST_F(DialogTest, CancelWhateverIsMissing) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(DialogTest, EscapeDoesNotCloseButTheWindowSystemCancels) {
+TEST_F(DialogTest, EscapeAndTheWindowSystemCancelLikeAbbruch) {
     dialog->genusField()->setText("Ammonit");
     dialog->localityField()->setText("Steinbruch");
+    dialog->genusField()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(dialog->genusField(), Qt::Key_Escape);
-    EXPECT_TRUE(dialog->isVisible());
-    dialog->close(); // as a window manager would
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->confirmed());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Closed by the window system, even after a refused text.
+    dialog->show();
+    dialog->genusField()->setText("Ammonites sp.");
+    dialog->close();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->confirmed());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
