@@ -16,9 +16,9 @@ SettingsController::SettingsController(AppContext& context, SettingsPage& page,
                 runHandler(context_.messages, [&] { (this->*handler)(); });
         };
     };
-    connect(page.originalDirEdit(), &DirectoryEdit::textChanged, this,
+    connect(page.originalDirEdit(), &DirectoryEdit::textCommitted, this,
             run(&SettingsController::onOriginalDirChanged));
-    connect(page.outputDirEdit(), &DirectoryEdit::textChanged, this,
+    connect(page.outputDirEdit(), &DirectoryEdit::textCommitted, this,
             run(&SettingsController::onOutputDirChanged));
     connect(page.thumbnailSizeList(), &QComboBox::activated, this,
             run(&SettingsController::onThumbnailSizeChosen));
@@ -48,10 +48,18 @@ void SettingsController::onOriginalDirChanged() {
     SharedState& s = context_.state;
     s.inDir = withTrailingDelimiter(page_.originalDirEdit()->text());
     must(store().write(keys::kDirectories, keys::kIn, s.inDir));
-    // An emptied or relative text (a path being typed) names no directory:
-    // there is nothing to list, so the view and the page stay as they are.
-    if (s.dirsValid && !isNoDirectory(s.inDir) && effects_.originalDirectoryChanged)
-        effects_.originalDirectoryChanged();
+    if (!s.dirsValid || !effects_.originalDirectoryChanged)
+        return;
+    // An emptied field lists nothing: the view and the page stay as they are.
+    // A finished text that names no folder (relative, mistyped) is said so,
+    // instead of showing the old folder again as if it were the new one.
+    if (s.inDir.isEmpty())
+        return;
+    if (isNoDirectory(s.inDir) || !directoryEntryExists(withoutTrailingDelimiter(s.inDir))) {
+        context_.messages.information(QStringLiteral("Original - Verzeichnis nicht gefunden."));
+        return;
+    }
+    effects_.originalDirectoryChanged();
 }
 
 void SettingsController::onOutputDirChanged() {
@@ -91,6 +99,8 @@ void SettingsController::chooseArrangement(Arrangement arrangement) {
     must(store().writeArrangement(arrangement));
     if (effects_.sideEntriesEnabled)
         effects_.sideEntriesEnabled(arrangement != Arrangement::Single);
+    if (effects_.arrangementChanged)
+        effects_.arrangementChanged();
 }
 
 void SettingsController::onAdaptHeightToggled() {

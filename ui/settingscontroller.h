@@ -22,6 +22,9 @@ struct SettingsEffects {
     std::function<void(int edge)> thumbnailEdgeChanged;
     // "in linkes/rechtes Teilbild laden" on (arrangements) or off (single image).
     std::function<void(bool enabled)> sideEntriesEnabled;
+    // Another arrangement was chosen: the slots' tabs tell what its
+    // composition would take.
+    std::function<void()> arrangementChanged;
 };
 
 class SettingsController : public QObject {

@@ -18,15 +18,28 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
     chooser_ = [](QWidget* p, const QString& current) {
         return QFileDialog::getExistingDirectory(p, QStringLiteral("Select Directory"), current);
     };
-    connect(edit_, &QLineEdit::textChanged, this, &DirectoryEdit::textChanged);
+    // Enter and leaving the field; typing alone changes nothing yet.
+    connect(edit_, &QLineEdit::editingFinished, this, &DirectoryEdit::commit);
     connect(button_, &QToolButton::clicked, this, &DirectoryEdit::browse);
     setFixedHeight(edit_->sizeHint().height());
+}
+
+void DirectoryEdit::setText(const QString& text) {
+    edit_->setText(text);
+    commit();
 }
 
 void DirectoryEdit::browse() {
     const QString chosen = chooser_(this, edit_->text());
     if (!chosen.isEmpty())
-        edit_->setText(chosen);
+        setText(chosen);
+}
+
+void DirectoryEdit::commit() {
+    if (edit_->text() == committed_)
+        return;
+    committed_ = edit_->text();
+    emit textCommitted(committed_);
 }
 
 void DirectoryEdit::resizeEvent(QResizeEvent* event) {

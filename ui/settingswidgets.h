@@ -11,7 +11,10 @@
 
 namespace triptona::ui {
 
-// A directory text field with an 18 pixel browse button at its right end.
+// A directory text field with an 18 pixel browse button at its right end. A
+// text counts when the user has finished it (Enter, leaving the field, a folder
+// chosen) or the program sets it, never while it is being typed: a path typed
+// letter by letter passes through texts that name other folders.
 class DirectoryEdit : public QWidget {
     Q_OBJECT
 public:
@@ -22,8 +25,9 @@ public:
     explicit DirectoryEdit(QWidget* parent = nullptr);
 
     QString text() const { return edit_->text(); }
-    // Sets the text; textChanged follows when it differs.
-    void setText(const QString& text) { edit_->setText(text); }
+    // Sets the text and takes it; textCommitted follows when it differs from
+    // the text taken last.
+    void setText(const QString& text);
     QLineEdit* lineEdit() const { return edit_; }
     QToolButton* browseButton() const { return button_; }
 
@@ -33,16 +37,20 @@ public:
     void browse();
 
 signals:
-    // Every change of the text: each keystroke and each folder choice.
-    void textChanged(const QString& text);
+    // A finished text that differs from the one taken before.
+    void textCommitted(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Takes the field's text when it differs from the last one taken.
+    void commit();
+
     QLineEdit* edit_;
     QToolButton* button_;
     FolderChooser chooser_;
+    QString committed_;
 };
 
 // A fixed list. It may start with no entry chosen (currentIndex() == -1)

@@ -30,7 +30,9 @@ struct Program {
         h.context, page,
         SettingsEffects{[this] { views.showOriginalDirectory(); },
                         [this](int edge) { views.setThumbnailEdge(edge); },
-                        [this](bool on) { views.setSideEntriesEnabled(on); }}};
+                        [this](bool on) { views.setSideEntriesEnabled(on); },
+                        [this] { ++arrangementChanges; }}};
+    int arrangementChanges = 0;
 
     Program() { h.state.folders = ProgramFolders::portable(appDir.path()); }
     IniFile ini() const { return IniFile::fromBytes(appDir.read("kombi.ini")); }
@@ -208,6 +210,7 @@ TEST(SettingsHandlers, ArrangementsAndSingleImageMode) {
     p.page.rowArrangementButton()->setChecked(true);
     EXPECT_EQ(p.key("Ausgabe", "Format"), "1");
     EXPECT_EQ(p.key("Ausgabe", "einBild"), "0");
+    EXPECT_EQ(p.arrangementChanges, 4); // each choice tells the slots' tabs
     EXPECT_EQ(p.h.state.settings.arrangement, Arrangement::Row);
     EXPECT_TRUE(menu.loadLeftEntry()->isEnabled());
 }
@@ -258,7 +261,7 @@ TEST(SettingsHandlers, WriteFailureAfterMemoryWasUpdated) {
     EXPECT_TRUE(p.h.messages.texts_of("general")[0].endsWith(" kann nicht geschrieben werden."));
 }
 
-TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
+TEST(SettingsHandlers, OriginalDirectoryIsTakenWhenFinished) {
     TempDir photos;
     writeJpeg(photos.file("b.jpg"), 20, 10);
     writeJpeg(photos.file("a.jpg"), 20, 10);
@@ -283,15 +286,38 @@ TEST(SettingsHandlers, OriginalDirectoryTypingRefillsTheView) {
     EXPECT_EQ(view.selectedFileName(), "a.jpg");
     EXPECT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
 
-    // One more character: no directory, the view keeps its folder and shows it.
+    // Typing changes nothing until the text is finished: no write, no fill,
+    // no message, no page switch.
     writeJpeg(photos.file("c.jpg"), 20, 10);
-    p.page.originalDirEdit()->lineEdit()->insert("x");
+    QLineEdit* field = p.page.originalDirEdit()->lineEdit();
+    field->insert("x");
+    EXPECT_EQ(p.h.state.inDir, photos.dirText());
+    EXPECT_EQ(p.key("directories", "in"), photos.dirText());
+    EXPECT_EQ(view.pictureCount(), 2);
+    EXPECT_EQ(p.h.frame.activated.size(), 1u);
+    EXPECT_TRUE(p.h.messages.all().isEmpty());
+
+    // Finished (Enter): stored; a text that names no folder is said so, and
+    // the view keeps its folder without showing it again.
+    emit field->editingFinished();
     EXPECT_EQ(p.h.state.inDir, photos.path() + "x/");
     EXPECT_EQ(p.key("directories", "in"), photos.path() + "x/");
     EXPECT_EQ(view.root(), photos.dirText());
+    EXPECT_EQ(view.pictureCount(), 2);
+    EXPECT_EQ(p.h.frame.activated.size(), 1u);
+    EXPECT_EQ(p.h.messages.all(),
+              QStringList{"information: Original - Verzeichnis nicht gefunden."});
+
+    // Finishing the same text again (leaving the field) takes nothing twice.
+    p.h.messages.clear();
+    emit field->editingFinished();
+    EXPECT_TRUE(p.h.messages.all().isEmpty());
+
+    // Back to the folder: refilled, now with the third picture.
+    field->backspace();
+    emit field->editingFinished();
     EXPECT_EQ(view.pictureCount(), 3);
     EXPECT_EQ(p.h.frame.activated.size(), 2u);
-    EXPECT_TRUE(p.h.messages.all().isEmpty());
 }
 
 TEST(SettingsHandlers, AnEmptyOrRelativeOriginalDirectoryLeavesTheViewAlone) {
@@ -303,16 +329,22 @@ TEST(SettingsHandlers, AnEmptyOrRelativeOriginalDirectoryLeavesTheViewAlone) {
     ASSERT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
     browse::ThumbnailView& view = p.views.originalView();
 
-    // Texts on the way to another folder: stored, but no directory to show,
-    // so the program neither refills the view nor leaves the settings page.
+    // Stored, but no directory to show: the program neither refills the view
+    // nor leaves the settings page; an emptied field is no mistake, a
+    // relative text names no folder and is said so.
     p.h.frame.activated.clear();
-    for (const char* text : {"", "Fotos", "Fotos/Ammoniten"}) {
-        p.page.originalDirEdit()->setText(text);
-        EXPECT_EQ(p.key("directories", "in"), withTrailingDelimiter(text)) << text;
-        EXPECT_TRUE(p.h.frame.activated.empty()) << text;
-        EXPECT_EQ(view.root(), photos.dirText()) << text;
+    const struct {
+        const char* text;
+        bool told;
+    } cases[] = {{"", false}, {"Fotos", true}, {"Fotos/Ammoniten", true}};
+    for (const auto& c : cases) {
+        p.h.messages.clear();
+        p.page.originalDirEdit()->setText(c.text);
+        EXPECT_EQ(p.key("directories", "in"), withTrailingDelimiter(c.text)) << c.text;
+        EXPECT_TRUE(p.h.frame.activated.empty()) << c.text;
+        EXPECT_EQ(view.root(), photos.dirText()) << c.text;
+        EXPECT_EQ(p.h.messages.all().size(), c.told ? 1 : 0) << c.text;
     }
-    EXPECT_TRUE(p.h.messages.all().isEmpty());
 }
 
 TEST(SettingsHandlers, FolderChooserFillsTheField) {
