@@ -52,6 +52,7 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     effects.originalDirectoryChanged = [this] { directoryViews_->showOriginalDirectory(); };
     effects.thumbnailEdgeChanged = [this](int edge) { directoryViews_->setThumbnailEdge(edge); };
     effects.sideEntriesEnabled = [this](bool on) { directoryViews_->setSideEntriesEnabled(on); };
+    effects.arrangementChanged = [this] { slotController_->refreshMarks(); };
     settingsController_ =
         std::make_unique<ui::SettingsController>(context_, *settingsPage_, std::move(effects));
 

@@ -108,6 +108,9 @@ private:
     void selectFirstRunOutputEntries();
     void showSlotPageStatus(Slot slot);
     void showOriginalPageStatus();
+    // Before a composition: asks about slots loaded but not saved; No (the
+    // default) shows the first of them and composes nothing.
+    bool unsavedSlotsAccepted();
     // The save's forecast in the fourth status panel and the preview entry.
     void bindForecast();
     // What the save would export now; nothing off the combined page or without a picture.

@@ -20,11 +20,24 @@ void MainWindow::onPageChanged() {
     case Page::Middle: showSlotPageStatus(Slot::Middle); break;
     case Page::Right: showSlotPageStatus(Slot::Right); break;
     case Page::Combined:
-        if (!state_.starting)
+        if (!state_.starting && unsavedSlotsAccepted())
             combiner_->combineOnPageOpen(outputLimits(state_.settings).maxEdge);
         break;
     case Page::Settings: break;
     }
+}
+
+bool MainWindow::unsavedSlotsAccepted() {
+    // The composition reads the slot files: a slot whose picture was loaded or
+    // changed but not saved would be left out, or replaced by an older crop,
+    // without a word.
+    const std::vector<Slot> unsaved = slotController_->unsavedSlots();
+    if (unsaved.empty())
+        return true;
+    if (messages_->confirm(subimages::unsavedSlotsQuestion(unsaved), DefaultButton::No))
+        return true;
+    activatePage(pageOf(unsaved.front()));
+    return false;
 }
 
 void MainWindow::showOriginalPageStatus() {
@@ -35,18 +48,22 @@ void MainWindow::showOriginalPageStatus() {
     if (!state_.dirsValid && !isNoDirectory(state_.inDir)) {
         state_.dirsValid = true;
         directoryViews_->showOriginalDirectory();
+        // The slot files of the last run were held back while a folder was
+        // missing; from now on the composition takes them, so their slots
+        // show them (a slot given a photo meanwhile keeps it).
+        for (Slot slot : kAllSlots)
+            if (!slotView(slot).hasPicture())
+                slotController_->restoreSlot(slot);
     }
     // The selected picture's size, exactly as a click on it shows it.
     directoryViews_->onOriginalViewClicked();
 }
 
 void MainWindow::showSlotPageStatus(Slot slot) {
-    if (slotView(slot).hasPicture()) {
-        const auto info = must(imaging::probe(state_.slotSource(slot)));
-        statusBar_->showPictureSize(info.width, info.height);
-    } else {
-        statusBar_->showNoPicture();
-    }
+    // The size of the picture the page shows: after a crop or a turn that is
+    // no longer the size of the photo it came from.
+    slotController_->showShownSize(slot);
+    statusBar_->clearSelection();
 }
 
 } // namespace triptona::app

@@ -81,6 +81,10 @@ void MainWindow::initialDisplay(bool settingsFileExisted) {
         settingsPage_->outputDirEdit()->setText(outDir);
         for (Slot slot : kAllSlots)
             slotController_->restoreSlot(slot);
+        // The restores wrote their sizes into panel 1, but the page shows the
+        // original folder: panel 1 tells the size of its selected picture.
+        if (activePage() == Page::Original)
+            directoryViews_->onOriginalViewClicked();
     } else {
         // Nothing has been probed: panel 1 shows its no-value form.
         statusBar_->showNoPicture();

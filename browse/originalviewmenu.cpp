@@ -18,7 +18,9 @@ OriginalViewMenu::OriginalViewMenu(QWidget* parent) : QMenu(parent) {
         addEntry(this, QStringLiteral("in mittleres Teilbild laden"), "inmittleresTeilbildladen1");
     loadRight_ =
         addEntry(this, QStringLiteral("in rechtes Teilbild laden"), "inrechtesTeilbildladen1");
+    // A divider line, not an entry the pointer or the keys can select.
     divider_ = addEntry(this, QString(29, QLatin1Char('-')), "N1");
+    divider_->setSeparator(true);
     newCombined_ =
         addEntry(this, QStringLiteral("neues Kombibild anlegen"), "neuesKombibildanlegen1");
 }

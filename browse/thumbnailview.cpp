@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -306,6 +307,15 @@ void ThumbnailView::updateVisibleRows() {
     if (missingNear)
         requestThumbnails(true);
     loader_->prioritise(firstVisible_, lastVisible_, direction);
+}
+
+void ThumbnailView::keyPressEvent(QKeyEvent* event) {
+    const QPersistentModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    // A picture reached with the arrow keys, Home, End or the page keys is
+    // the selected one as much as a clicked one.
+    if (currentIndex().isValid() && currentIndex() != before)
+        emit pictureClicked();
 }
 
 void ThumbnailView::resizeEvent(QResizeEvent* event) {

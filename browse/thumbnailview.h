@@ -76,7 +76,8 @@ public:
     int thumbnailsPending() const;
 
 signals:
-    // The user clicked a picture (after the selection changed).
+    // The user clicked a picture (after the selection changed), or moved to
+    // one with the keys.
     void pictureClicked();
     // A thumbnail or a placeholder arrived for row.
     void thumbnailArrived(int row);
@@ -85,6 +86,7 @@ signals:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -29,8 +29,9 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
         add("Bildschaerfen1", QStringLiteral("Bild schärfen"), &OutputController::sharpenCombined);
     reload_ =
         add("Bildneuladen1", QStringLiteral("Bild neu laden"), &OutputController::reloadCombined);
-    // An ordinary entry made of hyphens, not a separator line.
+    // A divider line, not an entry the pointer or the keys can select.
     divider_ = add("Trennlinie1", kDividerCaption, &OutputController::onDividerChosen);
+    divider_->setSeparator(true);
     save_ =
         add("Bildspeichern1", QStringLiteral("Bild speichern"), &OutputController::saveCombined);
 

@@ -4,6 +4,7 @@
 #include "crop.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 
@@ -51,7 +52,19 @@ std::optional<double> parseAngle(const QString& text) {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = locale.toDouble(text, &ok);
+    double value = locale.toDouble(text, &ok);
+    if (!ok) {
+        // A full stop where the user's format has a comma (or the other way
+        // round) is a decimal point too: "12.5" and "12,5" alike. With more
+        // than one of them it is no number.
+        QString t = text.trimmed();
+        if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) <= 1) {
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            QLocale c = QLocale::c();
+            c.setNumberOptions(QLocale::RejectGroupSeparator);
+            value = c.toDouble(t, &ok);
+        }
+    }
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -95,7 +108,10 @@ void SlotController::buildMenu(Slot slot) {
         case kClear: handler = [this, slot] { clear(slot); }; break;
         case kUndo: handler = [this, slot] { undo(slot); }; break;
         case kRedo: handler = [this, slot] { redo(slot); }; break;
-        default: break; // dividers are items without an action
+        default:
+            // A divider line, not an entry the pointer or the keys can select.
+            action->setSeparator(true);
+            break;
         }
         if (handler)
             connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
@@ -149,7 +165,7 @@ void SlotController::loadPhoto(Slot slot, const QString& path) {
     crop_.viewFactor = viewFactorOf(v.scalePercent());
     crop_.armed = false;
     ctx_.frame.activatePage(pageOf(slot));
-    ctx_.frame.showSlotState(slot, SlotState::Loaded);
+    showMark(slot);
 }
 
 void SlotController::reload(Slot slot) {
@@ -157,25 +173,48 @@ void SlotController::reload(Slot slot) {
     {
         BusyCursor busy(ctx_.frame);
         // Empty or missing: the picture stays, without a message.
-        (void)v.loadFile(ctx_.state.slotSource(slot));
+        const QString source = ctx_.state.slotSource(slot);
+        if (v.loadFile(source).ok() && source == compositionFile(slot))
+            noteSaved(slot, source); // read back from the file the composition takes
         v.fitToView();
     }
     forgetSteps(slot);
+    showMark(slot);
     v.setControlMode(ControlMode::cmNone);
     cancelCrop();
     ctx_.status.clearSelection();
 }
 
 void SlotController::clear(Slot slot) {
+    // The slot's picture and its saved crop are gone for good: asked first,
+    // "Nein" being the default, unless there is nothing to lose.
+    if (view(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot))) {
+        static const char* const kWhich[] = {"linke", "mittlere", "rechte"};
+        if (!ctx_.messages.confirm(QStringLiteral("Soll das %1 Teilbild gelöscht werden ?")
+                                       .arg(QLatin1String(kWhich[index(slot)])),
+                                   DefaultButton::No))
+            return;
+    }
     removeIfExists(ctx_.state.slotFile(slot));
     ctx_.status.showNoPicture();
     ctx_.state.slotSource(slot).clear();
     view(slot).clearPicture();
     forgetSteps(slot);
-    ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
+    saved_[std::size_t(index(slot))].reset();
+    showMark(slot);
 }
 
 void SlotController::newCombination() {
+    // Every slot's work and the combined picture are gone for good: asked
+    // first, "Nein" being the default, unless there is nothing to lose.
+    bool anything = fileExists(ctx_.state.combinedFile());
+    for (Slot slot : kAllSlots)
+        anything = anything || view(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot));
+    if (anything &&
+        !ctx_.messages.confirm(QStringLiteral("Neues Kombibild anlegen:\nsollen alle Teilbilder "
+                                              "und das kombinierte Bild gelöscht werden ?"),
+                               DefaultButton::No))
+        return;
     removeIfExists(ctx_.state.slotFile(Slot::Right));
     removeIfExists(ctx_.state.slotFile(Slot::Left));
     removeIfExists(ctx_.state.slotFile(Slot::Middle));
@@ -183,10 +222,11 @@ void SlotController::newCombination() {
     for (Slot slot : {Slot::Middle, Slot::Left, Slot::Right}) {
         view(slot).clearPicture();
         forgetSteps(slot);
+        saved_[std::size_t(index(slot))].reset();
     }
     host_.clearCombinedView();
     for (Slot slot : {Slot::Left, Slot::Right, Slot::Middle})
-        ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
+        showMark(slot);
 }
 
 void SlotController::restoreSlot(Slot slot) {
@@ -211,7 +251,9 @@ void SlotController::restoreSlot(Slot slot) {
     v.setControlMode(ControlMode::cmNone);
     crop_.viewFactor = viewFactorOf(v.scalePercent());
     crop_.armed = false;
-    ctx_.frame.showSlotState(slot, SlotState::Ready);
+    noteSaved(slot, file);
+    // Ready, unless single-image mode takes the combined file for the middle.
+    showMark(slot);
 }
 
 // ---- scaling and turning ----
@@ -258,16 +300,22 @@ void SlotController::rotateRight(Slot slot) {
 }
 
 void SlotController::rotateByAngle(Slot slot) {
-    const auto text = ctx_.messages.askText(
-        QStringLiteral("Bild drehen"),
-        QStringLiteral("Gradangabe (Drehrichtung links = positiv / negativ = rechts) :"),
-        QStringLiteral("0,00"));
-    if (!text)
-        return;
-    const auto degrees = parseAngle(*text);
-    if (!degrees) {
-        ctx_.messages.error(QStringLiteral("Ungütige Zahlenangabe"));
-        return;
+    // A text that is no number is said so, and the box comes back with it,
+    // so that a slip is mended rather than typed again.
+    QString preset = QStringLiteral("0,00");
+    std::optional<double> degrees;
+    while (!degrees) {
+        const auto text = ctx_.messages.askText(
+            QStringLiteral("Bild drehen"),
+            QStringLiteral("Gradangabe (Drehrichtung links = positiv / negativ = rechts) :"),
+            preset);
+        if (!text)
+            return;
+        degrees = parseAngle(*text);
+        if (!degrees) {
+            ctx_.messages.error(QStringLiteral("Ungütige Zahlenangabe"));
+            preset = *text;
+        }
     }
     BusyCursor busy(ctx_.frame);
     const imaging::Picture before = view(slot).picture();
@@ -385,8 +433,9 @@ void SlotController::saveCrop(Slot slot) {
         BusyCursor busy(ctx_.frame);
         must(v.writeJpeg(target));
     }
+    noteSaved(slot, target);
     v.setControlMode(ControlMode::cmPanning);
-    ctx_.frame.showSlotState(slot, SlotState::Ready);
+    showMark(slot);
 }
 
 // ---- undo ----
@@ -401,6 +450,8 @@ void SlotController::recordStep(Slot slot, StepKind kind, const imaging::Picture
     else
         history_.recordReplacement(slot, kind, before, after);
     updateUndoItems();
+    showMark(slot); // changed since the save
+    showShownSize(slot);
 }
 
 void SlotController::undo(Slot slot) {
@@ -428,6 +479,8 @@ void SlotController::showRestored(Slot slot, std::optional<Result<RestoredPictur
         cancelCrop();
     }
     updateUndoItems();
+    showMark(slot); // back at the saved picture or away from it
+    showShownSize(slot);
 }
 
 void SlotController::forgetSteps(Slot slot) {
@@ -446,6 +499,86 @@ void SlotController::updateUndoItems() {
         menuItem(slot, kUndo)->setEnabled(history_.canUndo(slot, current));
         menuItem(slot, kRedo)->setEnabled(history_.canRedo(slot, current));
     }
+}
+
+// ---- what the tabs tell ----
+
+QString SlotController::compositionFile(Slot slot) const {
+    if (slot == Slot::Middle && ctx_.state.settings.arrangement == Arrangement::Single)
+        return ctx_.state.combinedFile();
+    return ctx_.state.slotFile(slot);
+}
+
+void SlotController::noteSaved(Slot slot, const QString& file) {
+    const QFileInfo info(file);
+    saved_[std::size_t(index(slot))] = SavedPicture{view(slot).picture().image().cacheKey(), file,
+                                                    info.size(), info.lastModified()};
+}
+
+SlotState SlotController::mark(Slot slot) const {
+    const SlotView& v = host_.slotView(slot);
+    if (!v.hasPicture())
+        return SlotState::NotLoaded;
+    const auto& saved = saved_[std::size_t(index(slot))];
+    if (!saved || saved->pictureKey != v.picture().image().cacheKey() ||
+        saved->file != compositionFile(slot))
+        return SlotState::Loaded;
+    // Written over (a composition, another program) or removed since.
+    const QFileInfo info(saved->file);
+    if (!info.exists() || info.size() != saved->fileSize || info.lastModified() != saved->modified)
+        return SlotState::Loaded;
+    return SlotState::Ready;
+}
+
+void SlotController::showMark(Slot slot) { ctx_.frame.showSlotState(slot, mark(slot)); }
+
+void SlotController::showShownSize(Slot slot) {
+    // Panel 1 tells the size of the picture on the page, which a crop or a
+    // turn has just changed.
+    if (ctx_.frame.activePage() != pageOf(slot))
+        return;
+    const SlotView& v = view(slot);
+    ctx_.status.setPanelText(Panel::Size,
+                             v.hasPicture()
+                                 ? sizeText(Panel::Size, v.picture().width(), v.picture().height())
+                                 : noValueText(Panel::Size));
+}
+
+void SlotController::refreshMarks() {
+    for (Slot slot : kAllSlots)
+        showMark(slot);
+}
+
+std::vector<Slot> SlotController::unsavedSlots() const {
+    std::vector<Slot> unsaved;
+    for (Slot slot : kAllSlots) {
+        const bool used =
+            ctx_.state.settings.arrangement != Arrangement::Single || slot == Slot::Middle;
+        if (used && mark(slot) == SlotState::Loaded)
+            unsaved.push_back(slot);
+    }
+    return unsaved;
+}
+
+QString unsavedSlotsQuestion(const std::vector<Slot>& unsaved) {
+    QStringList names;
+    for (Slot slot : unsaved) {
+        switch (slot) {
+        case Slot::Left: names << QStringLiteral("das linke"); break;
+        case Slot::Middle: names << QStringLiteral("das mittlere"); break;
+        case Slot::Right: names << QStringLiteral("das rechte"); break;
+        }
+    }
+    QString who = names.join(QStringLiteral(", "));
+    if (names.size() > 1) {
+        const qsizetype last = who.lastIndexOf(QStringLiteral(", "));
+        who.replace(last, 2, QStringLiteral(" und "));
+    }
+    who[0] = who[0].toUpper();
+    return who +
+           (names.size() > 1 ? QStringLiteral(" Teilbild sind") : QStringLiteral(" Teilbild ist")) +
+           QStringLiteral(" geladen, aber nicht gespeichert (Ausschnitt speichern).\n"
+                          "Bilder trotzdem kombinieren ?");
 }
 
 } // namespace triptona::subimages

@@ -9,10 +9,13 @@
 #include "slot_view.h"
 #include "undo_history.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPoint>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -125,6 +128,23 @@ public:
     // marks it not loaded when the file is missing.
     void restoreSlot(Slot slot);
 
+    // The file the next composition takes for the slot: its slot file, or
+    // for the middle slot in single-image mode the combined file.
+    QString compositionFile(Slot slot) const;
+    // What the slot's tab tells: not loaded (no picture), ready (the
+    // composition file holds exactly the picture shown, as it was written or
+    // read), loaded otherwise (a new photo, a crop or turn since the save, a
+    // save for another arrangement, a file changed or removed since).
+    SlotState mark(Slot slot) const;
+    // Shows every slot's mark again (after a change of the arrangement).
+    void refreshMarks();
+    // Panel 1 (alone): the size of the slot's picture as it is now, when its
+    // page is shown ("Bildgröße : ---" without a picture).
+    void showShownSize(Slot slot);
+    // The slots the composition of the current arrangement takes whose tab
+    // says loaded but not saved, in the order left, middle, right.
+    std::vector<Slot> unsavedSlots() const;
+
 private:
     SlotView& view(Slot slot) { return host_.slotView(slot); }
     void buildMenu(Slot slot);
@@ -140,6 +160,18 @@ private:
     void forgetSteps(Slot slot);
     // Greys the undo and redo items of every slot that has nothing to undo or redo.
     void updateUndoItems();
+    // The picture shown now is what the composition file holds.
+    void noteSaved(Slot slot, const QString& file);
+    void showMark(Slot slot);
+
+    // What a slot's composition file held when the slot last wrote or read
+    // it: the picture (by its cache key) and the file's size and time then.
+    struct SavedPicture {
+        qint64 pictureKey = 0;
+        QString file;
+        qint64 fileSize = -1;
+        QDateTime modified;
+    };
 
     AppContext ctx_;
     SlotHost& host_;
@@ -148,7 +180,12 @@ private:
     std::array<bool, 3> toggleOffersFit_{true, true, true};
     CropSelection crop_;
     UndoHistory history_;
+    std::array<std::optional<SavedPicture>, 3> saved_{};
 };
+
+// The question before a composition that would take the slot files of slots
+// whose pictures are not saved: "Das linke und das rechte Teilbild sind ...".
+QString unsavedSlotsQuestion(const std::vector<Slot>& unsaved);
 
 // Reads an angle typed in the user's number format (QLocale(), a comma in
 // German); thousands separators are not accepted. Nothing when not a number.

@@ -180,7 +180,9 @@ TEST(Safeguards, SinglePictureCarriesTheCopyrightAtItsLeftEdge) {
     window.settingsPage().singleImageButton()->setChecked(true);
     writeJpeg(dir.workspace("komplett.jpg"), 1000, 1333, qRgb(128, 128, 128), 100);
     messages.clear();
-    messages.answers = {false};
+    // The middle slot is not what the combined file holds: combined all the
+    // same, the sub-images kept.
+    messages.answers = {true, false};
     window.activatePage(Page::Combined);
     window.combinedMenu().save()->trigger();
     const QString stored = dir.out() + "Mia_Ammonit_Steinbruch_0.jpg";
@@ -219,6 +221,7 @@ TEST(Safeguards, FailedWriteLeavesTheViewOnTheStoredPicture) {
     ASSERT_TRUE(QDir().mkpath(dir.workspace("komplett.jpg")));
     messages.clear();
     window.activatePage(Page::Settings);
+    messages.answers = {true}; // the slot files changed since: combined as they are
     window.activatePage(Page::Combined);
     ASSERT_EQ(messages.texts_of("general").size(), 1) << messages.all().join('|').toStdString();
     EXPECT_EQ(window.combinedView().picture().width(), 800);

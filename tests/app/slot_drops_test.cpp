@@ -177,11 +177,17 @@ TEST(SlotDrops, APhotoDroppedOntoASlotLoadsAsTheSlotsMenuEntryDoes) {
     QAction* const entries[] = {menu.loadLeftEntry(), menu.loadMiddleEntry(),
                                 menu.loadRightEntry()};
 
+    // "Bild löschen", agreed to when asked.
+    const auto clearSlot = [&](Slot slot) {
+        setup.messages.answers = {true};
+        window.slotController().clear(slot);
+        setup.messages.answers.clear();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chooseArrangement(window, c.arrangement);
         // The menu's load of b.jpg, from the original-directory page.
-        window.slotController().clear(c.slot);
+        clearSlot(c.slot);
         window.activatePage(Page::Original);
         selectPictures(original, {"b.jpg"});
         setup.messages.clear();
@@ -193,7 +199,7 @@ TEST(SlotDrops, APhotoDroppedOntoASlotLoadsAsTheSlotsMenuEntryDoes) {
         ASSERT_EQ(window.activePage(), pageOf(c.slot));
 
         // The same slot emptied, then the drop from where the user starts it.
-        window.slotController().clear(c.slot);
+        clearSlot(c.slot);
         window.activatePage(c.shownBefore);
         setup.messages.clear();
         const QString photo = c.source == Source::Thumbnail ? setup.dir.in() + "b.jpg"

@@ -182,9 +182,13 @@ TEST(UndoInTheWindow, LoadingReloadingAndClearingEmptyTheHistory) {
         {"reload",
          [](Started& s) { s.controller().menuItem(Slot::Middle, Item::kReload)->trigger(); }},
         {"clear",
-         [](Started& s) { s.controller().menuItem(Slot::Middle, Item::kClear)->trigger(); }},
+         [](Started& s) {
+             s.messages.answers = {true}; // asked first
+             s.controller().menuItem(Slot::Middle, Item::kClear)->trigger();
+         }},
         {"new combination",
          [](Started& s) {
+             s.messages.answers = {true}; // asked first
              s.window->directoryViews().originalViewMenu().newCombinationEntry()->trigger();
          }},
     };
@@ -281,7 +285,10 @@ TEST(KeysInTheWindow, CtrlSSavesWhatThePageShowsAndNothingElse) {
         Started s(QSize(400, 300));
         for (Slot slot : kAllSlots)
             s.load(slot);
+        // The combined page asks about the unsaved slots first: Yes.
+        s.messages.answers = {true};
         s.window->activatePage(c.page);
+        s.messages.answers.clear();
         s.messages.clear();
         s.key(kSave);
         for (Slot slot : kAllSlots)
@@ -320,8 +327,11 @@ TEST(KeysInTheWindow, SlotKeysActOnTheSlotShownOnly) {
     s.key(kTurnLeft);
     EXPECT_EQ(s.picture(Slot::Left), left);
 
-    // F on the combined page switches the combined view's size.
+    // F on the combined page switches the combined view's size (composed
+    // although the slots are not saved).
+    s.messages.answers = {true};
     s.window->activatePage(Page::Combined);
+    ASSERT_EQ(s.window->activePage(), Page::Combined);
     const bool fit = s.window->combinedView().fitMode();
     s.key(QKeySequence(Qt::Key_F));
     EXPECT_NE(s.window->combinedView().fitMode(), fit);

@@ -27,7 +27,8 @@ TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
     EXPECT_EQ(menu.objectName(), "AdvPopupMenu2");
     QStringList texts;
     for (QAction* a : menu.actions()) {
-        EXPECT_FALSE(a->isSeparator());
+        // Only the divider is a line that cannot be selected.
+        EXPECT_EQ(a->isSeparator(), a == menu.divider()) << a->text().toStdString();
         texts << a->text();
     }
     EXPECT_EQ(texts, (QStringList{"in linkes Teilbild laden", "in mittleres Teilbild laden",
@@ -38,7 +39,6 @@ TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
     EXPECT_FALSE(menu.loadLeftEntry()->isEnabled());
     EXPECT_TRUE(menu.loadMiddleEntry()->isEnabled());
     EXPECT_FALSE(menu.loadRightEntry()->isEnabled());
-    EXPECT_TRUE(menu.divider()->isEnabled());
     EXPECT_TRUE(menu.newCombinationEntry()->isEnabled());
     views.setSideEntriesEnabled(true);
     EXPECT_TRUE(menu.loadLeftEntry()->isEnabled());

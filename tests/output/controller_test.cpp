@@ -340,7 +340,7 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
         captions << a->text();
     EXPECT_EQ(captions, (QStringList{"&Originalgröße", "Bild schärfen", "Bild neu laden",
                                      "-----------------------", "Bild speichern"}));
-    EXPECT_FALSE(menu.divider()->isSeparator());
+    EXPECT_TRUE(menu.divider()->isSeparator()); // a line, not a selectable entry
 
     host.fit = true;
     emit menu.aboutToShow();

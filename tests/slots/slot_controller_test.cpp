@@ -58,8 +58,18 @@ TEST(SlotController, MenusCarryTheirNamesTheElevenItemsAndThenUndo) {
     EXPECT_EQ(slotMenuCaptions()[10], "Bild löschen");
     EXPECT_EQ(slotMenuCaptions().mid(11),
               QStringList({QString(27, QLatin1Char('-')), "Rückgängig", "Wiederherstellen"}));
-    // Choosing a divider does nothing.
-    w.controller.menuItem(Slot::Left, 5)->trigger();
+    // The dividers are lines, not entries the pointer or the keys can select:
+    // Down from "x Grad drehen" goes straight to "Ausschnitt bestimmen".
+    for (int position = 1; position <= slotMenuCaptions().size(); ++position)
+        EXPECT_EQ(w.controller.menuItem(Slot::Left, position)->isSeparator(),
+                  slotMenuCaptions()[position - 1] == QString(27, QLatin1Char('-')))
+            << position;
+    QMenu* menu = w.controller.menu(Slot::Left);
+    menu->popup(QPoint(0, 0));
+    menu->setActiveAction(w.controller.menuItem(Slot::Left, SlotController::kTurnByAngle));
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), w.controller.menuItem(Slot::Left, SlotController::kArm));
+    menu->hide();
     EXPECT_TRUE(w.messages.shown.empty());
 }
 
@@ -192,9 +202,11 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
     EXPECT_EQ(panel(w, Panel::Size), "size"); // untouched
-    EXPECT_EQ(w.frame.state(Slot::Left), SlotState::Ready);
+    // The photo again, not the saved crop: loaded, not saved.
+    EXPECT_EQ(w.frame.state(Slot::Left), SlotState::Loaded);
 
-    // Clearing the right slot touches only the right slot.
+    // Clearing the right slot (asked first) touches only the right slot.
+    w.messages.answers = {true};
     w.controller.clear(Slot::Right);
     EXPECT_FALSE(QFileInfo::exists(w.state.slotFile(Slot::Right)));
     EXPECT_TRUE(QFileInfo::exists(w.state.slotFile(Slot::Left)));
@@ -213,6 +225,7 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     // New combination: every workspace file gone, views emptied, all NotLoaded.
     w.frame.stateCalls.clear();
     const Page before = w.frame.active;
+    w.messages.answers = {true};
     w.controller.newCombination();
     for (Slot slot : kAllSlots) {
         EXPECT_FALSE(QFileInfo::exists(w.state.slotFile(slot)));
@@ -226,11 +239,12 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     EXPECT_EQ(w.frame.stateCalls, expected);
     EXPECT_EQ(w.frame.active, before);
     EXPECT_EQ(w.state.slotSource(Slot::Left), w.photo("l.jpg"));
-    // The photo comes back on reload; the tab stays NotLoaded.
+    // The photo comes back on reload, loaded and not saved.
     w.controller.reload(Slot::Left);
     EXPECT_EQ(w.view(Slot::Left).picture().width(), 640);
-    EXPECT_EQ(w.frame.state(Slot::Left), SlotState::NotLoaded);
-    EXPECT_TRUE(w.messages.shown.empty()) << w.messages.all().join('\n').toStdString();
+    EXPECT_EQ(w.frame.state(Slot::Left), SlotState::Loaded);
+    EXPECT_EQ(w.messages.texts_of("confirm").size(), 2);
+    EXPECT_EQ(w.messages.all().size(), 2) << w.messages.all().join('\n').toStdString();
 }
 
 TEST(SlotController, CaptionOfTheFirstItemFollowsTheScale) {
@@ -289,14 +303,13 @@ TEST(SlotController, TurnByATypedAngle) {
     test::SlotWorld w;
     SlotView& v = w.view(Slot::Middle);
     v.replacePicture(imaging::Picture::filled(200, 100, qRgb(0, 0, 0)));
-    w.messages.texts = {QStringLiteral("12.5"), std::nullopt, QStringLiteral("-12,5")};
+    const QString prompt = "ask: Gradangabe (Drehrichtung links = positiv / negativ = rechts) :";
+    w.messages.texts = {QStringLiteral("12,5 Grad"), std::nullopt, QStringLiteral("-12,5")};
 
-    w.controller.rotateByAngle(Slot::Middle); // full stop: refused
-    EXPECT_EQ(w.messages.all(),
-              QStringList({"ask: Gradangabe (Drehrichtung links = positiv / negativ = rechts) :",
-                           "error: Ungütige Zahlenangabe"}));
-    EXPECT_EQ(v.picture().width(), 200);
-    w.controller.rotateByAngle(Slot::Middle); // cancel
+    // No number: said so, and the box comes back holding the text; cancelled.
+    w.controller.rotateByAngle(Slot::Middle);
+    EXPECT_EQ(w.messages.all(), QStringList({prompt, "error: Ungütige Zahlenangabe", prompt}));
+    EXPECT_EQ(w.messages.presets, QStringList({"0,00", "12,5 Grad"}));
     EXPECT_EQ(v.picture().width(), 200);
     w.controller.rotateByAngle(Slot::Middle); // 12.5 degrees to the right
     EXPECT_GT(v.picture().width(), 200);
@@ -500,7 +513,8 @@ TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
     EXPECT_FALSE(w.crop().armed);
     w.status.writes.clear();
     drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
-    EXPECT_TRUE(w.status.writes.empty());
+    // Only panel 1, for the size of the crop now shown.
+    EXPECT_EQ(w.status.writes, std::vector<Panel>{Panel::Size});
     EXPECT_EQ(w.view(Slot::Left).picture().width(), 1200);
 }
 
@@ -536,7 +550,9 @@ TEST(SlotController, WidthQuestionInTheStackedArrangement) {
 
     // An empty view skips the comparison and fails.
     chooseArrangement(w.state.settings, Arrangement::Stacked);
+    w.messages.answers = {true};
     w.controller.clear(Slot::Right);
+    w.messages.clear();
     w.frame.stateCalls.clear();
     runHandler(w.messages, [&] { w.controller.saveCrop(Slot::Right); });
     EXPECT_EQ(w.messages.all(), QStringList({"general: Input image is empty."}));

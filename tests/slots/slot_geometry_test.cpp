@@ -134,13 +134,18 @@ TEST(SlotGeometry, RectangleText) {
               (CropRect{-1073741824, 0, 1073741823, 10, 2147483647, 10}));
 }
 
-TEST(SlotGeometry, AngleIsReadInTheGermanNumberFormat) {
+TEST(SlotGeometry, AngleTakesADecimalCommaOrPoint) {
     // The test main sets the German locale as the program does.
     EXPECT_EQ(parseAngle(QStringLiteral("-12,5")), -12.5);
     EXPECT_EQ(parseAngle(QStringLiteral("0,00")), 0.0);
     EXPECT_EQ(parseAngle(QStringLiteral("400")), 400.0);
-    EXPECT_FALSE(parseAngle(QStringLiteral("12.5")));  // full stop instead of comma
-    EXPECT_FALSE(parseAngle(QStringLiteral("1.000"))); // no thousands separators
+    EXPECT_EQ(parseAngle(QStringLiteral("12.5")), 12.5); // full stop instead of comma
+    EXPECT_EQ(parseAngle(QStringLiteral("-0.25")), -0.25);
+    EXPECT_EQ(parseAngle(QStringLiteral(" 7,5 ")), 7.5);
+    EXPECT_FALSE(parseAngle(QStringLiteral("1.000,5"))); // no thousands separators
+    EXPECT_FALSE(parseAngle(QStringLiteral("1,000.5")));
+    EXPECT_FALSE(parseAngle(QStringLiteral("1.2.3")));
     EXPECT_FALSE(parseAngle(QString()));
     EXPECT_FALSE(parseAngle(QStringLiteral("zehn")));
+    EXPECT_FALSE(parseAngle(QStringLiteral("1e400"))); // beyond double
 }

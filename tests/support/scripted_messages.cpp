@@ -22,8 +22,9 @@ void ScriptedMessages::error(const QString& text) { record("error", text); }
 void ScriptedMessages::generalError(const QString& text) { record("general", withFinalStop(text)); }
 
 std::optional<QString> ScriptedMessages::askText(const QString&, const QString& prompt,
-                                                 const QString&) {
+                                                 const QString& preset) {
     record("ask", prompt);
+    presets << preset;
     if (texts.empty())
         return std::nullopt;
     const std::optional<QString> t = texts.front();

@@ -32,6 +32,7 @@ public:
 
     std::deque<bool> answers;                 // for confirm()
     std::deque<std::optional<QString>> texts; // for askText()
+    QStringList presets;                      // the preset text of each askText()
     std::vector<Shown> shown;
     // Asked at every message whether the busy cursor shows; unset: never asked.
     std::function<bool()> busyCursor;
