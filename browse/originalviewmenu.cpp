@@ -19,8 +19,8 @@ OriginalViewMenu::OriginalViewMenu(QWidget* parent) : QMenu(parent) {
     loadRight_ =
         addEntry(this, QStringLiteral("in rechtes Teilbild laden"), "inrechtesTeilbildladen1");
     // A divider line, not an entry the pointer or the keys can select.
-    divider_ = addEntry(this, QString(29, QLatin1Char('-')), "N1");
-    divider_->setSeparator(true);
+    divider_ = addSeparator();
+    divider_->setObjectName(QStringLiteral("N1"));
     newCombined_ =
         addEntry(this, QStringLiteral("neues Kombibild anlegen"), "neuesKombibildanlegen1");
 }

@@ -30,8 +30,8 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
     reload_ =
         add("Bildneuladen1", QStringLiteral("Bild neu laden"), &OutputController::reloadCombined);
     // A divider line, not an entry the pointer or the keys can select.
-    divider_ = add("Trennlinie1", kDividerCaption, &OutputController::onDividerChosen);
-    divider_->setSeparator(true);
+    divider_ = addSeparator();
+    divider_->setObjectName(QStringLiteral("Trennlinie1"));
     save_ =
         add("Bildspeichern1", QStringLiteral("Bild speichern"), &OutputController::saveCombined);
 

@@ -44,7 +44,6 @@ public:
     void toggleSize();        // size toggle
     void sharpenCombined();   // "Bild schärfen"
     void reloadCombined();    // "Bild neu laden"
-    void onDividerChosen() {} // the divider: an entry without action
     void saveCombined();      // "Bild speichern": the save command
 
     // The save command within the given limits; Bildspeichern1Click passes
@@ -92,7 +91,6 @@ private:
 };
 
 // Fixed texts of the combined view's menu and commands.
-inline const QString kDividerCaption = QStringLiteral("-----------------------");
 inline const QString kNoPictureMessage = QStringLiteral("Kein Bild vorhanden.");
 inline const QString kSavedMessage = QStringLiteral("Bild gespeichert unter :\n");
 

@@ -14,7 +14,8 @@
 namespace triptona::subimages {
 
 namespace {
-const QString kDivider = QStringLiteral("---------------------------"); // 27 hyphens
+// Marks a divider line in the list of captions.
+const QString kDivider = QStringLiteral("---------------------------");
 
 // Deletes a workspace file when it exists; the outcome is not checked.
 void removeIfExists(const QString& path) {
@@ -111,6 +112,7 @@ void SlotController::buildMenu(Slot slot) {
         default:
             // A divider line, not an entry the pointer or the keys can select.
             action->setSeparator(true);
+            action->setText(QString());
             break;
         }
         if (handler)

@@ -31,9 +31,9 @@ TEST(DirectoryViews, ViewsMenuAndHintAsDesigned) {
         EXPECT_EQ(a->isSeparator(), a == menu.divider()) << a->text().toStdString();
         texts << a->text();
     }
-    EXPECT_EQ(texts, (QStringList{"in linkes Teilbild laden", "in mittleres Teilbild laden",
-                                  "in rechtes Teilbild laden", QString(29, '-'),
-                                  "neues Kombibild anlegen"}));
+    EXPECT_EQ(texts,
+              (QStringList{"in linkes Teilbild laden", "in mittleres Teilbild laden",
+                           "in rechtes Teilbild laden", QString(), "neues Kombibild anlegen"}));
 
     views.setSideEntriesEnabled(false);
     EXPECT_FALSE(menu.loadLeftEntry()->isEnabled());

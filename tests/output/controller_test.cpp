@@ -338,8 +338,8 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
     QStringList captions;
     for (QAction* a : menu.actions())
         captions << a->text();
-    EXPECT_EQ(captions, (QStringList{"&Originalgröße", "Bild schärfen", "Bild neu laden",
-                                     "-----------------------", "Bild speichern"}));
+    EXPECT_EQ(captions, (QStringList{"&Originalgröße", "Bild schärfen", "Bild neu laden", QString(),
+                                     "Bild speichern"}));
     EXPECT_TRUE(menu.divider()->isSeparator()); // a line, not a selectable entry
 
     host.fit = true;
@@ -354,9 +354,7 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
     EXPECT_TRUE(host.fit);
     EXPECT_EQ(menu.sizeToggle()->text(), "Originalgröße");
 
-    // The divider does nothing; reload without a file shows its message via the menu.
-    menu.divider()->trigger();
-    EXPECT_TRUE(messages.shown.empty());
+    // Reload without a file shows its message via the menu.
     menu.reload()->trigger();
     EXPECT_EQ(messages.all(), QStringList{"information: Kein Bild vorhanden."});
 

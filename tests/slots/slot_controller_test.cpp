@@ -48,9 +48,10 @@ TEST(SlotController, MenusCarryTheirNamesTheElevenItemsAndThenUndo) {
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->objectName(), name);
         EXPECT_EQ(w.view(slot).popupMenu(), menu);
+        // The items in order; a divider is a line without a caption.
         QStringList captions;
         for (QAction* a : menu->actions())
-            captions << a->text();
+            captions << (a->isSeparator() ? QString(27, QLatin1Char('-')) : a->text());
         EXPECT_EQ(captions, slotMenuCaptions());
     }
     EXPECT_EQ(slotMenuCaptions()[4], QString(27, QLatin1Char('-')));
