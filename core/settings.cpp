@@ -4,6 +4,7 @@
 #include "readfile.h"
 #include "windows1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -136,6 +137,14 @@ std::optional<int> parseIniInt(const QString& text) {
     return value;
 }
 
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    });
+}
+
 Arrangement arrangementFromFlags(bool format, bool singleImage) {
     if (singleImage)
         return Arrangement::Single;
@@ -173,7 +182,28 @@ QByteArray IniFile::toBytes() const {
     QString text = lines_.join(QStringLiteral("\r\n"));
     if (!lines_.isEmpty() && endsWithNewline_)
         text += QStringLiteral("\r\n");
-    return encodeWindows1252(text);
+    // "Łódź" has no bytes in the code page: the whole file goes in UTF-8,
+    // which the reader recognises, instead of losing letters.
+    return fitsWindows1252(text) ? encodeWindows1252(text) : text.toUtf8();
+}
+
+bool IniFile::looksLikeSettings() const {
+    static const QStringList kSections{keys::kDirectories, keys::kImgs, keys::kThb,
+                                       keys::kCopyright, keys::kAusgabe};
+    bool ours = false;
+    for (const QString& line : lines_) {
+        if (line.trimmed().isEmpty() || isComment(line))
+            continue;
+        if (isSection(line)) {
+            ours = ours || std::any_of(kSections.begin(), kSections.end(), [&](const QString& s) {
+                       return sameName(s, sectionName(line));
+                   });
+            continue;
+        }
+        if (keyOf(line).isEmpty())
+            return false;
+    }
+    return ours;
 }
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
@@ -246,39 +276,128 @@ bool IniFile::readBool(const QString& section, const QString& key, bool fallback
 
 bool SettingsStore::exists() const { return QFileInfo::exists(path_); }
 
-SettingsStore::Loaded SettingsStore::readAll() const {
+namespace {
+
+// An index read from the file, or its default when it lies outside its list.
+int indexInRange(int index, qsizetype count, int fallback) {
+    return index >= 0 && index < count ? index : fallback;
+}
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+void SettingsStore::refuse(const QString& why) {
+    if (refusal_.isEmpty())
+        refusal_ = why;
+}
+
+std::optional<QString> SettingsStore::takeNotice() {
+    if (refusal_.isEmpty() || noticeTaken_)
+        return std::nullopt;
+    noticeTaken_ = true;
+    return refusal_;
+}
+
+IniFile& SettingsStore::content() {
+    if (content_)
+        return *content_;
+    content_.emplace();
+    const QFileInfo info(path_);
+    if (!info.isFile())
+        return *content_;
+    if (info.size() > kMaxSettingsFileBytes) {
+        // Reading it would keep the window away for a minute and take
+        // hundreds of megabytes; a real one holds a few lines.
+        refuse(QStringLiteral("Die Einstellungsdatei \"%1\" ist größer als 1 MB und wird nicht "
+                              "gelesen; Änderungen werden nicht gespeichert.")
+                   .arg(native(path_)));
+        return *content_;
+    }
     // Only a regular file is read: a FIFO in its place would hold up the start.
-    IniFile ini;
     if (const Result<QByteArray> bytes = readRegularFile(path_); bytes.ok())
-        ini = IniFile::fromBytes(*bytes);
+        *content_ = IniFile::fromBytes(*bytes);
+    return *content_;
+}
+
+bool SettingsStore::mayWrite() {
+    if (!refusal_.isEmpty())
+        return false;
+    const QFileInfo info(path_);
+    if (info.isSymLink() && !writableChecked_) {
+        // A link is written through only onto a file that already holds this
+        // program's settings, never onto whatever else it points at.
+        const QString target = info.canonicalFilePath();
+        const QFileInfo targetInfo(target);
+        bool settings = false;
+        if (!target.isEmpty() && targetInfo.isFile() &&
+            targetInfo.size() <= kMaxSettingsFileBytes) {
+            if (const Result<QByteArray> bytes = readRegularFile(target); bytes.ok())
+                settings = IniFile::fromBytes(*bytes).looksLikeSettings();
+        }
+        if (!settings) {
+            refuse(
+                QStringLiteral("\"%1\" verweist auf \"%2\", das keine Einstellungsdatei ist; "
+                               "Änderungen werden nicht gespeichert.")
+                    .arg(native(path_), native(target.isEmpty() ? info.symLinkTarget() : target)));
+            return false;
+        }
+    }
+    writableChecked_ = true;
+    if (info.exists() && info.isFile()) {
+        // Write permission of the owner as well as of this user: root may
+        // write anything, but a file made read-only is meant to stay as it is.
+        const QFileDevice::Permissions p = info.permissions();
+        if (!(p & QFileDevice::WriteOwner) || !(p & QFileDevice::WriteUser)) {
+            refuse(QStringLiteral("\"%1\" ist schreibgeschützt; Änderungen werden nicht "
+                                  "gespeichert.")
+                       .arg(native(path_)));
+            return false;
+        }
+    }
+    return true;
+}
+
+SettingsStore::Loaded SettingsStore::readAll() {
+    const IniFile& ini = content();
     Loaded loaded;
     Settings& s = loaded.settings;
     using namespace keys;
     loaded.inDir = ini.readString(kDirectories, kIn);
     loaded.outDir = ini.readString(kDirectories, kOut);
     s.alwaysEqualiseHeights = ini.readBool(kImgs, kAdapt, true);
-    s.thumbnailSizeIndex = ini.readInt(kThb, kSize, 2);
+    // An index outside its list means nothing: it takes the default, as a
+    // missing key does.
+    s.thumbnailSizeIndex =
+        indexInRange(ini.readInt(kThb, kSize, 2), thumbnailSizeEntries().size(), 2);
     s.copyright = ini.readString(kCopyright, kName);
     s.alias = ini.readString(kCopyright, kUser);
     const bool format = ini.readBool(kAusgabe, kFormat, true);
     s.arrangement = arrangementFromFlags(format, ini.readBool(kAusgabe, kEinBild, false));
     s.severalImages = arrangementFromFlags(format, false);
-    s.outputWidthIndex = ini.readInt(kAusgabe, kBreite, 0);
-    s.sizeLimitIndex = ini.readInt(kAusgabe, kGroesse, 0);
+    s.outputWidthIndex =
+        indexInRange(ini.readInt(kAusgabe, kBreite, 0), outputWidthEntries().size(), 0);
+    s.sizeLimitIndex =
+        indexInRange(ini.readInt(kAusgabe, kGroesse, 0), sizeLimitEntries().size(), 0);
     return loaded;
 }
 
-Status SettingsStore::write(const QString& section, const QString& key,
-                            const QString& value) const {
+Status SettingsStore::write(const QString& section, const QString& key, const QString& value) {
     const Error failed{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path_)};
-    IniFile ini;
-    if (exists()) {
-        const Result<QByteArray> current = readRegularFile(path_);
-        if (!current.ok())
-            return failed;
-        ini = IniFile::fromBytes(*current);
-    }
+    // A line break would start a line of its own: another key, another section.
+    if (hasControlCharacter(value))
+        return Error{failed.message +
+                     QStringLiteral(": der Wert für \"%1\" enthält ein Steuerzeichen.").arg(key)};
+    IniFile& ini = content();
+    if (ini.value(section, key) == value)
+        return Status::success();
     ini.setValue(section, key, value);
+    if (!mayWrite())
+        return Status::success(); // kept in memory; takeNotice() says why
+    // Something else than a file in its place (a folder, a FIFO): not replaced.
+    const QFileInfo info(path_);
+    if (info.exists() && !info.isFile())
+        return failed;
     if (const auto error = replaceFile(path_, ini.toBytes())) {
         // The program's own text; the reason follows where it is one of the
         // common ones a user can act on (a full disk, a read-only medium).
@@ -289,15 +408,15 @@ Status SettingsStore::write(const QString& section, const QString& key,
     return Status::success();
 }
 
-Status SettingsStore::writeInt(const QString& section, const QString& key, int value) const {
+Status SettingsStore::writeInt(const QString& section, const QString& key, int value) {
     return write(section, key, QString::number(value));
 }
 
-Status SettingsStore::writeBool(const QString& section, const QString& key, bool value) const {
+Status SettingsStore::writeBool(const QString& section, const QString& key, bool value) {
     return write(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-Status SettingsStore::writeArrangement(Arrangement arrangement) const {
+Status SettingsStore::writeArrangement(Arrangement arrangement) {
     for (const StoredFlag& flag : arrangementFlags(arrangement)) {
         if (Status written = writeBool(keys::kAusgabe, flag.key, flag.value); !written.ok())
             return written;

@@ -1,8 +1,8 @@
 #pragma once
 // The settings file kombi.ini: a Windows INI file in the Windows-1252 code page,
 // read once at start and patched key by key on every change. A file that
-// another editor saved in UTF-8 is read as such and written back in
-// Windows-1252.
+// another editor saved in UTF-8 is read as such; it is written in
+// Windows-1252, or in UTF-8 when a text needs a character the code page lacks.
 
 #include "result.h"
 
@@ -99,7 +99,12 @@ public:
     // UTF-8 with at least one character beyond ASCII; a UTF-8 byte-order mark
     // is skipped.
     static IniFile fromBytes(const QByteArray& bytes);
+    // Windows-1252 when every character has a byte there, else UTF-8 (without
+    // a byte-order mark), so that nothing is stored other than it was typed.
     QByteArray toBytes() const;
+    // True when every line is blank, a comment, a section or a "key=value"
+    // line, and one of the program's five sections is there.
+    bool looksLikeSettings() const;
 
     // Section and key are matched without regard to letter case.
     std::optional<QString> value(const QString& section, const QString& key) const;
@@ -121,6 +126,13 @@ private:
 // Reads an integer as the settings file stores it; nothing when it is not one.
 std::optional<int> parseIniInt(const QString& text);
 
+// True when text holds a line break or another control character (Unicode
+// categories Cc, Zl, Zp): such a text would break the file's lines.
+bool hasControlCharacter(const QString& text);
+
+// A real settings file holds well under 2 KB; a larger one than this is not read.
+inline constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+
 // The arrangement is stored in two flags of [Ausgabe]: "einBild" for
 // single-image mode and, beside it, "Format" (true: row, false: stacked).
 Arrangement arrangementFromFlags(bool format, bool singleImage);
@@ -136,32 +148,54 @@ struct StoredFlag {
 // "einBild" 1, so "Format" keeps the arrangement chosen before it.
 QList<StoredFlag> arrangementFlags(Arrangement arrangement);
 
-// kombi.ini on disk.
+// kombi.ini on disk, and its content in memory: read once, then patched in
+// memory and written whole for every change. One store lives for the run
+// (SharedState::settingsStore()). When the file must not be written (read-only,
+// too large, a link to something that is no settings file) the changes stay
+// in memory and the store says once why.
 class SettingsStore {
 public:
     explicit SettingsStore(QString path) : path_(std::move(path)) {}
     const QString& path() const { return path_; }
 
     bool exists() const;
-    // Reads the ten keys; missing ones take their defaults.
+    // Reads the ten keys; missing ones and indexes outside their lists take
+    // their defaults. A file over kMaxSettingsFileBytes is not read at all.
     struct Loaded {
         QString inDir, outDir;
         Settings settings;
     };
-    Loaded readAll() const;
+    Loaded readAll();
 
-    // Writes one key: reads the file as it is now, patches the key and replaces
-    // the file whole (old content or new, never a half-written file). On failure
-    // the message is "In <file> kann nicht geschrieben werden", followed by
-    // ". <reason>" when the reason is a common one (knownSystemErrorReason).
-    Status write(const QString& section, const QString& key, const QString& value) const;
-    Status writeInt(const QString& section, const QString& key, int value) const;
-    Status writeBool(const QString& section, const QString& key, bool value) const;
+    // Writes one key: patches the content in memory and replaces the file
+    // whole (old content or new, never a half-written file); a value that is
+    // already stored writes nothing. On failure the message is "In <file>
+    // kann nicht geschrieben werden", followed by ". <reason>" when the reason
+    // is a common one (knownSystemErrorReason). A value with a control
+    // character is refused and written nowhere.
+    Status write(const QString& section, const QString& key, const QString& value);
+    Status writeInt(const QString& section, const QString& key, int value);
+    Status writeBool(const QString& section, const QString& key, bool value);
     // Writes the flags of arrangementFlags() one by one; stops at the first failure.
-    Status writeArrangement(Arrangement arrangement) const;
+    Status writeArrangement(Arrangement arrangement);
+
+    // Why changes are not stored, the first time it is asked after they
+    // stopped being stored; nothing afterwards or while they are stored.
+    std::optional<QString> takeNotice();
 
 private:
+    // The content as read (once) or as last written.
+    IniFile& content();
+    // Whether the file may be written; decided before the first write and
+    // kept for the run once it says no.
+    bool mayWrite();
+    void refuse(const QString& why);
+
     QString path_;
+    std::optional<IniFile> content_;
+    QString refusal_; // why nothing is written; empty while it is
+    bool noticeTaken_ = false;
+    bool writableChecked_ = false;
 };
 
 } // namespace triptona

@@ -49,7 +49,7 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
         return outcome;
     }
 
-    const SettingsStore store(state.settingsFile());
+    SettingsStore& store = state.settingsStore();
     if (!store.exists()) {
         applyFirstRunValues(state);
         messages.information(QStringLiteral("Bitte die Standardeinstellungen festlegen."));
@@ -59,6 +59,9 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     outcome.settingsFileExisted = true;
     state.dirsValid = true;
     const auto loaded = store.readAll();
+    // A file that is not read (too large) is said at once.
+    if (const auto notice = store.takeNotice())
+        messages.information(*notice);
     state.inDir = loaded.inDir;
     state.outDir = loaded.outDir;
     state.settings = loaded.settings;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace triptona {
 
@@ -25,6 +26,16 @@ struct SharedState {
     QString combinedFile() const { return triptona::combinedFile(folders.workDir); }
     QString settingsFile() const { return triptona::settingsFile(folders.settingsDir); }
     QString stateBitmapFile(SlotState s) const { return folders.dataDir + stateBitmapName(s); }
+    // kombi.ini and its content, for the whole run (made anew if the
+    // settings folder changes, as tests do).
+    SettingsStore& settingsStore() {
+        if (!settingsStore_ || settingsStore_->path() != settingsFile())
+            settingsStore_.emplace(settingsFile());
+        return *settingsStore_;
+    }
+
+private:
+    std::optional<SettingsStore> settingsStore_;
 };
 
 } // namespace triptona

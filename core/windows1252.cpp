@@ -50,4 +50,8 @@ QByteArray encodeWindows1252(const QString& text) {
     return bytes;
 }
 
+bool fitsWindows1252(const QString& text) {
+    return decodeWindows1252(encodeWindows1252(text)) == text;
+}
+
 } // namespace triptona

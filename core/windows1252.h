@@ -18,4 +18,7 @@ QString decodeWindows1252(QByteArrayView bytes);
 // once per character, also for one outside the Basic Multilingual Plane.
 QByteArray encodeWindows1252(const QString& text);
 
+// True when every character of text has a byte in the code page.
+bool fitsWindows1252(const QString& text);
+
 } // namespace triptona

@@ -36,6 +36,12 @@ QString withTrailingDelimiter(const QString& dir) {
     return dir + QLatin1Char('/');
 }
 
+QString withPlatformDelimiter(const QString& dir) {
+    if (dir.isEmpty() || dir.endsWith(QLatin1Char('/')) || dir.endsWith(QDir::separator()))
+        return dir;
+    return dir + QDir::separator();
+}
+
 QString withoutTrailingDelimiter(const QString& dir) {
     QString d = dir;
     while (d.size() > 1 && (d.endsWith(QLatin1Char('/')) || d.endsWith(QDir::separator())))

@@ -33,6 +33,9 @@ inline constexpr const char* kSettingsFileName = "kombi.ini";
 
 // Directory text with the platform's trailing delimiter ("/" here; Qt maps it).
 QString withTrailingDelimiter(const QString& dir);
+// A folder as the user gives it, with the platform's own separator added when
+// it has no trailing delimiter: "C:\\Fotos" becomes "C:\\Fotos\\" on Windows.
+QString withPlatformDelimiter(const QString& dir);
 // The directory text without its trailing delimiter (for existence tests).
 QString withoutTrailingDelimiter(const QString& dir);
 // The one rule for a directory text (inDir, outDir, a folder typed on the

@@ -2,6 +2,8 @@
 
 #include "core/settings.h"
 
+#include <QSignalBlocker>
+
 namespace triptona::ui {
 
 SettingsController::SettingsController(AppContext& context, SettingsPage& page,
@@ -40,14 +42,32 @@ SettingsController::SettingsController(AppContext& context, SettingsPage& page,
             run(&SettingsController::onSizeLimitChosen));
 }
 
-SettingsStore SettingsController::store() const {
-    return SettingsStore(context_.state.settingsFile());
+SettingsStore& SettingsController::store() const { return context_.state.settingsStore(); }
+
+void SettingsController::save(Status written) const {
+    must(std::move(written));
+    if (const auto notice = store().takeNotice())
+        context_.messages.information(*notice);
+}
+
+bool SettingsController::accepted(const QString& text, const QString& fieldName) const {
+    if (!hasControlCharacter(text))
+        return true;
+    context_.messages.information(
+        QStringLiteral("\"%1\" darf keinen Zeilenumbruch und kein anderes Steuerzeichen "
+                       "enthalten; die Eingabe wird nicht übernommen.")
+            .arg(fieldName));
+    return false;
 }
 
 void SettingsController::onOriginalDirChanged() {
     SharedState& s = context_.state;
-    s.inDir = withTrailingDelimiter(page_.originalDirEdit()->text());
-    must(store().write(keys::kDirectories, keys::kIn, s.inDir));
+    if (!accepted(page_.originalDirEdit()->text(), QStringLiteral("Original - Verzeichnis"))) {
+        page_.originalDirEdit()->undoCommit();
+        return;
+    }
+    s.inDir = withPlatformDelimiter(page_.originalDirEdit()->text());
+    save(store().write(keys::kDirectories, keys::kIn, s.inDir));
     if (!s.dirsValid || !effects_.originalDirectoryChanged)
         return;
     // An emptied field lists nothing: the view and the page stay as they are.
@@ -64,8 +84,12 @@ void SettingsController::onOriginalDirChanged() {
 
 void SettingsController::onOutputDirChanged() {
     SharedState& s = context_.state;
-    s.outDir = withTrailingDelimiter(page_.outputDirEdit()->text());
-    must(store().write(keys::kDirectories, keys::kOut, s.outDir));
+    if (!accepted(page_.outputDirEdit()->text(), QStringLiteral("Ausgabe - Verzeichnis"))) {
+        page_.outputDirEdit()->undoCommit();
+        return;
+    }
+    s.outDir = withPlatformDelimiter(page_.outputDirEdit()->text());
+    save(store().write(keys::kDirectories, keys::kOut, s.outDir));
 }
 
 void SettingsController::onThumbnailSizeChosen() {
@@ -75,17 +99,27 @@ void SettingsController::onThumbnailSizeChosen() {
     context_.state.settings.thumbnailSizeIndex = index;
     if (effects_.thumbnailEdgeChanged)
         effects_.thumbnailEdgeChanged(thumbnailEdge(index));
-    must(store().writeInt(keys::kThb, keys::kSize, index));
+    save(store().writeInt(keys::kThb, keys::kSize, index));
 }
 
 void SettingsController::onAliasChanged() {
+    if (!accepted(page_.aliasEdit()->text(), QStringLiteral("Petrovia-Alias"))) {
+        const QSignalBlocker quiet(page_.aliasEdit());
+        page_.aliasEdit()->setText(context_.state.settings.alias);
+        return;
+    }
     context_.state.settings.alias = page_.aliasEdit()->text();
-    must(store().write(keys::kCopyright, keys::kUser, context_.state.settings.alias));
+    save(store().write(keys::kCopyright, keys::kUser, context_.state.settings.alias));
 }
 
 void SettingsController::onCopyrightChanged() {
+    if (!accepted(page_.copyrightEdit()->text(), QStringLiteral("Copyrightangabe im Bild"))) {
+        const QSignalBlocker quiet(page_.copyrightEdit());
+        page_.copyrightEdit()->setText(context_.state.settings.copyright);
+        return;
+    }
     context_.state.settings.copyright = page_.copyrightEdit()->text();
-    must(store().write(keys::kCopyright, keys::kName, context_.state.settings.copyright));
+    save(store().write(keys::kCopyright, keys::kName, context_.state.settings.copyright));
 }
 
 void SettingsController::onRowArrangementChosen() { chooseArrangement(Arrangement::Row); }
@@ -96,7 +130,7 @@ void SettingsController::onSingleImageChosen() { chooseArrangement(Arrangement::
 
 void SettingsController::chooseArrangement(Arrangement arrangement) {
     triptona::chooseArrangement(context_.state.settings, arrangement);
-    must(store().writeArrangement(arrangement));
+    save(store().writeArrangement(arrangement));
     if (effects_.sideEntriesEnabled)
         effects_.sideEntriesEnabled(arrangement != Arrangement::Single);
     if (effects_.arrangementChanged)
@@ -105,7 +139,7 @@ void SettingsController::chooseArrangement(Arrangement arrangement) {
 
 void SettingsController::onAdaptHeightToggled() {
     context_.state.settings.alwaysEqualiseHeights = page_.adaptHeightBox()->isChecked();
-    must(store().writeBool(keys::kImgs, keys::kAdapt,
+    save(store().writeBool(keys::kImgs, keys::kAdapt,
                            context_.state.settings.alwaysEqualiseHeights));
 }
 
@@ -114,7 +148,7 @@ void SettingsController::onOutputWidthChosen() {
     if (index < 0)
         return;
     context_.state.settings.outputWidthIndex = index;
-    must(store().writeInt(keys::kAusgabe, keys::kBreite, index));
+    save(store().writeInt(keys::kAusgabe, keys::kBreite, index));
 }
 
 void SettingsController::onSizeLimitChosen() {
@@ -122,7 +156,7 @@ void SettingsController::onSizeLimitChosen() {
     if (index < 0)
         return;
     context_.state.settings.sizeLimitIndex = index;
-    must(store().writeInt(keys::kAusgabe, keys::kGroesse, index));
+    save(store().writeInt(keys::kAusgabe, keys::kGroesse, index));
 }
 
 } // namespace triptona::ui

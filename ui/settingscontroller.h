@@ -51,7 +51,13 @@ public:
     void onSizeLimitChosen();          // size limit: "Größe"
 
 private:
-    SettingsStore store() const;
+    SettingsStore& store() const;
+    // The outcome of a write to store(): a failure ends the handler; when the
+    // file must not be written, says once why the settings are not stored.
+    void save(Status written) const;
+    // A text with a line break or another control character is refused with a
+    // message naming the field; true when the text may be taken.
+    bool accepted(const QString& text, const QString& fieldName) const;
     // Memory, then the arrangement's flags in kombi.ini, then the load entries
     // for the left and right slot (off in single-image mode).
     void chooseArrangement(Arrangement arrangement);

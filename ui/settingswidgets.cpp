@@ -38,8 +38,14 @@ void DirectoryEdit::browse() {
 void DirectoryEdit::commit() {
     if (edit_->text() == committed_)
         return;
+    previous_ = committed_;
     committed_ = edit_->text();
     emit textCommitted(committed_);
+}
+
+void DirectoryEdit::undoCommit() {
+    committed_ = previous_;
+    edit_->setText(committed_);
 }
 
 void DirectoryEdit::resizeEvent(QResizeEvent* event) {

@@ -31,6 +31,10 @@ public:
     QLineEdit* lineEdit() const { return edit_; }
     QToolButton* browseButton() const { return button_; }
 
+    // Takes back the text taken last: the field shows the one before it
+    // again, without textCommitted (a refused text).
+    void undoCommit();
+
     // Replaces the system's folder chooser (titled "Select Directory").
     void setFolderChooser(FolderChooser chooser) { chooser_ = std::move(chooser); }
     // What the browse button does: asks the chooser and takes a chosen folder.
@@ -51,6 +55,7 @@ private:
     QToolButton* button_;
     FolderChooser chooser_;
     QString committed_;
+    QString previous_; // taken before committed_
 };
 
 // A fixed list. It may start with no entry chosen (currentIndex() == -1)

@@ -185,9 +185,9 @@ TEST(InitialDisplay, SettingsPageShowsTheStoredValues) {
     EXPECT_FALSE(window.directoryViews().originalViewMenu().loadLeftEntry()->isEnabled());
     EXPECT_FALSE(window.directoryViews().originalViewMenu().loadRightEntry()->isEnabled());
     EXPECT_EQ(page.outputWidthList()->selectedText(), "525 Pixel (Galerie)");
-    // A stored size limit outside the list shows no entry and sets no limit.
-    EXPECT_EQ(page.sizeLimitList()->selectedText(), "");
-    EXPECT_EQ(outputLimits(window.state().settings), (OutputLimits{525, 0}));
+    // A stored size limit outside the list takes the default, as a missing one.
+    EXPECT_EQ(page.sizeLimitList()->selectedText(), "<   80 kb");
+    EXPECT_EQ(outputLimits(window.state().settings), (OutputLimits{525, 80}));
     EXPECT_EQ(page.thumbnailSizeList()->selectedText(), "300x300 Pixel");
     EXPECT_EQ(window.directoryViews().originalView().thumbnailEdge(), 300);
     EXPECT_EQ(page.aliasEdit()->text(), "Mia");

@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "core/workspace.h"
 #include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,7 @@ TEST(SettingsStore, LongTextIsCutAt2047Characters) {
 
 TEST(SettingsStore, GroesseIsStoredInWindows1252) {
     TempDir dir;
-    const SettingsStore store(dir.file("kombi.ini"));
+    SettingsStore store(dir.file("kombi.ini"));
     ASSERT_TRUE(store.writeInt(keys::kAusgabe, keys::kGroesse, 2).ok());
     const QByteArray bytes = dir.read("kombi.ini");
     EXPECT_TRUE(bytes.contains(QByteArray("\x47\x72\xF6\xDF\x65=2")));
@@ -131,7 +133,7 @@ TEST(SettingsStore, ArrangementFromAndToTheTwoFlags) {
         SCOPED_TRACE(std::string(c.before) + " + " + std::to_string(int(c.chosen)));
         TempDir dir;
         dir.write("kombi.ini", QByteArray("[Ausgabe]\r\n") + c.before);
-        const SettingsStore store(dir.file("kombi.ini"));
+        SettingsStore store(dir.file("kombi.ini"));
         ASSERT_TRUE(store.writeArrangement(c.chosen).ok());
         EXPECT_EQ(dir.read("kombi.ini"), QByteArray("[Ausgabe]\r\n") + c.after);
         EXPECT_EQ(store.readAll().settings.arrangement, c.chosen);
@@ -146,7 +148,7 @@ TEST(SettingsStore, ArrangementFromAndToTheTwoFlags) {
 
 TEST(SettingsStore, FirstWriteCreatesTheFileWithThatKeyOnly) {
     TempDir dir;
-    const SettingsStore store(dir.file("kombi.ini"));
+    SettingsStore store(dir.file("kombi.ini"));
     EXPECT_FALSE(store.exists());
     ASSERT_TRUE(store.writeInt(keys::kThb, keys::kSize, 1).ok());
     EXPECT_EQ(dir.read("kombi.ini"), QByteArray("[THB]\r\nsize=1\r\n"));
@@ -156,7 +158,7 @@ TEST(SettingsStore, WriteKeepsWhatTheProgramDoesNotUse) {
     TempDir dir;
     dir.write("kombi.ini", "; written by hand\r\n[Fremd]\r\nx=1\r\n\r\n[Ausgabe]\r\nFormat=1\r\n"
                            "; note\r\nBreite=0\r\n");
-    const SettingsStore store(dir.file("kombi.ini"));
+    SettingsStore store(dir.file("kombi.ini"));
     ASSERT_TRUE(store.writeInt(keys::kAusgabe, keys::kBreite, 1).ok());
     ASSERT_TRUE(store.write(keys::kCopyright, keys::kUser, "Mia").ok());
     ASSERT_TRUE(store.writeBool(keys::kAusgabe, keys::kEinBild, true).ok());
@@ -169,14 +171,14 @@ TEST(SettingsStore, AFileThatCannotBeWrittenGivesTheMessageWithItsName) {
     TempDir dir;
     // A folder in place of the file cannot be replaced, even by root.
     QDir().mkpath(dir.file("kombi.ini"));
-    const SettingsStore store(dir.file("kombi.ini"));
+    SettingsStore store(dir.file("kombi.ini"));
     const Status status = store.writeInt(keys::kThb, keys::kSize, 1);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(),
               QStringLiteral("In %1 kann nicht geschrieben werden").arg(dir.file("kombi.ini")));
 
     // A folder that does not exist: no temporary file, no half-written file.
-    const SettingsStore missing(dir.path() + "/nirgends/kombi.ini");
+    SettingsStore missing(dir.path() + "/nirgends/kombi.ini");
     EXPECT_FALSE(missing.writeInt(keys::kThb, keys::kSize, 1).ok());
 }
 
@@ -187,7 +189,7 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsNotWaitedOn) {
     TempDir dir;
     const QString path = dir.file("kombi.ini");
     test::makeFifo(path);
-    const SettingsStore store(path);
+    SettingsStore store(path);
     const auto size = test::finishesWithin(
         std::chrono::seconds(5), path, [&] { return store.readAll().settings.thumbnailSizeIndex; });
     ASSERT_TRUE(size.has_value());
@@ -219,7 +221,7 @@ TEST(SettingsStore, AFailedWriteSaysWhyAndKeepsTheFile) {
         SCOPED_TRACE(c.error);
         TempDir dir;
         dir.write("kombi.ini", "[THB]\r\nsize=2\r\n");
-        const SettingsStore store(dir.file("kombi.ini"));
+        SettingsStore store(dir.file("kombi.ini"));
         const Status status = [&] {
             const test::WriteFault fault(c.step, c.error);
             return store.writeInt(keys::kThb, keys::kSize, 1);
@@ -349,7 +351,7 @@ TEST(SettingsStore, AUtf8FileIsReadWholeAndWrittenBackInWindows1252) {
     TempDir dir;
     dir.write("kombi.ini", "\xEF\xBB\xBF[directories]\r\nout=" + dir.dirText().toUtf8() +
                                "\r\n[Copyright]\r\nName=\xC2\xA9 M\xC3\xBCller\r\n");
-    const SettingsStore store(dir.file("kombi.ini"));
+    SettingsStore store(dir.file("kombi.ini"));
     const auto loaded = store.readAll();
     EXPECT_EQ(loaded.outDir, dir.dirText()); // the first section is not hidden by the mark
     EXPECT_EQ(loaded.settings.copyright, QString::fromUtf8("© Müller"));
@@ -359,4 +361,149 @@ TEST(SettingsStore, AUtf8FileIsReadWholeAndWrittenBackInWindows1252) {
                                          "\r\n[Copyright]\r\nName=\xA9 M\xFCller\r\n\r\n"
                                          "[THB]\r\nsize=1\r\n");
     EXPECT_EQ(store.readAll().settings.copyright, QString::fromUtf8("© Müller"));
+}
+
+TEST(SettingsStore, TextOutsideWindows1252IsStoredInUtf8AndReadBackAsTyped) {
+    const QString folder = QString::fromUtf8("/fotos/Łódź_fotos/");
+    const QString alias = QString::fromUtf8("Łukasz");
+    const QString copyright = QString::fromUtf8("© Paweł Wiśniewski 😀");
+    TempDir dir;
+    {
+        SettingsStore store(dir.file("kombi.ini"));
+        ASSERT_TRUE(store.write(keys::kCopyright, keys::kName, QString::fromUtf8("© Müller")).ok());
+        // Windows-1252 while every character has a byte there.
+        EXPECT_TRUE(dir.read("kombi.ini").contains("Name=\xA9 M\xFCller"));
+        ASSERT_TRUE(store.write(keys::kDirectories, keys::kIn, folder).ok());
+        ASSERT_TRUE(store.write(keys::kCopyright, keys::kUser, alias).ok());
+        ASSERT_TRUE(store.write(keys::kCopyright, keys::kName, copyright).ok());
+        EXPECT_FALSE(dir.read("kombi.ini").contains('\x1A'));
+    }
+    // The next start reads what was typed.
+    const auto loaded = SettingsStore(dir.file("kombi.ini")).readAll();
+    EXPECT_EQ(loaded.inDir, folder);
+    EXPECT_EQ(loaded.settings.alias, alias);
+    EXPECT_EQ(loaded.settings.copyright, copyright);
+}
+
+TEST(SettingsStore, AValueWithALineBreakIsNeverWritten) {
+    TempDir dir;
+    dir.write("kombi.ini", "[Ausgabe]\r\nGr\xF6\xDF"
+                           "e=1\r\n");
+    const QByteArray before = dir.read("kombi.ini");
+    SettingsStore store(dir.file("kombi.ini"));
+    for (const QString& value :
+         {QStringLiteral("Mia\n[Ausgabe]\nGröße=3"), QStringLiteral("Mia\rX"),
+          QStringLiteral("Mia\tX"), QString("Mia") + QChar(0x2028) + "X"}) {
+        const Status written = store.write(keys::kCopyright, keys::kUser, value);
+        EXPECT_FALSE(written.ok());
+        EXPECT_TRUE(written.message().contains("Steuerzeichen")) << written.message().toStdString();
+    }
+    EXPECT_EQ(dir.read("kombi.ini"), before);
+    EXPECT_EQ(SettingsStore(dir.file("kombi.ini")).readAll().settings.sizeLimitIndex, 1);
+}
+
+TEST(SettingsStore, AFileThatMustNotBeWrittenKeepsTheChangesInMemoryAndSaysWhyOnce) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "symbolic links and permission bits as on POSIX systems";
+#else
+    const QByteArray passwd = "root:x:0:0:root:/root:/bin/bash\nmia:x:1000:1000::/home/mia:\n";
+    const QByteArray settings = "[THB]\r\nsize=2\r\n";
+    const struct Case {
+        const char* name;
+        std::function<void(TempDir&)> make;
+        const char* told; // part of the notice; nullptr: the file is written
+    } cases[] = {
+        {"link to a file that is no settings file",
+         [&](TempDir& d) {
+             d.write("passwd", passwd);
+             QFile::link(d.file("passwd"), d.file("kombi.ini"));
+         },
+         "keine Einstellungsdatei"},
+        {"link to nothing", [](TempDir& d) { QFile::link(d.file("fehlt"), d.file("kombi.ini")); },
+         "keine Einstellungsdatei"},
+        {"read-only file",
+         [&](TempDir& d) {
+             d.write("kombi.ini", settings);
+             QFile::setPermissions(d.file("kombi.ini"), QFile::ReadOwner | QFile::ReadGroup);
+         },
+         "ist schreibgeschützt; Änderungen werden nicht gespeichert."},
+        {"larger than 1 MB",
+         [&](TempDir& d) { d.write("kombi.ini", settings + QByteArray(1024 * 1024, ';')); },
+         "ist größer als 1 MB"},
+        {"link to the user's own settings file",
+         [&](TempDir& d) {
+             d.write("meine.ini", settings);
+             QFile::link(d.file("meine.ini"), d.file("kombi.ini"));
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir);
+        const auto snapshot = [&] {
+            QByteArray all;
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::System))
+                all += name.toUtf8() + ':' +
+                       QByteArray::number(int(QFileInfo(dir.file(name)).permissions())) + ':' +
+                       QFileInfo(dir.file(name)).symLinkTarget().toUtf8() + ':' + dir.read(name) +
+                       '\n';
+            return all;
+        };
+        const QByteArray before = snapshot();
+        SettingsStore store(dir.file("kombi.ini"));
+        (void)store.readAll();
+        ASSERT_TRUE(store.writeInt(keys::kThb, keys::kSize, 4).ok());
+        ASSERT_TRUE(store.write(keys::kCopyright, keys::kUser, "Mia").ok());
+        const auto notice = store.takeNotice();
+        if (!c.told) {
+            EXPECT_FALSE(notice);
+            EXPECT_TRUE(dir.read("meine.ini").contains("size=4"));
+            EXPECT_TRUE(QFileInfo(dir.file("kombi.ini")).isSymLink()); // still the user's link
+            continue;
+        }
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->contains(QString::fromUtf8(c.told))) << notice->toStdString();
+        EXPECT_TRUE(notice->contains(QDir::toNativeSeparators(dir.file("kombi.ini"))));
+        EXPECT_FALSE(store.takeNotice()); // said once
+        EXPECT_EQ(snapshot(), before);    // nothing written, through no link
+        // The running program keeps what was chosen.
+        EXPECT_EQ(store.readAll().settings.thumbnailSizeIndex, 4);
+        EXPECT_EQ(store.readAll().settings.alias, "Mia");
+    }
+#endif
+}
+
+TEST(SettingsStore, IndexesOutsideTheirListsTakeTheirDefaults) {
+    const struct {
+        const char* stored;
+        int size, width, limit;
+    } cases[] = {
+        {"[THB]\r\nsize=99\r\n[Ausgabe]\r\nBreite=2\r\nGr\xF6\xDF"
+         "e=-7\r\n",
+         2, 0, 0},
+        {"[THB]\r\nsize=-1\r\n[Ausgabe]\r\nBreite=-1\r\nGr\xF6\xDF"
+         "e=4\r\n",
+         2, 0, 0},
+        {"[THB]\r\nsize=4\r\n[Ausgabe]\r\nBreite=1\r\nGr\xF6\xDF"
+         "e=3\r\n",
+         4, 1, 3},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("kombi.ini", c.stored);
+        const Settings s = SettingsStore(dir.file("kombi.ini")).readAll().settings;
+        EXPECT_EQ(s.thumbnailSizeIndex, c.size) << c.stored;
+        EXPECT_EQ(s.outputWidthIndex, c.width) << c.stored;
+        EXPECT_EQ(s.sizeLimitIndex, c.limit) << c.stored;
+    }
+}
+
+TEST(SettingsStore, AFolderTypedGetsThePlatformsSeparator) {
+    EXPECT_EQ(withPlatformDelimiter("C:\\Fotos"), QString("C:\\Fotos") + QDir::separator());
+#ifdef Q_OS_WIN
+    EXPECT_EQ(withPlatformDelimiter("C:\\Fotos"), "C:\\Fotos\\");
+#endif
+    EXPECT_EQ(withPlatformDelimiter("/fotos/"), "/fotos/");
+    EXPECT_EQ(withPlatformDelimiter(""), "");
 }

@@ -285,3 +285,21 @@ TEST(Startup, UserFolderThatCannotBeCreatedStopsTheStartup) {
     }
     EXPECT_TRUE(state.starting);
 }
+
+TEST(Startup, ASettingsFileOverOneMegabyteIsNotReadAndSaidAtOnce) {
+    TempDir app;
+    TempDir photos;
+    app.write("kombi.ini", "[directories]\r\nin=" + photos.dirText().toUtf8() +
+                               "\r\nout=" + photos.dirText().toUtf8() + "\r\n" +
+                               QByteArray(2 * 1024 * 1024, ';'));
+    SharedState state;
+    ScriptedMessages messages;
+    runStartup(state, messages, ProgramFolders::portable(app.path()));
+    ASSERT_FALSE(messages.all().isEmpty());
+    EXPECT_EQ(messages.all()[0],
+              QStringLiteral("information: Die Einstellungsdatei \"%1\" ist größer als 1 MB und "
+                             "wird nicht gelesen; Änderungen werden nicht gespeichert.")
+                  .arg(QDir::toNativeSeparators(app.path() + "/kombi.ini")));
+    EXPECT_EQ(state.inDir, ""); // nothing of it was read
+    EXPECT_FALSE(state.dirsValid);
+}

@@ -368,3 +368,45 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     p.page.originalDirEdit()->browse();
     EXPECT_EQ(p.h.state.inDir, photos.dirText());
 }
+
+TEST(SettingsHandlers, TextsWithLineBreaksAreRefusedWhereTheyAreEntered) {
+    TempDir photos;
+    Program p;
+    p.page.aliasEdit()->setText("Mia");
+    p.page.outputDirEdit()->setText(photos.path());
+    const QByteArray before = p.appDir.read("kombi.ini");
+    const QString pasted = QStringLiteral("Mia\n[Ausgabe]\nGröße=3");
+    const struct {
+        const char* field;
+        std::function<void()> enter;
+        std::function<QString()> shown;
+        QString kept;
+    } cases[] = {
+        {"Petrovia-Alias", [&] { p.page.aliasEdit()->setText(pasted); },
+         [&] { return p.page.aliasEdit()->text(); }, "Mia"},
+        {"Copyrightangabe im Bild", [&] { p.page.copyrightEdit()->setText("(c)\r\nMia"); },
+         [&] { return p.page.copyrightEdit()->text(); }, ""},
+        {"Ausgabe - Verzeichnis",
+         [&] { p.page.outputDirEdit()->setText(photos.path() + "\n[Ausgabe]"); },
+         [&] { return p.page.outputDirEdit()->text(); }, photos.path()},
+        {"Original - Verzeichnis",
+         [&] {
+             p.page.originalDirEdit()->setFolderChooser(
+                 [&](QWidget*, const QString&) { return photos.path() + "/a\nb"; });
+             p.page.originalDirEdit()->browse();
+         },
+         [&] { return p.page.originalDirEdit()->text(); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        p.h.messages.clear();
+        c.enter();
+        ASSERT_EQ(p.h.messages.texts_of("information").size(), 1);
+        EXPECT_TRUE(p.h.messages.texts_of("information")[0].startsWith(
+            QStringLiteral("\"%1\" darf keinen Zeilenumbruch").arg(c.field)));
+        EXPECT_EQ(c.shown(), c.kept); // the field shows what was taken before
+        EXPECT_EQ(p.appDir.read("kombi.ini"), before);
+    }
+    EXPECT_EQ(p.h.state.settings.alias, "Mia");
+    EXPECT_EQ(p.h.state.outDir, photos.dirText());
+}
