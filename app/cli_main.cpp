@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <iterator>
@@ -42,11 +43,23 @@ const Command kCommands[] = {
     {"save", &triptona::output::kSaveSyntax, triptona::output::runSaveCommand, true},
 };
 
-void printUsage(QTextStream& err) {
-    err << "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\nBefehle (BEFEHL --help zeigt den "
-           "Aufruf):\n";
+// Every subcommand with a line on what it does, and the exit codes.
+void printOverview(QTextStream& stream) {
+    stream << "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\n\nBefehle:\n";
     for (const Command& c : kCommands)
-        err << "  " << c.syntax->synopsis << '\n';
+        stream << "  " << QString::fromLatin1(c.name).leftJustified(10) << c.syntax->summary
+               << '\n';
+    stream << "\n\"triptona-cli BEFEHL --help\" erklärt den Aufruf und die Optionen eines "
+              "Befehls.\n"
+              "Rückgabewert: 0 erledigt, 1 fehlgeschlagen (Datei fehlt oder ist unlesbar,\n"
+              "Schreiben misslungen), 2 falscher Aufruf, 3 von den Regeln des Programms "
+              "abgelehnt.\n";
+    stream.flush();
+}
+
+bool asksForHelp(const QStringList& arguments) {
+    return arguments.size() == 2 &&
+           (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"));
 }
 
 const Command* findCommand(int argc, char** argv) {
@@ -63,17 +76,33 @@ int run(const Command* command, const QStringList& arguments) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!command) {
+        if (asksForHelp(arguments)) {
+            printOverview(out);
+            return triptona::exitStatus(triptona::ExitCode::Done);
+        }
         if (arguments.size() > 1)
-            err << "Unbekannter Befehl: " << arguments[1] << '\n';
-        printUsage(err);
+            err << "Unbekannter Befehl: " << arguments[1] << "\n\n";
+        printOverview(err);
         return triptona::exitStatus(triptona::ExitCode::Usage);
     }
     return command->run(arguments.mid(2), out, err);
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's own notes for developers (such as "XDG_RUNTIME_DIR not set" when Qt's
+// GUI part starts without a session) are no results of a subcommand: the
+// output holds only those and the German messages. Errors still go out.
+void keepQtNotesOut(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+        return;
+    qtHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    qtHandler = qInstallMessageHandler(keepQtNotesOut);
     const Command* command = findCommand(argc, argv);
     if (command && command->needsGui) {
         // Without a display the offscreen platform serves.
