@@ -20,7 +20,12 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -89,26 +94,59 @@ int run(const Command* command, const QStringList& arguments) {
 }
 
 QtMessageHandler qtHandler = nullptr;
+// The Qt platform being started, while QGuiApplication starts it.
+QByteArray startingPlatform;
 
 // Qt's own notes for developers (such as "XDG_RUNTIME_DIR not set" when Qt's
 // GUI part starts without a session) are no results of a subcommand: the
-// output holds only those and the German messages. Errors still go out.
+// output holds only those and the German messages. Criticals still go out.
+// A fatal error (a platform plugin that cannot be loaded) ends the program
+// here with a German message and code 1: Qt itself would abort, which on
+// Windows can show a box that waits for OK and so hangs the calling script.
 void keepQtNotesOut(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
         return;
-    qtHandler(type, context, message);
+    if (type != QtFatalMsg) {
+        qtHandler(type, context, message);
+        return;
+    }
+    const QString text =
+        startingPlatform.isEmpty()
+            ? QStringLiteral("triptona-cli: Qt meldet einen schweren Fehler.\n")
+            : QStringLiteral("triptona-cli: Die Qt-Plattform \"%1\" lässt sich nicht laden; ohne "
+                             "sie kann kein Text ins Bild gezeichnet werden.\n")
+                  .arg(QString::fromLocal8Bit(startingPlatform));
+    std::fputs((text + QStringLiteral("Qt meldet: ") + message + QLatin1Char('\n')).toUtf8(),
+               stderr);
+    std::fflush(stderr);
+    std::_Exit(triptona::exitStatus(triptona::ExitCode::Failed));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    // No system box that waits for OK (a DLL that cannot be loaded, a crash,
+    // an abort): a failure ends with its message on the error output.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    _set_error_mode(_OUT_TO_STDERR);
+#endif
     qtHandler = qInstallMessageHandler(keepQtNotesOut);
     const Command* command = findCommand(argc, argv);
     if (command && command->needsGui) {
-        // Without a display the offscreen platform serves.
+        // Text is drawn with the fonts of a Qt platform, but no window opens.
+        // On Windows the program's own platform serves (it ships beside the
+        // program, and the stamp gets the program's system font); elsewhere
+        // the offscreen one, which needs no display.
+#ifndef Q_OS_WIN
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+        startingPlatform = qgetenv("QT_QPA_PLATFORM");
+        if (startingPlatform.isEmpty())
+            startingPlatform = "windows";
         QGuiApplication app(argc, argv);
+        startingPlatform.clear();
         return run(command, app.arguments());
     }
     QCoreApplication app(argc, argv);

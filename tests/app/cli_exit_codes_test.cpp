@@ -240,12 +240,14 @@ struct CliRun {
 };
 
 // triptona-cli as a script starts it: no display, no XDG_RUNTIME_DIR, no
-// platform chosen.
-CliRun runCli(const QStringList& args) {
+// platform chosen unless platform names one.
+CliRun runCli(const QStringList& args, const QString& platform = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(name);
+    if (!platform.isEmpty())
+        env.insert("QT_QPA_PLATFORM", platform);
     process.setProcessEnvironment(env);
     process.start(cliProgram(), args);
     CliRun run;
@@ -336,6 +338,29 @@ TEST(CliOverview, ExportAndSaveWithoutDisplay) {
         EXPECT_EQ(QDir::fromNativeSeparators(saved.out.trimmed()), stored + "/" + name);
         EXPECT_TRUE(QFile::exists(stored + "/" + name)) << name.toStdString();
     }
+}
+
+// A Qt platform that cannot be loaded ends export and save with a German
+// message and code 1, not with an abort (on Windows a box waiting for OK).
+TEST(CliOverview, MissingPlatformEndsWithAMessage) {
+    test::TempDir dir;
+    const QString in = dir.file("in.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(64, 48), in, {}).ok());
+    const QString out = dir.file("f.jpg");
+    const QStringList calls[] = {
+        {"export", in, "--edge", "640", "--limit", "80", "--out", out},
+        {"save", in, "--outdir", dir.path(), "--alias", "Mia", "--genus", "Ammonit", "--edge",
+         "640", "--limit", "80"},
+    };
+    for (const QStringList& args : calls) {
+        const CliRun run = runCli(args, "nichtda");
+        EXPECT_EQ(run.status, exitStatus(ExitCode::Failed)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("triptona-cli: Die Qt-Plattform \"nichtda\" lässt sich "
+                                       "nicht laden"))
+            << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"in.jpg"});
 }
 
 } // namespace
