@@ -7,6 +7,8 @@
 # unpacks them with dpkg -x; nothing is installed.
 # Usage: bench/make-photos.sh [DEST [COPIES]]
 set -eu
+# apt_get, apt_get_user: wait while another installation holds apt's lock.
+. "$(cd "$(dirname "$0")" && pwd)/../scripts/apt.sh"
 dest=${1:-bench-photos}
 copies=${2:-5}
 packages="plasma-workspace-wallpapers lomiri-wallpapers-20.04 ukui-wallpapers"
@@ -16,11 +18,9 @@ mkdir -p "$dest"
 dest=$(cd "$dest" && pwd)
 cd "$work"
 # apt-get download needs no root; only a missing package list needs an update.
-if ! apt-get download $packages >/dev/null 2>&1; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  apt-get download $packages >/dev/null
+if ! apt_get_user download $packages >/dev/null 2>&1; then
+  apt_get update -qq
+  apt_get_user download $packages >/dev/null
 fi
 for deb in *.deb; do dpkg -x "$deb" x; done
 find x -iname '*.jpg' -size +1M | sort > list

@@ -15,11 +15,21 @@
 
 namespace triptona::browse {
 
-const CliSyntax kThumbsSyntax{.synopsis =
-                                  QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
-                              .values = {QStringLiteral("size"), QStringLiteral("out")},
-                              .required = {QStringLiteral("size")},
-                              .positional = QStringLiteral("VERZEICHNIS")};
+const CliSyntax kThumbsSyntax{
+    .synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
+    .summary = QStringLiteral("Macht die Miniaturbilder eines Verzeichnisses wie die Übersichten"),
+    .help = {{QStringLiteral("VERZEICHNIS"),
+              QStringLiteral("das Verzeichnis; gelesen werden seine .jpg-Dateien")},
+             {QStringLiteral("--size N"),
+              QStringLiteral("Kantenlänge der Miniaturbilder in Bildpunkten, 1 bis 4096")},
+             {QStringLiteral("--out ZIEL"),
+              QStringLiteral("Verzeichnis, in das jedes Miniaturbild als NAME.png geschrieben "
+                             "wird (es wird angelegt); ohne Angabe werden sie nur erzeugt")}},
+    .output = QStringLiteral("die Zahl der erzeugten Miniaturbilder. Ein Bild, das sich nicht "
+                             "lesen lässt, wird auf der Fehlerausgabe gemeldet (Code 1)."),
+    .values = {QStringLiteral("size"), QStringLiteral("out")},
+    .required = {QStringLiteral("size")},
+    .positional = QStringLiteral("VERZEICHNIS")};
 
 int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const CliArgs cli = parseCli(args, kThumbsSyntax, out, err);

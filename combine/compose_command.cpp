@@ -22,6 +22,29 @@ const CliSyntax kComposeSyntax{
     .details = QStringLiteral(
         "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
         "          [--yes] [--out ZIEL.jpg]"),
+    .summary = QStringLiteral("Setzt bis zu drei Teilbilder zum kombinierten Bild zusammen"),
+    .help = {{QStringLiteral("--left DATEI"), QStringLiteral("das linke Teilbild (JPEG)")},
+             {QStringLiteral("--middle DATEI"),
+              QStringLiteral("das mittlere Teilbild; bei single das eine Bild")},
+             {QStringLiteral("--right DATEI"), QStringLiteral("das rechte Teilbild")},
+             {QStringLiteral("--arrangement row|stacked|single"),
+              QStringLiteral("row: nebeneinander (ohne Angabe); stacked: links und rechts "
+                             "übereinander neben der Mitte; single: nur ein Bild")},
+             {QStringLiteral("--adapt yes|no"),
+              QStringLiteral("\"immer Höhe ausgleichen\": yes (ohne Angabe) oder no")},
+             {QStringLiteral("--max-edge N"),
+              QStringLiteral(
+                  "die eingestellte Ausgabebreite in Bildpunkten, ohne Angabe 640; "
+                  "ein Gesamtbild, das nicht mindestens 100 breiter ist, wird abgelehnt")},
+             {QStringLiteral("--yes"),
+              QStringLiteral("beantwortet die Fragen des Programms mit Ja (ohne: Nein); Fragen "
+                             "und Meldungen stehen mit der Antwort auf der Fehlerausgabe")},
+             {QStringLiteral("--out ZIEL.jpg"),
+              QStringLiteral("wohin das kombinierte Bild geschrieben wird (eine vorhandene Datei "
+                             "wird ersetzt); ohne Angabe wird es nur zusammengesetzt")}},
+    .output = QStringLiteral(
+        "BREITExHÖHE des kombinierten Bildes und die Breite des linken Teils (für "
+        "export --anchor). Lehnt das Programm das Zusammensetzen ab, endet es mit Code 3."),
     .flags = {QStringLiteral("yes")},
     .values = {QStringLiteral("left"), QStringLiteral("middle"), QStringLiteral("right"),
                QStringLiteral("arrangement"), QStringLiteral("adapt"), QStringLiteral("max-edge"),

@@ -1,13 +1,48 @@
 #include "core/cli.h"
 
+#include <algorithm>
+
 namespace triptona {
 
 namespace {
 
-void printUsage(const CliSyntax& syntax, QTextStream& stream) {
-    stream << "Aufruf: triptona-cli " << syntax.synopsis << '\n';
+// text broken into lines at blanks so that no line, begun in column first,
+// runs past column 79 unless one word does; the lines after the first start
+// in column indent.
+QString wrapped(const QString& text, qsizetype first, qsizetype indent) {
+    constexpr qsizetype kWidth = 79;
+    QString result;
+    qsizetype column = first;
+    bool lineEmpty = true;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lineEmpty && column + 1 + word.size() > kWidth) {
+            result += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            result += QLatin1Char(' ');
+            ++column;
+        }
+        result += word;
+        column += word.size();
+        lineEmpty = false;
+    }
+    return result;
+}
+
+QString wrapped(const QString& text, qsizetype indent) { return wrapped(text, indent, indent); }
+
+QString usage(const CliSyntax& syntax) {
+    const QString call = QStringLiteral("Aufruf: triptona-cli ");
+    QString text = call + wrapped(syntax.synopsis, call.size(), 10) + QLatin1Char('\n');
     if (!syntax.details.isEmpty())
-        stream << syntax.details << '\n';
+        text += syntax.details + QLatin1Char('\n');
+    return text;
+}
+
+void printUsage(const CliSyntax& syntax, QTextStream& stream) {
+    stream << usage(syntax);
     stream.flush();
 }
 
@@ -18,6 +53,38 @@ CliArgs stopWith(ExitCode code) {
 }
 
 } // namespace
+
+QString cliHelp(const CliSyntax& syntax) {
+    QString text = usage(syntax);
+    if (!syntax.summary.isEmpty())
+        text += QLatin1Char('\n') + syntax.summary + QStringLiteral(".\n");
+    if (!syntax.help.isEmpty()) {
+        // The explanations start in one column after the names; a longer
+        // name has its explanation on the next line.
+        constexpr qsizetype kLongestBeside = 18;
+        qsizetype longest = 0;
+        for (const CliHelpItem& item : syntax.help) {
+            if (item.name.size() <= kLongestBeside)
+                longest = std::max(longest, item.name.size());
+        }
+        const qsizetype column = longest + 4;
+        text += QStringLiteral("\nArgumente und Optionen:\n");
+        for (const CliHelpItem& item : syntax.help) {
+            QString name = QStringLiteral("  ") + item.name;
+            if (item.name.size() <= kLongestBeside)
+                name = name.leftJustified(column, QLatin1Char(' '));
+            else
+                name += QLatin1Char('\n') + QString(column, QLatin1Char(' '));
+            text += name + wrapped(item.text, column) + QLatin1Char('\n');
+        }
+    }
+    if (!syntax.output.isEmpty()) {
+        const QString label = QStringLiteral("Ausgabe: ");
+        text +=
+            QLatin1Char('\n') + label + wrapped(syntax.output, label.size(), 0) + QLatin1Char('\n');
+    }
+    return text;
+}
 
 int usageError(const CliSyntax& syntax, const QString& message, QTextStream& err) {
     err << message << '\n';
@@ -35,7 +102,8 @@ CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& 
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            printUsage(syntax, out);
+            out << cliHelp(syntax);
+            out.flush();
             return stopWith(ExitCode::Done);
         }
         if (a.startsWith(QLatin1String("--"))) {
@@ -59,8 +127,10 @@ CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& 
     if (!syntax.positional.isEmpty() && parsed.positional.isEmpty())
         return fail(QStringLiteral("Es fehlt: %1").arg(syntax.positional));
     for (const QString& name : syntax.required) {
-        if (parsed.value(name).isEmpty())
+        if (!parsed.values.contains(name))
             return fail(QStringLiteral("Die Option --%1 fehlt.").arg(name));
+        if (parsed.value(name).isEmpty() && !syntax.mayBeEmpty.contains(name))
+            return fail(QStringLiteral("Die Option --%1 braucht einen Wert.").arg(name));
     }
     return parsed;
 }

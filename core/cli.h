@@ -3,6 +3,7 @@
 // one argument reader, so that every subcommand answers a wrong call the same
 // way and in the same words (German, like the program).
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -23,16 +24,28 @@ enum class ExitCode {
 
 constexpr int exitStatus(ExitCode code) { return static_cast<int>(code); }
 
-// What a subcommand accepts. Options are written "--name"; a flag stands
-// alone, a value option takes the next argument as its value.
+// One line of a subcommand's --help: an argument or option as it is written
+// ("--edge N") and what it does.
+struct CliHelpItem {
+    QString name;
+    QString text; // --help breaks it into lines
+};
+
+// What a subcommand accepts and how it explains itself. Options are written
+// "--name"; a flag stands alone, a value option takes the next argument as
+// its value.
 struct CliSyntax {
-    QString synopsis = {};       // after "triptona-cli ", e.g. "crop DATEI --rect L,T,R,B"
-    QString details = {};        // further usage lines, printed after the synopsis
-    QStringList flags = {};      // "yes" for --yes
-    QStringList values = {};     // "out" for --out ZIEL
-    QStringList required = {};   // value options that must be given, not empty
-    QString positional = {};     // the positional argument's name ("DATEI"); empty: none
-    bool manyPositional = false; // one or more positional arguments instead of one
+    QString synopsis = {};        // after "triptona-cli ", e.g. "crop DATEI --rect L,T,R,B"
+    QString details = {};         // further usage lines, printed after the synopsis
+    QString summary = {};         // what it does, one line (the overview, atop --help)
+    QList<CliHelpItem> help = {}; // every argument and option, explained by --help
+    QString output = {};          // what it prints when done (--help)
+    QStringList flags = {};       // "yes" for --yes
+    QStringList values = {};      // "out" for --out ZIEL
+    QStringList required = {};    // value options that must be given, not empty
+    QStringList mayBeEmpty = {};  // of those, the ones that may be given empty
+    QString positional = {};      // the positional argument's name ("DATEI"); empty: none
+    bool manyPositional = false;  // one or more positional arguments instead of one
 };
 
 // The arguments of one call, read against a CliSyntax.
@@ -49,12 +62,16 @@ struct CliArgs {
 };
 
 // Reads args (the arguments after the subcommand's name). --help or -h prints
-// the usage on out and stops with Done. An unknown option, an option without
+// the help (usage, summary, every argument and option, the output) on out
+// and stops with Done. An unknown option, an option without
 // its value, a missing required option or positional argument, or one
 // positional argument too many prints the reason and the usage on err and
 // stops with Usage.
 CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& out,
                  QTextStream& err);
+
+// The help --help prints for syntax.
+QString cliHelp(const CliSyntax& syntax);
 
 // Prints message and the usage of syntax on err; returns Usage as exit status.
 // For a value the subcommand itself finds wrong (out of range, unreadable).

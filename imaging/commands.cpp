@@ -14,15 +14,32 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 
 } // namespace
 
-const CliSyntax kProbeSyntax{.synopsis = QStringLiteral("probe DATEI..."),
-                             .positional = QStringLiteral("DATEI"),
-                             .manyPositional = true};
+const CliSyntax kProbeSyntax{
+    .synopsis = QStringLiteral("probe DATEI..."),
+    .summary = QStringLiteral("Liest Breite, Höhe und Dateigröße aus dem Kopf von JPEG-Dateien"),
+    .help = {{QStringLiteral("DATEI..."),
+              QStringLiteral("eine oder mehrere JPEG-Dateien; die Bildpunkte werden nicht "
+                             "dekodiert")}},
+    .output = QStringLiteral(
+        "je Datei eine Zeile BREITExHÖHE BYTES DATEI (Breite und Höhe so, wie das Bild "
+        "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Eine unlesbare Datei "
+        "wird auf der Fehlerausgabe gemeldet; die übrigen werden trotzdem gelesen (Code 1)."),
+    .positional = QStringLiteral("DATEI"),
+    .manyPositional = true};
 
-const CliSyntax kDecodeSyntax{.synopsis =
-                                  QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
-                              .values = {QStringLiteral("out"), QStringLiteral("quality")},
-                              .required = {QStringLiteral("out")},
-                              .positional = QStringLiteral("DATEI")};
+const CliSyntax kDecodeSyntax{
+    .synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
+    .summary = QStringLiteral("Dekodiert ein Bild und schreibt es wieder als JPEG-Datei"),
+    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Bild (JPEG)")},
+             {QStringLiteral("--out ZIEL.jpg"),
+              QStringLiteral(
+                  "die JPEG-Datei, die geschrieben wird (eine vorhandene wird ersetzt)")},
+             {QStringLiteral("--quality Q"),
+              QStringLiteral("JPEG-Qualität von 1 bis 100; ohne Angabe 100")}},
+    .output = QStringLiteral("BREITExHÖHE BYTES ZIEL.jpg der geschriebenen Datei"),
+    .values = {QStringLiteral("out"), QStringLiteral("quality")},
+    .required = {QStringLiteral("out")},
+    .positional = QStringLiteral("DATEI")};
 
 int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const CliArgs parsed = parseCli(args, kProbeSyntax, out, err);

@@ -20,11 +20,41 @@ const QStringList kExportOptions{QStringLiteral("edge"), QStringLiteral("limit")
 // Decodes the whole picture instead of straight to the reduced size (for
 // comparing the two).
 const QString kFullDecode = QStringLiteral("full-decode");
+
+// The export's options, explained alike for both commands.
+const QList<CliHelpItem> kExportHelp{
+    {QStringLiteral("--edge N"),
+     QStringLiteral("die Ausgabebreite: ist eine Seite länger als N Bildpunkte, wird das "
+                    "Bild so verkleinert, dass die längere N misst (das Programm: 640 oder 525)")},
+    {QStringLiteral("--limit KB"),
+     QStringLiteral("die Größengrenze in KB (1024 Bytes): die JPEG-Qualität sinkt von 90 "
+                    "in Fünferschritten bis 5, bis die Datei passt; 0 heißt ohne Grenze "
+                    "(Qualität 90). Das Programm bietet 80, 120, 200 und 0.")},
+    {QStringLiteral("--copyright TEXT"),
+     QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird; ohne "
+                    "Angabe oder leer: kein Stempel")},
+    {QStringLiteral("--anchor X0"),
+     QStringLiteral("wo im unverkleinerten Bild der Stempel beginnt: die Breite des linken "
+                    "Teils, wie compose sie ausgibt; ohne Angabe 0 (linker Rand)")},
+    {QStringLiteral("--full-decode"),
+     QStringLiteral("dekodiert das ganze Bild, statt gleich verkleinert (zum Vergleich "
+                    "der Zeiten; das Ergebnis ist dasselbe)")},
+};
 } // namespace
 
 const CliSyntax kExportSyntax{
     .synopsis = QStringLiteral("export DATEI --edge 640|525 --limit 80|120|200|0 "
                                "[--copyright TEXT] [--anchor X0] --out ZIEL.jpg"),
+    .summary = QStringLiteral("Verkleinert und stempelt ein Bild innerhalb der Größengrenze"),
+    .help = QList<CliHelpItem>{{QStringLiteral("DATEI"),
+                                QStringLiteral("das kombinierte Bild (JPEG)")}} +
+            kExportHelp +
+            QList<CliHelpItem>{{QStringLiteral("--out ZIEL.jpg"),
+                                QStringLiteral("die Datei, die geschrieben wird (eine "
+                                               "vorhandene wird ersetzt)")}},
+    .output = QStringLiteral("BREITExHÖHE QUALITÄT BYTES des geschriebenen Bildes. Ist die "
+                             "Größengrenze auch mit Qualität 5 nicht zu erreichen, wird nichts "
+                             "geschrieben (Code 3)."),
     .flags = {kFullDecode},
     .values = kExportOptions + QStringList{QStringLiteral("out")},
     .required = {QStringLiteral("edge"), QStringLiteral("limit"), QStringLiteral("out")},
@@ -34,12 +64,35 @@ const CliSyntax kSaveSyntax{
     .synopsis = QStringLiteral("save DATEI --outdir VERZ --alias A --genus G [--species S] "
                                "[--locality L] [--size Z] --edge ... --limit ... "
                                "[--copyright TEXT] [--anchor X0]"),
+    .summary = QStringLiteral("Exportiert ein Bild und speichert es wie \"Bild speichern\""),
+    .help =
+        QList<CliHelpItem>{
+            {QStringLiteral("DATEI"), QStringLiteral("das kombinierte Bild (JPEG)")},
+            {QStringLiteral("--outdir VERZ"), QStringLiteral("das Ausgabeverzeichnis")},
+            {QStringLiteral("--alias A"),
+             QStringLiteral("der Petrovia-Alias, mit dem der Name beginnt; "
+                            "darf leer sein (--alias \"\"), wie im "
+                            "Programm")},
+            {QStringLiteral("--genus G"), QStringLiteral("die Gattung")},
+            {QStringLiteral("--species S"), QStringLiteral("die Art; im Namen, wenn nicht leer")},
+            {QStringLiteral("--locality L"),
+             QStringLiteral("der Fundort; im Namen, wenn nicht leer")},
+            {QStringLiteral("--size Z"), QStringLiteral("die Größe; im Namen, wenn nicht leer")}} +
+        kExportHelp,
+    .output = QStringLiteral(
+        "der Pfad der gespeicherten Datei VERZ/A_G_[S_][L_][Z_]N.jpg mit der ersten "
+        "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Ein Namensteil "
+        "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
+        "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
     .flags = {kFullDecode},
     .values = kExportOptions + QStringList{QStringLiteral("outdir"), QStringLiteral("alias"),
                                            QStringLiteral("genus"), QStringLiteral("species"),
                                            QStringLiteral("locality"), QStringLiteral("size")},
     .required = {QStringLiteral("edge"), QStringLiteral("limit"), QStringLiteral("outdir"),
                  QStringLiteral("alias"), QStringLiteral("genus")},
+    // As in the program, whose alias setting may be empty: the name then
+    // begins with "_".
+    .mayBeEmpty = {QStringLiteral("alias")},
     .positional = QStringLiteral("DATEI")};
 
 namespace {

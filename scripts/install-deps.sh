@@ -12,7 +12,7 @@ declare -A extra=(
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
   [screenshot]="xvfb xauth imagemagick"
-  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip xvfb xauth imagemagick xdotool"
+  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip unzip xvfb xauth imagemagick xdotool"
 )
 
 wanted=("${base[@]}")
@@ -29,8 +29,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Waits while another package installation holds the package manager's lock.
+. "$(dirname "$0")/apt.sh"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

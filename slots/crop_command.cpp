@@ -8,9 +8,16 @@ namespace triptona::subimages {
 
 const CliSyntax kCropSyntax{
     .synopsis = QStringLiteral("crop DATEI --rect L,T,R,B --out ZIEL.jpg"),
-    .details = QStringLiteral(
-        "  schneidet das Rechteck (Bildpunkte, rechts und unten ausschließlich) aus DATEI\n"
-        "  und schreibt es wie ein gespeichertes Teilbild (JPEG-Qualität 100)"),
+    .summary = QStringLiteral("Schneidet ein Rechteck aus einem Bild wie \"Ausschnitt speichern\""),
+    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Bild (JPEG)")},
+             {QStringLiteral("--rect L,T,R,B"),
+              QStringLiteral("das Rechteck in Bildpunkten: links, oben, rechts, unten; "
+                             "rechts und unten ausschließlich, 0,0 ist die linke obere Ecke")},
+             {QStringLiteral("--out ZIEL.jpg"),
+              QStringLiteral("das Teilbild, das geschrieben wird (JPEG-Qualität 100; "
+                             "eine vorhandene Datei wird ersetzt)")}},
+    .output = QStringLiteral("ZIEL.jpg: BREITExHÖHE des Teilbilds. Ein Rechteck, das nicht ganz "
+                             "im Bild liegt, wird abgelehnt (Code 3)."),
     .values = {QStringLiteral("rect"), QStringLiteral("out")},
     .required = {QStringLiteral("rect"), QStringLiteral("out")},
     .positional = QStringLiteral("DATEI")};

@@ -17,6 +17,8 @@ toolchain=$here/mingw-toolchain.cmake
 jobs=$(nproc)
 
 "$here/../install-deps.sh" windows
+# apt_get, apt_get_user: wait while another installation holds apt's lock.
+. "$here/../apt.sh"
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -26,7 +28,7 @@ src_list=/etc/apt/sources.list.d/triptona-deb-src.sources
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null; then
     origin=/etc/apt/sources.list.d/debian.sources
     sed 's/^Types: deb$/Types: deb-src/' "$origin" | $sudo tee "$src_list" >/dev/null
-    $sudo apt-get update -qq
+    apt_get update -qq
 fi
 
 # recipe_of OPTION...: a short hash of the options and the toolchain file.
@@ -45,7 +47,7 @@ fetch() { # package -> prints the unpacked source folder
     local pkg=$1
     mkdir -p "$src/$pkg"
     if ! ls -d "$src/$pkg"/*/ >/dev/null 2>&1; then
-        (cd "$src/$pkg" && apt-get source -qq "$pkg" >/dev/null 2>&1)
+        (cd "$src/$pkg" && apt_get_user source -qq "$pkg" >/dev/null)
     fi
     ls -d "$src/$pkg"/*/ | head -1
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test program of the Windows build (scripts/windows/build.sh)
-# under wine, on Qt's offscreen platform, and ends with one line
+# under wine, on Qt's offscreen platform, then each subcommand of the zipped
+# triptona-cli.exe once as a script calls it (scripts/windows/cli-test.sh),
+# and ends with one line
 #   N passed, N failed
-# counting test cases (a program that ends without its summary counts as one
-# failure). Skipped cases are listed with their reason. Exits non-zero on any
-# failure. TRIPTONA_WIN_CACHE names the libraries' folder as for build.sh.
+# counting test cases and checks of the zipped program (a test program that
+# ends without its summary counts as one failure). Skipped cases are listed
+# with their reason. Exits non-zero on any failure. TRIPTONA_WIN_CACHE names
+# the libraries' folder as for build.sh.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${TRIPTONA_WIN_CACHE:-$HOME/.cache/triptona-win}
@@ -67,5 +70,30 @@ for exe in "$bin"/*_tests.exe; do
          /^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)/ { print "    skipped " $4 ":" reason; next }
          !/^\[/ && NF { reason = reason " " $0 }' "$log"
 done
+# The zipped command-line program, unpacked, without the build's libraries;
+# under Xvfb, so that a box waiting for OK would show (and hang until the
+# check's time limit) as it does on Windows.
+zip=$root/build/windows/triptona-1.0-windows-x64.zip
+if [ -f "$zip" ]; then
+    cli_log=$logs/triptona-cli.log
+    xvfb-run -a -s '-screen 0 1024x768x24' "$root/scripts/windows/cli-test.sh" "$zip" \
+        >"$cli_log" 2>&1
+    p=$(grep -c '^passed ' "$cli_log")
+    f=$(grep -c '^FAILED ' "$cli_log")
+    if [ "$p" -eq 0 ] && [ "$f" -eq 0 ]; then
+        f=1
+        echo "triptona-cli.exe: keine Prüfung gelaufen (Protokoll: $cli_log)"
+        tail -n 20 "$cli_log"
+    fi
+    passed=$((passed + p))
+    failed=$((failed + f))
+    printf '%-16s %4d passed, %d failed\n' "triptona-cli.exe" "$p" "$f"
+    awk '/^FAILED / { shown = 1; print "    " $0; next }
+         /^    / { if (shown) print "    " $0; next }
+         { shown = 0 }' "$cli_log"
+else
+    failed=$((failed + 1))
+    echo "triptona-cli.exe: $zip fehlt (zuerst scripts/windows/build.sh)"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,5 +1,7 @@
 // Every triptona-cli subcommand against the one exit-code table: a usage
-// error, a missing file and, where the program has rules, a refusal.
+// error, a missing file and, where the program has rules, a refusal. Then
+// the help, the overview of the subcommands, and the program as a script
+// calls it.
 
 #include "browse/thumbscommand.h"
 #include "combine/compose_command.h"
@@ -12,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +116,11 @@ const Case kCases[] = {
      QStringList{"$IN", "--bogus", "1"} + kSave + kEdge, ExitCode::Usage},
     {"save missing value", output::runSaveCommand,
      QStringList{"$IN"} + kEdge + kSave + QStringList{"--size"}, ExitCode::Usage},
+    {"save no alias", output::runSaveCommand,
+     QStringList{"$IN", "--outdir", "$DIR", "--genus", "Ammonit"} + kEdge, ExitCode::Usage},
+    {"save empty genus", output::runSaveCommand,
+     QStringList{"$IN", "--outdir", "$DIR", "--alias", "Mia", "--genus", ""} + kEdge,
+     ExitCode::Usage},
     {"save missing genus", output::runSaveCommand,
      QStringList{"$IN", "--outdir", "$DIR", "--alias", "Mia"} + kEdge, ExitCode::Usage},
     {"save no file", output::runSaveCommand, kSave + kEdge, ExitCode::Usage},
@@ -167,18 +176,191 @@ TEST(CliExitCodes, EverySubcommandFollowsTheTable) {
     }
 }
 
-TEST(CliExitCodes, HelpGoesToOutAndSucceeds) {
-    const CommandFn commands[] = {imaging::runProbeCommand,  imaging::runDecodeCommand,
-                                  browse::runThumbsCommand,  combine::runComposeCommand,
-                                  subimages::runCropCommand, output::runExportCommand,
-                                  output::runSaveCommand};
-    for (const CommandFn command : commands) {
-        QString outText, errText;
-        QTextStream outStream(&outText), errStream(&errText);
-        EXPECT_EQ(command({"--help"}, outStream, errStream), exitStatus(ExitCode::Done));
-        outStream.flush();
-        EXPECT_TRUE(outText.startsWith("Aufruf: triptona-cli ")) << outText.toStdString();
+struct HelpCase {
+    const char* name;
+    CommandFn command;
+    const CliSyntax& syntax;
+};
+
+const HelpCase kHelpCases[] = {
+    {"probe", imaging::runProbeCommand, imaging::kProbeSyntax},
+    {"decode", imaging::runDecodeCommand, imaging::kDecodeSyntax},
+    {"thumbs", browse::runThumbsCommand, browse::kThumbsSyntax},
+    {"compose", combine::runComposeCommand, combine::kComposeSyntax},
+    {"crop", subimages::runCropCommand, subimages::kCropSyntax},
+    {"export", output::runExportCommand, output::kExportSyntax},
+    {"save", output::runSaveCommand, output::kSaveSyntax},
+};
+
+// The explanation --help gives for name ("--edge", "DATEI"): the text of the
+// line that starts with it, and of the lines continuing it.
+QString explanation(const QString& help, const QString& name) {
+    const QRegularExpression line(QStringLiteral("^  %1[ .]([^\\n]*(\\n {6,}[^ \\n][^\\n]*)*)")
+                                      .arg(QRegularExpression::escape(name)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(help).captured(1).simplified();
+}
+
+// --help explains the call: usage, what the subcommand does, every argument
+// and option it accepts, what it prints.
+TEST(CliHelp, ExplainsEveryOption) {
+    for (const HelpCase& c : kHelpCases) {
+        for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}}) {
+            QString outText, errText;
+            QTextStream outStream(&outText), errStream(&errText);
+            const int status = c.command(args, outStream, errStream);
+            outStream.flush();
+            errStream.flush();
+            SCOPED_TRACE(std::string(c.name) + " " + args.join(' ').toStdString() + "\n" +
+                         outText.toStdString());
+            EXPECT_EQ(status, exitStatus(ExitCode::Done));
+            EXPECT_TRUE(errText.isEmpty()) << errText.toStdString();
+            EXPECT_TRUE(outText.startsWith(QStringLiteral("Aufruf: triptona-cli %1 ").arg(c.name)));
+            EXPECT_TRUE(outText.contains("Argumente und Optionen:"));
+            EXPECT_TRUE(outText.contains("\nAusgabe: "));
+            QStringList names = c.syntax.flags + c.syntax.values;
+            for (QString& name : names)
+                name.prepend("--");
+            if (!c.syntax.positional.isEmpty())
+                names << c.syntax.positional;
+            for (const QString& name : names) {
+                // A sentence, not a repeated placeholder.
+                EXPECT_GE(explanation(outText, name).size(), 12) << name.toStdString();
+            }
+        }
     }
+}
+
+QString cliProgram() { return QStringLiteral(TRIPTONA_CLI); }
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// triptona-cli as a script starts it: no display, no XDG_RUNTIME_DIR, no
+// platform chosen unless platform names one.
+CliRun runCli(const QStringList& args, const QString& platform = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    if (!platform.isEmpty())
+        env.insert("QT_QPA_PLATFORM", platform);
+    process.setProcessEnvironment(env);
+    process.start(cliProgram(), args);
+    CliRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "triptona-cli " << args.join(' ').toStdString() << " did not end";
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The overview names every subcommand with a line on what it does and the
+// exit codes; asked for, it goes to the output and the call succeeds.
+TEST(CliOverview, ListsEverySubcommand) {
+    struct OverviewCase {
+        QStringList args;
+        ExitCode expected;
+        const char* firstLine; // on the stream the overview goes to
+    };
+    const OverviewCase cases[] = {
+        {{"--help"}, ExitCode::Done, "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]"},
+        {{"-h"}, ExitCode::Done, "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]"},
+        {{}, ExitCode::Usage, "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]"},
+        {{"bogus"}, ExitCode::Usage, "Unbekannter Befehl: bogus"},
+        {{"--bogus"}, ExitCode::Usage, "Unbekannter Befehl: --bogus"},
+    };
+    for (const OverviewCase& c : cases) {
+        const CliRun run = runCli(c.args);
+        const bool asked = c.expected == ExitCode::Done;
+        const QString& overview = asked ? run.out : run.err;
+        SCOPED_TRACE(c.args.join(' ').toStdString() + "\nout:\n" + run.out.toStdString() +
+                     "err:\n" + run.err.toStdString());
+        EXPECT_EQ(run.status, exitStatus(c.expected));
+        EXPECT_TRUE(overview.startsWith(QString::fromUtf8(c.firstLine)));
+        EXPECT_TRUE((asked ? run.err : run.out).isEmpty());
+        for (const HelpCase& h : kHelpCases) {
+            const QRegularExpression line(QStringLiteral("^  %1 +(\\S.{20,})$").arg(h.name),
+                                          QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch m = line.match(overview);
+            EXPECT_TRUE(m.hasMatch()) << h.name;
+            EXPECT_EQ(m.captured(1), h.syntax.summary) << h.name;
+        }
+        EXPECT_TRUE(overview.contains("3 von den Regeln des Programms abgelehnt"));
+    }
+}
+
+// Every subcommand's --help from the program itself: done, nothing else on
+// the error output (no Qt warnings either).
+TEST(CliOverview, SubcommandHelpFromTheProgram) {
+    for (const HelpCase& h : kHelpCases) {
+        const CliRun run = runCli({h.name, "--help"});
+        EXPECT_EQ(run.status, exitStatus(ExitCode::Done)) << h.name;
+        EXPECT_TRUE(run.out.contains("Argumente und Optionen:")) << h.name;
+        EXPECT_EQ(run.err, QString()) << h.name;
+    }
+}
+
+// export and save draw text and start Qt's GUI part, which warns about a
+// missing XDG_RUNTIME_DIR: none of that reaches the output. save stores
+// under an empty alias as the program does (the name begins with "_").
+TEST(CliOverview, ExportAndSaveWithoutDisplay) {
+    test::TempDir dir;
+    const QString in = dir.file("Mein Ordner ä/in.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(800, 300), in, {}).ok());
+    const QString stored = dir.path() + "/Ausgabe";
+    ASSERT_TRUE(QDir().mkpath(stored));
+
+    const CliRun exported = runCli({"export", in, "--edge", "640", "--limit", "80", "--copyright",
+                                    "(c) Mia", "--out", dir.file("Mein Ordner ä/f.jpg")});
+    EXPECT_EQ(exported.status, exitStatus(ExitCode::Done)) << exported.err.toStdString();
+    EXPECT_EQ(exported.err, QString());
+    EXPECT_TRUE(exported.out.startsWith("640x240 ")) << exported.out.toStdString();
+    const auto info = imaging::probe(dir.file("Mein Ordner ä/f.jpg"));
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(info->width, 640);
+
+    for (int n = 0; n < 2; ++n) {
+        const CliRun saved = runCli({"save", in, "--outdir", stored, "--alias", "", "--genus",
+                                     "Ammonit", "--locality", "Steinbruch", "--edge", "640",
+                                     "--limit", "120", "--copyright", "(c) Mia"});
+        const QString name = QStringLiteral("_Ammonit_Steinbruch_%1.jpg").arg(n);
+        EXPECT_EQ(saved.status, exitStatus(ExitCode::Done)) << saved.err.toStdString();
+        EXPECT_EQ(saved.err, QString());
+        EXPECT_EQ(QDir::fromNativeSeparators(saved.out.trimmed()), stored + "/" + name);
+        EXPECT_TRUE(QFile::exists(stored + "/" + name)) << name.toStdString();
+    }
+}
+
+// A Qt platform that cannot be loaded ends export and save with a German
+// message and code 1, not with an abort (on Windows a box waiting for OK).
+TEST(CliOverview, MissingPlatformEndsWithAMessage) {
+    test::TempDir dir;
+    const QString in = dir.file("in.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(64, 48), in, {}).ok());
+    const QString out = dir.file("f.jpg");
+    const QStringList calls[] = {
+        {"export", in, "--edge", "640", "--limit", "80", "--out", out},
+        {"save", in, "--outdir", dir.path(), "--alias", "Mia", "--genus", "Ammonit", "--edge",
+         "640", "--limit", "80"},
+    };
+    for (const QStringList& args : calls) {
+        const CliRun run = runCli(args, "nichtda");
+        EXPECT_EQ(run.status, exitStatus(ExitCode::Failed)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("triptona-cli: Die Qt-Plattform \"nichtda\" lässt sich "
+                                       "nicht laden"))
+            << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"in.jpg"});
 }
 
 } // namespace
