@@ -35,6 +35,9 @@ void MainWindow::showOriginalPageStatus() {
     if (!state_.dirsValid && !isNoDirectory(state_.inDir)) {
         state_.dirsValid = true;
         directoryViews_->showOriginalDirectory();
+    } else {
+        // Every other opening shows the photos added since, keeping the selection.
+        directoryViews_->refreshOriginalView();
     }
     // The selected picture's size, exactly as a click on it shows it.
     directoryViews_->onOriginalViewClicked();
