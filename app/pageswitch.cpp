@@ -54,6 +54,9 @@ void MainWindow::showOriginalPageStatus() {
         for (Slot slot : kAllSlots)
             if (!slotView(slot).hasPicture())
                 slotController_->restoreSlot(slot);
+    } else {
+        // Every other opening shows the photos added since, keeping the selection.
+        directoryViews_->refreshOriginalView();
     }
     // The selected picture's size, exactly as a click on it shows it.
     directoryViews_->onOriginalViewClicked();

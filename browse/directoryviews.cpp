@@ -14,6 +14,8 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
     original_->setPopupMenu(menu_);
     // Its photos can be dragged onto a slot's tab or page.
     original_->setPicturesDraggable(true);
+    // Photos copied into the folder while the program runs appear by themselves.
+    original_->setWatchesFolder(true);
     const int edge = thumbnailEdge(context_.state.settings.thumbnailSizeIndex);
     original_->setThumbnailEdge(edge);
     output_->setThumbnailEdge(edge);
@@ -42,6 +44,8 @@ int DirectoryViews::fillOutputView() {
     output_->fill(context_.state.outDir);
     return output_->pictureCount();
 }
+
+void DirectoryViews::refreshOriginalView() { original_->refresh(); }
 
 void DirectoryViews::showOriginalDirectory() {
     if (fillOriginalView() > 0) {

@@ -33,6 +33,10 @@ public:
     // number of listed pictures.
     int fillOriginalView();
     int fillOutputView();
+    // Lists the original view's folder again, keeping the selection and the
+    // thumbnails already made; no message, no page switch. The view does the
+    // same by itself when pictures come or go in its folder, and on F5.
+    void refreshOriginalView();
 
     // After a change of the original directory (only while dirsValid): fill the
     // original view; with pictures, switch to its page and select the first

@@ -4,16 +4,20 @@
 
 #include "core/workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -26,6 +30,10 @@ namespace triptona::browse {
 namespace {
 
 constexpr int kPad = 4;
+
+// Pause after the last report of the folder watcher before the folder is
+// listed again: a copy of many photos is listed once, not once per file.
+constexpr int kWatchPauseMs = 400;
 
 // One cell: the thumbnail centred in an edge x edge square, the name below.
 class ThumbnailDelegate : public QStyledItemDelegate {
@@ -141,6 +149,13 @@ ThumbnailView::ThumbnailView(const QString& objectName, QWidget* parent)
             &ThumbnailView::updateVisibleRows);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
             &ThumbnailView::updateVisibleRows);
+
+    // F5 lists the folder again; the key works only while the view is shown.
+    auto* refreshKey = new QAction(this);
+    refreshKey->setShortcut(QKeySequence(Qt::Key_F5));
+    refreshKey->setShortcutContext(Qt::WindowShortcut);
+    connect(refreshKey, &QAction::triggered, this, &ThumbnailView::refresh);
+    addAction(refreshKey);
 }
 
 ThumbnailView::~ThumbnailView() = default;
@@ -175,7 +190,76 @@ bool ThumbnailView::fill(const QString& dir) {
     rowsKnown_ = false;
     requestThumbnails(sameFolder);
     updateVisibleRows();
+    updateWatchedPaths();
+    emit refilled();
     return taken;
+}
+
+void ThumbnailView::refresh() {
+    if (!active_ || root_.isEmpty())
+        return;
+    QSet<QString> selected;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        selected.insert(model_.nameAt(index.row()));
+    const QString current =
+        currentIndex().isValid() ? model_.nameAt(currentIndex().row()) : QString();
+    const int scroll = verticalScrollBar()->value();
+
+    fill(root_);
+
+    QItemSelection selection;
+    for (int row = 0; row < model_.rowCount(); ++row) {
+        const QString& name = model_.names().at(row);
+        if (name == current)
+            selectionModel()->setCurrentIndex(model_.index(row), QItemSelectionModel::NoUpdate);
+        if (selected.contains(name))
+            selection.select(model_.index(row), model_.index(row));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The new list is laid out at once so the old scroll position can be taken up.
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scroll);
+}
+
+void ThumbnailView::setWatchesFolder(bool watch) {
+    if (watch == watchesFolder())
+        return;
+    if (!watch) {
+        delete watcher_;
+        watcher_ = nullptr;
+        delete refreshDelay_;
+        refreshDelay_ = nullptr;
+        return;
+    }
+    watcher_ = new QFileSystemWatcher(this);
+    refreshDelay_ = new QTimer(this);
+    refreshDelay_->setSingleShot(true);
+    refreshDelay_->setInterval(kWatchPauseMs);
+    connect(refreshDelay_, &QTimer::timeout, this, &ThumbnailView::refresh);
+    const auto changed = [this] { refreshDelay_->start(); };
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, changed);
+    updateWatchedPaths();
+}
+
+void ThumbnailView::updateWatchedPaths() {
+    if (!watcher_)
+        return;
+    QSet<QString> wanted;
+    if (!root_.isEmpty())
+        wanted.insert(QDir(root_).absolutePath());
+    for (int row = 0; row < model_.rowCount(); ++row)
+        if (model_.state(row) == ThumbnailState::Failed)
+            wanted.insert(root_ + model_.nameAt(row));
+    const QStringList watched = watcher_->directories() + watcher_->files();
+    QStringList gone;
+    for (const QString& path : watched)
+        if (!wanted.remove(path))
+            gone << path;
+    if (!gone.isEmpty())
+        watcher_->removePaths(gone);
+    if (!wanted.isEmpty())
+        watcher_->addPaths(QStringList(wanted.cbegin(), wanted.cend()));
 }
 
 int ThumbnailView::pictureCount() const { return model_.rowCount(); }
@@ -260,6 +344,10 @@ void ThumbnailView::onThumbnail(int index, const QImage& image, const QString& f
     made_[static_cast<std::size_t>(row)] = true;
     if (image.isNull()) {
         model_.setFailed(row, failure);
+        // Perhaps still being copied: its next change lists the folder again.
+        const QString path = root_ + model_.nameAt(row);
+        if (watcher_ && !watcher_->files().contains(path))
+            watcher_->addPath(path);
     } else if (nearScreen(row)) {
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(devicePixelRatioF());

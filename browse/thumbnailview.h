@@ -2,7 +2,8 @@
 // A folder shown as a grid of square thumbnail cells: "thblist1" (original
 // directory) and "thblist2" (output directory) are two instances. Listing is
 // synchronous (the count is known when fill() returns); thumbnails arrive
-// later from the worker pool.
+// later from the worker pool. F5 lists the folder again while the view is
+// shown (refresh()).
 
 #include "thumbnailcache.h"
 #include "thumbnailloader.h"
@@ -12,7 +13,9 @@
 
 #include <vector>
 
+class QFileSystemWatcher;
 class QMenu;
+class QTimer;
 
 namespace triptona::browse {
 
@@ -29,6 +32,16 @@ public:
     // previous root, which is listed again. Returns whether dir was taken as
     // the new root. Busy cursor: the caller's (DirectoryViews does it).
     bool fill(const QString& dir);
+    // Lists the folder again: new pictures appear, removed ones go, unchanged
+    // ones keep their thumbnails; the selection, the current picture and the
+    // scroll position stay as far as their pictures are still there.
+    // Nothing before the first fill.
+    void refresh();
+    // Watches the listed folder: pictures added, removed or changed there
+    // appear after a short pause (refresh()), and so does a picture that was
+    // still being written when it was listed. Off at creation.
+    void setWatchesFolder(bool watch);
+    bool watchesFolder() const { return watcher_ != nullptr; }
     // The folder listed, with a trailing delimiter; empty before the first fill.
     QString root() const { return root_; }
     // False from creation until the first fill: the view shows nothing.
@@ -76,6 +89,8 @@ public:
     int thumbnailsPending() const;
 
 signals:
+    // The list was made again from the folder (fill() or refresh()).
+    void refilled();
     // The user clicked a picture (after the selection changed), or moved to
     // one with the keys.
     void pictureClicked();
@@ -102,6 +117,13 @@ private:
     // of those far off screen and asks again for dropped ones coming near.
     void updateVisibleRows();
     bool nearScreen(int row) const;
+    // The watcher's paths: the listed folder, and the pictures that could not
+    // be read (perhaps still being copied) while they are listed.
+    void updateWatchedPaths();
+
+    // Folder watching: the watcher and the pause that gathers its reports.
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* refreshDelay_ = nullptr;
 
     ThumbnailModel model_;
     ThumbnailLoader* loader_;

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace triptona::output {
 
 CombinedView::CombinedView(QWidget* parent) : ui::PictureView(parent) {
@@ -37,32 +39,65 @@ void CombinedView::clear() {
 }
 
 void CombinedView::setFitMode(bool fit) {
-    fit_ = fit;
+    if (!fit) {
+        showAt(1.0, zoomAnchor());
+        return;
+    }
+    fit_ = true;
+    zoom_ = 1.0;
     // Fitted, the whole picture is in view: no scroll bars ever.
-    const Qt::ScrollBarPolicy policy = fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
-    setHorizontalScrollBarPolicy(policy);
-    setVerticalScrollBarPolicy(policy);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentChanged();
 }
 
-QSize CombinedView::fittedSize() const {
-    const QSize view = viewport()->size();
-    if (picture_.isEmpty() || view.isEmpty())
-        return {};
-    return ui::scaledPictureSize(QSize(picture_.width(), picture_.height()), displayScale());
+void CombinedView::showAt(double scale, QPoint anchor) {
+    // The picture point under anchor as the picture is drawn now.
+    QPointF point;
+    if (!picture_.isEmpty()) {
+        const QRect drawn = pictureRect();
+        point = QPointF(anchor - drawn.topLeft()) / displayScale();
+        point.setX(std::clamp(point.x(), 0.0, double(picture_.width())));
+        point.setY(std::clamp(point.y(), 0.0, double(picture_.height())));
+    }
+    fit_ = false;
+    zoom_ = scale;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    contentChanged();
+    if (!picture_.isEmpty())
+        keepUnder(point, zoom_, anchor);
+}
+
+void CombinedView::zoomAt(int steps, QPoint anchor) {
+    if (picture_.isEmpty())
+        return;
+    const double fitted = fittedScale();
+    const double scale = ui::zoomedScale(displayScale(), fitted, steps);
+    if (scale == displayScale())
+        return;
+    if (scale == fitted)
+        setFitMode(true);
+    else
+        showAt(scale, anchor);
+}
+
+double CombinedView::fittedScale() const {
+    return ui::fitScale(maximumViewportSize(), QSize(picture_.width(), picture_.height()));
 }
 
 double CombinedView::displayScale() const {
-    if (!fit_ || picture_.isEmpty())
+    if (picture_.isEmpty())
         return 1.0;
-    return ui::fitScale(viewport()->size(), QSize(picture_.width(), picture_.height()));
+    return fit_ ? fittedScale() : zoom_;
 }
 
 QRect CombinedView::pictureRect() const {
-    if (picture_.isEmpty())
+    if (picture_.isEmpty() || (fit_ && maximumViewportSize().isEmpty()))
         return {};
     const QSize view = viewport()->size();
-    const QSize size = fit_ ? fittedSize() : QSize(picture_.width(), picture_.height());
+    const QSize size =
+        ui::scaledPictureSize(QSize(picture_.width(), picture_.height()), displayScale());
     // Centred where it is smaller than the view, scrolled where it is larger.
     const int x = size.width() <= view.width() ? (view.width() - size.width()) / 2
                                                : -horizontalScrollBar()->value();
@@ -74,7 +109,7 @@ QRect CombinedView::pictureRect() const {
 QSize CombinedView::scrolledSize() const {
     if (fit_ || picture_.isEmpty())
         return {};
-    return QSize(picture_.width(), picture_.height());
+    return ui::scaledPictureSize(QSize(picture_.width(), picture_.height()), zoom_);
 }
 
 void CombinedView::paintEvent(QPaintEvent* event) {
@@ -82,7 +117,7 @@ void CombinedView::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(viewport());
     const QRect target = pictureRect();
-    if (fit_) {
+    if (!atOwnSize()) {
         drawPicture(painter, target.topLeft(), picture_.image(), target.size(), displayScale());
         return;
     }

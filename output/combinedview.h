@@ -4,7 +4,8 @@
 // min(view width / picture width, view height / picture height), which keeps
 // the proportions and may enlarge a small picture) or at its own size with
 // scroll bars where it is larger than the view. A picture smaller than the
-// view sits in its centre.
+// view sits in its centre. Ctrl and the mouse wheel zoom around the pointer,
+// in steps from the fitted size up to 400 percent; the wheel alone scrolls.
 
 #include "core/result.h"
 #include "imaging/imaging.h"
@@ -25,9 +26,13 @@ public:
     // Drops the picture; the view shows only its background.
     void clear();
 
-    // Fit mode on (the view starts in it) or own size.
+    // Fit mode on (the view starts in it), or off: the picture at its own
+    // size, the picture point under zoomAnchor() staying where it is.
     void setFitMode(bool fit);
     bool fitMode() const { return fit_; }
+    // At its own size: one picture pixel per screen pixel, neither fitted
+    // nor zoomed.
+    bool atOwnSize() const { return !fit_ && zoom_ == 1.0; }
 
     // Where the picture is drawn in viewport coordinates and at which scale.
     QRect pictureRect() const;
@@ -46,12 +51,18 @@ protected:
     // Fitted, the whole picture is in view: nothing to scroll.
     QSize scrolledSize() const override;
     void paintEvent(QPaintEvent* event) override;
+    // One zoom step per wheel notch; down to the fitted size, which is fit mode.
+    void zoomAt(int steps, QPoint anchor) override;
 
 private:
-    QSize fittedSize() const;
+    // The scale of fit mode: the picture fitted into the viewport without scroll bars.
+    double fittedScale() const;
+    // Not fitted, at scale; the picture point under anchor stays where it is.
+    void showAt(double scale, QPoint anchor);
 
     imaging::Picture picture_;
     bool fit_ = true;
+    double zoom_ = 1.0; // the scale when not fitted
 };
 
 } // namespace triptona::output

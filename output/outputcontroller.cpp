@@ -24,13 +24,14 @@ OutputController::OutputController(AppContext context, OutputHost& host,
       dialog_(std::move(dialog)) {}
 
 void OutputController::onMenuAboutToShow() {
-    toggleOffersFit_ = !host_.combinedFitMode();
+    // A zoomed picture is offered its own size, as a fitted one is.
+    toggleOffersFit_ = host_.combinedAtOwnSize();
     toggleAccessMark_ = true;
 }
 
 void OutputController::toggleSize() {
     // The caption names the mode the next choice switches to.
-    const bool fit = !host_.combinedFitMode();
+    const bool fit = host_.combinedAtOwnSize();
     host_.setCombinedFitMode(fit);
     toggleOffersFit_ = !fit;
     toggleAccessMark_ = false;

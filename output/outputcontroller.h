@@ -26,7 +26,11 @@ public:
     virtual imaging::Picture combinedPicture() const = 0;
     virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
     virtual bool combinedFitMode() const = 0;
+    // Fit mode, or the picture at its own size (the point under the pointer
+    // staying where it is).
     virtual void setCombinedFitMode(bool fit) = 0;
+    // Shown at its own size, neither fitted nor zoomed.
+    virtual bool combinedAtOwnSize() const { return !combinedFitMode(); }
 };
 
 class OutputController {

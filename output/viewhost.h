@@ -14,6 +14,7 @@ public:
     void setCombinedPicture(const imaging::Picture& picture) override { view_.setPicture(picture); }
     bool combinedFitMode() const override { return view_.fitMode(); }
     void setCombinedFitMode(bool fit) override { view_.setFitMode(fit); }
+    bool combinedAtOwnSize() const override { return view_.atOwnSize(); }
 
 private:
     CombinedView& view_;

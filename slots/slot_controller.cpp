@@ -136,6 +136,10 @@ void SlotController::connectView(Slot slot) {
     connect(v, &SlotView::selectionCompleted, this, [this, slot](QPoint press, QPoint release) {
         run([=, this] { selectionCompleted(slot, press, release); });
     });
+    // A zoom changes how view pixels map to picture pixels for the sizes a
+    // selection shows and asks about, as a fit at load or arming does.
+    connect(v, &SlotView::zoomed, this,
+            [this, v] { crop_.viewFactor = viewFactorOf(v->scalePercent()); });
 }
 
 // ---- loading and clearing ----
@@ -276,7 +280,8 @@ void SlotController::toggleSize(Slot slot) {
         setToggleOffersFit(slot, false);
     } else {
         v.setControlMode(ControlMode::cmPanning);
-        v.setScale(100.0f);
+        // The point under the pointer (or where the menu was opened) stays put.
+        v.setScaleAround(100.0f, v.zoomAnchor());
         setToggleOffersFit(slot, true);
     }
     v.viewport()->update();
@@ -472,9 +477,12 @@ void SlotController::showRestored(Slot slot, std::optional<Result<RestoredPictur
         return;
     const RestoredPicture shown = must(std::move(*restored));
     SlotView& v = view(slot);
-    v.replacePicture(shown.picture);
     // As after the step itself: a crop is shown fitted and ends a selection
-    // (its sizes were taken at the old scale), a turn keeps the scale.
+    // (its sizes were taken at the old scale), a turn keeps the scale or the fit.
+    if (shown.kind == StepKind::Turn)
+        v.replaceTurned(shown.picture);
+    else
+        v.replacePicture(shown.picture);
     if (shown.kind == StepKind::Crop) {
         v.fitToView();
         v.setControlMode(ControlMode::cmNone);

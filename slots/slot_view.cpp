@@ -47,6 +47,33 @@ void SlotView::setScale(float percent) {
     contentChanged();
 }
 
+void SlotView::setScaleAround(float percent, QPoint anchor) {
+    const double before = double(scalePercent_) / 100.0;
+    const QPointF point = QPointF(toViewPosition(anchor)) / before;
+    scalePercent_ = clampScalePercent(percent);
+    contentChanged();
+    keepUnder(point, double(scalePercent_) / 100.0, anchor);
+}
+
+bool SlotView::isFitted() const {
+    return hasPicture() && scalePercent_ == fitScalePercent(maximumViewportSize(), pictureSize());
+}
+
+void SlotView::zoomAt(int steps, QPoint anchor) {
+    // A drag in progress keeps the scale its press point was taken at.
+    if (!hasPicture() || bandActive_ || panning_)
+        return;
+    const float fitted = fitScalePercent(maximumViewportSize(), pictureSize());
+    const double scale =
+        ui::zoomedScale(double(scalePercent_) / 100.0, double(fitted) / 100.0, steps);
+    // The fitted stop is the fit itself, exactly.
+    const float percent = scale == double(fitted) / 100.0 ? fitted : float(scale * 100.0);
+    if (percent == scalePercent_)
+        return;
+    setScaleAround(percent, anchor);
+    emit zoomed();
+}
+
 void SlotView::setControlMode(ControlMode mode) {
     if (mode == mode_)
         return;
@@ -70,13 +97,24 @@ void SlotView::replacePicture(imaging::Picture picture) {
     contentChanged();
 }
 
+void SlotView::replaceTurned(imaging::Picture picture) {
+    const bool fitted = isFitted();
+    replacePicture(std::move(picture));
+    if (fitted) {
+        // Turned by an angle the picture grows; a quarter turn swaps its
+        // sides: either way it would no longer fit.
+        fitToView();
+        emit zoomed();
+    }
+}
+
 Status SlotView::rotate(double degrees) {
     if (!hasPicture())
         return Error{imaging::kEmptyImageMessage};
     auto turned = imaging::rotate(picture_, degrees);
     if (!turned.ok())
         return turned.error();
-    replacePicture(std::move(turned).value());
+    replaceTurned(std::move(turned).value());
     return {};
 }
 

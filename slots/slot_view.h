@@ -7,6 +7,9 @@
 // scaled picture, whatever the scroll position; picture pixel = view * 100 /
 // ScalePercent. The picture is drawn at the top-left corner on white.
 //
+// Ctrl and the mouse wheel zoom around the pointer, in steps from the fitted
+// scale up to 400 percent; the wheel alone scrolls.
+//
 // Display: a copy of the picture at the current scale is made once after a
 // change of picture or scale (on the next paint or by ensureDisplayCopy());
 // painting only blits it. At 100 percent the picture itself is drawn.
@@ -44,7 +47,12 @@ public:
     void fitToView();
     // ScalePercent := percent (below 1: 1).
     void setScale(float percent);
+    // The same, keeping the picture point under the viewport position anchor
+    // where it is (as far as the scroll bars reach).
+    void setScaleAround(float percent, QPoint anchor);
     float scalePercent() const { return scalePercent_; }
+    // ScalePercent is what fitToView() would set now (exactly).
+    bool isFitted() const;
     // Cursor and drag behaviour; setting the mode it already has changes nothing.
     void setControlMode(ControlMode mode);
     ControlMode controlMode() const { return mode_; }
@@ -57,9 +65,14 @@ public:
     QSize pictureSize() const { return QSize(picture_.width(), picture_.height()); }
     // The new picture replaces the old one; scale and mode stay.
     void replacePicture(imaging::Picture picture);
+    // The same for the picture turned: a fitted view is fitted again to it
+    // (and says so by zoomed()), otherwise scale and mode stay.
+    void replaceTurned(imaging::Picture picture);
 
     // Turns the picture by degrees (positive counter-clockwise) onto white at
-    // full resolution; the scale stays. "Input image is empty" without a picture.
+    // full resolution. A fitted view is fitted again to the turned picture
+    // (and says so by zoomed()); otherwise the scale stays. "Input image is
+    // empty" without a picture.
     Status rotate(double degrees);
     // A new picture of width x height holding the rectangle of the slot
     // picture (see imaging::copyRect); the slot picture stays unchanged.
@@ -93,6 +106,9 @@ signals:
     // cmRubberBand: the left button was released after a press; press and
     // release points in view coordinates, reported once per drag.
     void selectionCompleted(QPoint press, QPoint release);
+    // The view changed its scale of its own accord: a zoom with Ctrl and the
+    // wheel, or the fit after a turn of a fitted picture.
+    void zoomed();
 
 protected:
     QSize scrolledSize() const override { return scaledSize(); }
@@ -101,6 +117,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // One zoom step per wheel notch around the pointer; none while a drag
+    // with the left button goes on.
+    void zoomAt(int steps, QPoint anchor) override;
 
 private:
     void updateCursor();

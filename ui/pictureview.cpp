@@ -1,10 +1,17 @@
 #include "pictureview.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace triptona::ui {
 
@@ -13,11 +20,45 @@ namespace {
 // visible part is scaled while painting instead (only reachable through a
 // large explicit scale, never through a fit).
 constexpr qint64 kMaxDisplayPixels = qint64(64) << 20;
+
+// The zoom ladder up to kMaxZoom, as scales (1 = one picture pixel per screen pixel).
+constexpr double kZoomLadder[] = {0.1,     0.125, 1.0 / 6, 0.25, 1.0 / 3, 0.5,
+                                  2.0 / 3, 1.0,   1.5,     2.0,  3.0,     kMaxZoom};
+
+// a is a larger scale than b, beyond rounding (a scale kept in single
+// precision is the same stop as the ladder's double).
+bool largerScale(double a, double b) { return a > b * (1.0 + 1e-6); }
+
+// One notch of a common mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
 } // namespace
 
 QString sizeToggleCaption(bool offersFit, bool accessMark) {
     QString caption = offersFit ? kFitCaption : kFullSizeCaption;
     return accessMark ? caption : caption.remove(QLatin1Char('&'));
+}
+
+double zoomedScale(double current, double fitted, int steps) {
+    std::vector<double> stops{fitted};
+    for (double rung : kZoomLadder)
+        if (largerScale(rung, fitted))
+            stops.push_back(rung);
+    double scale = current;
+    for (; steps > 0; --steps) {
+        const auto next = std::find_if(stops.begin(), stops.end(),
+                                       [scale](double stop) { return largerScale(stop, scale); });
+        if (next == stops.end())
+            break;
+        scale = *next;
+    }
+    for (; steps < 0; ++steps) {
+        const auto next = std::find_if(stops.rbegin(), stops.rend(),
+                                       [scale](double stop) { return largerScale(scale, stop); });
+        if (next == stops.rend())
+            break;
+        scale = *next;
+    }
+    return scale;
 }
 
 double fitScale(QSize area, QSize picture) {
@@ -41,6 +82,28 @@ QImage scaledForDisplay(const QImage& source, QSize size) {
 }
 
 PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent) {}
+
+QPoint PictureView::zoomAnchor() const {
+    if (menuAnchor_)
+        return *menuAnchor_;
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewport()->rect().contains(pointer))
+        return pointer;
+    return viewport()->rect().center();
+}
+
+void PictureView::zoomAt(int, QPoint) {}
+
+void PictureView::keepUnder(QPointF picturePoint, double scale, QPoint anchor) {
+    // Scroll bars shown or hidden by the new size change the viewport; they
+    // are laid out before the ranges below are taken, so that these are the
+    // ranges of the viewport the picture is seen in.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
+    updateScrollBars();
+    horizontalScrollBar()->setValue(int(std::lround(picturePoint.x() * scale - anchor.x())));
+    verticalScrollBar()->setValue(int(std::lround(picturePoint.y() * scale - anchor.y())));
+}
 
 void PictureView::contentChanged() {
     copyValid_ = false;
@@ -101,5 +164,62 @@ void PictureView::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void PictureView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        wheelRest_ = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const QPoint delta = event->angleDelta();
+    wheelRest_ += delta.y() != 0 ? delta.y() : delta.x();
+    const int steps = wheelRest_ / kWheelNotch;
+    wheelRest_ -= steps * kWheelNotch;
+    if (steps != 0)
+        zoomAt(steps, event->position().toPoint());
+}
+
+bool PictureView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ContextMenu)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* request = static_cast<QContextMenuEvent*>(event);
+    if (request->reason() == QContextMenuEvent::Mouse)
+        menuAnchor_ = request->pos();
+    else
+        menuAnchor_.reset();
+    const bool handled = QAbstractScrollArea::viewportEvent(event);
+    // The point counts while the menu it opened is shown and the entry
+    // chosen from it runs; a menu closed without a choice forgets it too.
+    if (anchorMenu_)
+        anchorMenu_->removeEventFilter(this);
+    anchorMenu_ = QApplication::activePopupWidget();
+    if (anchorMenu_)
+        anchorMenu_->installEventFilter(this);
+    else
+        menuAnchor_.reset();
+    return handled;
+}
+
+bool PictureView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == anchorMenu_ && event->type() == QEvent::Hide) {
+        anchorMenu_->removeEventFilter(this);
+        anchorMenu_ = nullptr;
+        // The entry chosen runs right after the menu hides, in the same turn
+        // of the event loop.
+        QTimer::singleShot(0, this, [this] {
+            if (!anchorMenu_)
+                menuAnchor_.reset();
+        });
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool PictureView::event(QEvent* event) {
+    // A menu opened by key on the view itself keeps the pointer or the centre.
+    if (event->type() == QEvent::ContextMenu)
+        menuAnchor_.reset();
+    return QAbstractScrollArea::event(event);
+}
 
 } // namespace triptona::ui

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -180,6 +181,48 @@ TEST(ThumbnailView, RefillOfTheSameFolderRemakesOnlyChangedThumbnails) {
     writeJpeg(other.file("a.jpg"), 64, 48, Qt::red);
     view.fill(other.dirText());
     EXPECT_EQ(view.thumbnails().state(0), ThumbnailState::Pending);
+}
+
+TEST(ThumbnailView, RefreshKeepsSelectionCurrentPictureAndScrollPosition) {
+    TempDir dir;
+    for (int i = 10; i < 50; ++i)
+        writeJpeg(dir.file(QStringLiteral("p%1.jpg").arg(i)), 16, 16);
+    ThumbnailView view("thblist1");
+    view.setThumbnailCache(ThumbnailCache());
+    view.refresh(); // nothing listed yet: nothing to do
+    EXPECT_FALSE(view.isActive());
+    view.setThumbnailEdge(100);
+    view.resize(400, 300);
+    view.show();
+    view.fill(dir.dirText());
+    QItemSelectionModel* selection = view.selectionModel();
+    selection->setCurrentIndex(view.model()->index(30, 0), QItemSelectionModel::ClearAndSelect);
+    selection->select(view.model()->index(32, 0), QItemSelectionModel::Select);
+    ASSERT_EQ(view.thumbnails().nameAt(30), "p40.jpg");
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    const int scroll = view.verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+
+    // One picture before them comes, one after them goes.
+    writeJpeg(dir.file("p00.jpg"), 16, 16);
+    ASSERT_TRUE(QFile::remove(dir.file("p45.jpg")));
+    view.refresh();
+    EXPECT_EQ(view.pictureCount(), 40);
+    QStringList selected;
+    for (const QModelIndex& index : selection->selectedIndexes())
+        selected << view.thumbnails().nameAt(index.row());
+    selected.sort();
+    EXPECT_EQ(selected, (QStringList{"p40.jpg", "p42.jpg"}));
+    EXPECT_EQ(view.thumbnails().nameAt(selection->currentIndex().row()), "p40.jpg");
+    EXPECT_EQ(view.verticalScrollBar()->value(), scroll);
+
+    // The selected pictures gone: nothing selected, nothing else changes.
+    ASSERT_TRUE(QFile::remove(dir.file("p40.jpg")));
+    ASSERT_TRUE(QFile::remove(dir.file("p42.jpg")));
+    view.refresh();
+    EXPECT_EQ(view.pictureCount(), 38);
+    EXPECT_EQ(view.selectedFileName(), "");
+    EXPECT_EQ(view.root(), dir.dirText());
 }
 
 TEST(ThumbnailView, CellSizeChangesWithoutRefill) {

@@ -48,6 +48,34 @@ TEST(PictureViewGeometry, SizeToggleCaptions) {
             << c.offersFit << c.accessMark;
 }
 
+TEST(PictureViewGeometry, ZoomStepsAlongTheLadderFromTheFittedScaleTo400Percent) {
+    const struct {
+        double current, fitted;
+        int steps;
+        double expected;
+    } cases[] = {
+        {0.27, 0.27, 1, 1.0 / 3},    // from the fit to the next rung
+        {0.27, 0.27, 3, 2.0 / 3},    // several notches at once
+        {1.0 / 3, 0.27, -1, 0.27},   // back down to the fit itself
+        {0.27, 0.27, -1, 0.27},      // never below it
+        {1.0, 0.27, -2, 0.5},        // 100 -> 66.7 -> 50
+        {3.0, 0.27, 5, 4.0},         // never above 400 percent
+        {4.0, 0.27, 1, 4.0},         //
+        {0.6, 0.27, 1, 2.0 / 3},     // off the ladder: to the next rung
+        {0.6, 0.27, -1, 0.5},        //
+        {0.5, 0.5, 1, 2.0 / 3},      // a fit on a rung counts once
+        {1.0, 3.35, -1, 1.0},        // own size below the fit: no further out
+        {1.0, 3.35, 1, 3.35},        //   but in to the fit
+        {3.35, 3.35, 1, 4.0},        //
+        {5.0, 5.0, 1, 5.0},          // fitted above 400 percent: no other stop
+        {0.05, 0.05, 1, 0.1},        // a huge picture starts below the ladder
+        {1.0 / 3, 0.27, 0, 1.0 / 3}, // no step
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(zoomedScale(c.current, c.fitted, c.steps), c.expected)
+            << c.current << " " << c.fitted << " " << c.steps;
+}
+
 // A picture view whose scrolled size the test sets.
 class TestView : public PictureView {
 public:
