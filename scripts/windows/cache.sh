@@ -66,13 +66,22 @@ build_part() {
     fi
     echo "Windows-Bibliotheken: $label wird gebaut"
     s=$(fetch "$package")
-    rm -rf "$cache/build-$name" "$prefix"
-    cmake -S "$s" -B "$cache/build-$name" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
-        >"$cache/$name-configure.log"
-    cmake --build "$cache/build-$name" -j "$jobs" >"$cache/$name-build.log"
-    cmake --install "$cache/build-$name" >/dev/null
+    local build=$cache/build-$name
+    rm -rf "$prefix"
+    # A build of the same recipe that was stopped (Qt takes 45 minutes) goes
+    # on where it stopped; any other is started afresh.
+    if [ "$(cat "$build/.recipe" 2>/dev/null)" != "$recipe" ]; then
+        rm -rf "$build"
+        cmake -S "$s" -B "$build" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+            >"$cache/$name-configure.log"
+        echo "$recipe" >"$build/.recipe"
+    else
+        echo "Windows-Bibliotheken: $label wird fortgesetzt"
+    fi
+    cmake --build "$build" -j "$jobs" >>"$cache/$name-build.log"
+    cmake --install "$build" >/dev/null
     echo "$recipe" >"$prefix/.recipe"
-    rm -rf "$cache/build-$name"
+    rm -rf "$build"
 }
 
 # SIMD as on Linux (nasm assembles it).
