@@ -105,7 +105,11 @@ struct Started {
         QDir().mkpath(dir.app.path() + "/temp");
         writePhoto(dir.workspace("links.jpg"), 800, 1000);
         writePhoto(dir.workspace("mitte.jpg"), 1200, 1000);
-        messages.answers = {false}; // keep the sub-images
+        // Combined although a loaded slot is not saved; the sub-images kept.
+        if (window->slotController().unsavedSlots().empty())
+            messages.answers = {false};
+        else
+            messages.answers = {true, false};
         window->activatePage(Page::Combined);
         ASSERT_EQ(window->combinedView().picture().width(), 2000);
         ASSERT_TRUE(window->combinedView().fitMode());
