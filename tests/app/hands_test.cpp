@@ -18,20 +18,6 @@ namespace {
 // A key every 15 ms: a collector typing at a brisk pace.
 constexpr int kKeyDelayMs = 15;
 
-void selectPicture(browse::ThumbnailView& view, const QString& name) {
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        if (view.thumbnails().nameAt(row) == name)
-            view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
-                                                   QItemSelectionModel::ClearAndSelect);
-    ASSERT_EQ(view.selectedFileName(), name);
-}
-
-void showStarted(RecordingWindow& window) {
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitUntil([&] { return !window.state().starting; }));
-}
-
 std::optional<QString> storedKey(const ProgramDir& dir, const char* key) {
     if (!QFile::exists(dir.app.file("kombi.ini")))
         return std::nullopt;

@@ -20,12 +20,6 @@ using namespace triptona::test;
 
 namespace {
 
-void showStarted(RecordingWindow& window) {
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitUntil([&] { return !window.state().starting; }));
-}
-
 void selectPictures(browse::ThumbnailView& view, const QStringList& names) {
     view.clearSelection();
     for (int row = 0; row < view.model()->rowCount(); ++row)

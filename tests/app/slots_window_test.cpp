@@ -11,26 +11,11 @@ using namespace triptona::test;
 
 namespace {
 
-void selectPicture(browse::ThumbnailView& view, const QString& name) {
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        if (view.thumbnails().nameAt(row) == name)
-            view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
-                                                   QItemSelectionModel::ClearAndSelect);
-    ASSERT_EQ(view.selectedFileName(), name);
-}
-
 QStringList panelTexts(RecordingWindow& window) {
     QStringList texts;
     for (Panel p : {Panel::Size, Panel::Selection, Panel::SelectionRelative})
         texts << window.statusPanels()->panelText(p);
     return texts;
-}
-
-// A started window on the screen (offscreen), laid out as a user sees it.
-void showStarted(RecordingWindow& window) {
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitUntil([&] { return !window.state().starting; }));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,22 @@ public:
     }
     std::map<Slot, SlotState> states;
 };
+
+// A started window on the screen (offscreen), laid out as a user sees it.
+inline void showStarted(RecordingWindow& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitUntil([&] { return !window.state().starting; }));
+}
+
+// Selects the picture of that name in a directory view.
+inline void selectPicture(browse::ThumbnailView& view, const QString& name) {
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        if (view.thumbnails().nameAt(row) == name)
+            view.selectionModel()->setCurrentIndex(view.model()->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(view.selectedFileName(), name);
+}
 
 // A photo with a gradient and a dark frame so crops and scales are visible.
 inline void writePhoto(const QString& path, int width, int height, QRgb tint = qRgb(200, 150, 90)) {
