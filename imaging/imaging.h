@@ -65,8 +65,10 @@ struct PixelSize {
 // Width, height and length in bytes from the header alone (reads only the
 // first part of the file, never the image data). A JPEG header is read through
 // a window of at most 64 KiB; segments it does not need (XMP, thumbnails) are
-// passed over by seeking. A missing or unopenable file fails with the
-// platform's German file-open message naming the file.
+// passed over by seeking. A PNG's chunk headers are walked to its end, as the
+// decode walks them, so that both refuse the same damaged files. A missing or
+// unopenable file fails with the platform's German file-open message naming
+// the file.
 Result<ProbeInfo> probe(const QString& path);
 Result<ProbeInfo> probeMemory(QByteArrayView data);
 

@@ -4,6 +4,7 @@
 
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
+#include "png_fixtures.h"
 #include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 
@@ -120,16 +121,6 @@ QByteArray rleRedBlue() {
     return bmpOf(32, 16, 8, 1, data);
 }
 
-quint32 crc32Of(QByteArrayView bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= uchar(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // A valid PNG whose header (with its checksum) is changed to width x height.
 QByteArray pngAnnouncing(const QByteArray& png, quint32 width, quint32 height) {
     QByteArray p = png;
@@ -139,7 +130,7 @@ QByteArray pngAnnouncing(const QByteArray& png, quint32 width, quint32 height) {
     };
     be32(16, width);
     be32(20, height);
-    be32(29, crc32Of(QByteArrayView(p).sliced(12, 17))); // over "IHDR" and its fields
+    be32(29, test::pngCrc(QByteArrayView(p).sliced(12, 17))); // over "IHDR" and its fields
     return p;
 }
 
@@ -396,6 +387,63 @@ std::vector<BadInput> badInputs() {
          0,
          0,
          "unvollständig",
+         true},
+        // A PNG's chunks are walked before Qt reads any: Qt's reader takes
+        // only the chunks that make the pixels, from a file whose every chunk
+        // lies within it, up to IEND. Text and other ancillary chunks are
+        // passed over unread, however long, in the probe as in the decode.
+        {"PNG with 100 KB of text before its pixels",
+         [] {
+             return test::insertedAt(
+                 encodedWithQt(kRedBlue, "PNG"), test::kPngAfterHeader,
+                 test::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray(100000, 'x')));
+         },
+         Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"PNG whose text chunk reaches past its end",
+         [] {
+             const QByteArray png = encodedWithQt(kRedBlue, "PNG");
+             return png.left(test::kPngAfterHeader) + test::pngChunkHeader("tEXt", 5000) +
+                    QByteArray("Comment\0", 8);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "PNG-Datei ist unvollständig (Block \"tEXt\" mit 5000 Bytes reicht über das Dateiende "
+         "hinaus)",
+         true},
+        {"PNG without its end chunk",
+         [] {
+             const QByteArray png = encodedWithQt(kRedBlue, "PNG");
+             return png.left(png.size() - 12);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "PNG-Datei ist unvollständig (sie endet vor ihrem Endblock \"IEND\")",
+         true},
+        {"PNG with a chunk type that is no word",
+         [] {
+             return test::insertedAt(encodedWithQt(kRedBlue, "PNG"), test::kPngAfterHeader,
+                                     test::pngChunk("t3Xt", "x"));
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "PNG-Datei ist fehlerhaft (kein gültiger Block an Byte 33)",
+         true},
+        {"PNG starting with a text chunk",
+         [] {
+             return test::insertedAt(encodedWithQt(kRedBlue, "PNG"), 8,
+                                     test::pngChunk("tEXt", QByteArray("a\0b", 3)));
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "kein lesbares Bild",
          true},
         {"PPM announcing 16000 x 16000",
          [] { return QByteArray("P6\n16000 16000\n255\n").append(QByteArray(64, 'x')); },
