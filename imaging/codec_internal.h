@@ -39,7 +39,7 @@ inline constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
 #endif
 
 // Reasons of our own for leaving a libjpeg run.
-enum class Abort { None, Library, TooLarge, TooManyScans, HeaderTooLong, OutOfMemory };
+enum class Abort { None, Library, TooLarge, TooShort, TooManyScans, HeaderTooLong, OutOfMemory };
 
 // What a libjpeg run reports back across the jump.
 struct Session {

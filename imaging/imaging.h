@@ -90,8 +90,12 @@ struct DecodeOptions {
 // GIF, ...) through Qt's readers. The result is upright (EXIF orientation
 // applied). A truncated or corrupt JPEG is an error, never a half-grey picture.
 // CMYK and YCCK JPEGs (inverted when an Adobe marker says so) become RGB;
-// 12-bit JPEGs are refused. Pictures of other formats whose header gives no
-// size are refused (their size could not be checked against the cap).
+// 12-bit JPEGs are refused. A file too short to hold the picture its header
+// announces (a JPEG with less than two bits per 8 x 8 block for its first
+// scan, one bit for a progressive DC scan) is refused on the header, by the
+// probe too, before anything is allocated. Pictures of other formats whose
+// header gives no size are refused (their size could not be checked against
+// the cap).
 Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
 // Decodes path at full size (options.minEdge and preview are not used) into

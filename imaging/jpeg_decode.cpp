@@ -1,8 +1,10 @@
 // JPEG decoding through libjpeg-turbo: the probe of a JPEG's header within a
-// read budget, the full decode with DCT scaling for a minimum edge, the preview
-// that stops after the DC scans, CMYK to RGB, the EXIF orientation read from
-// APP1 and applied, and the German messages for a run that ended early. The
-// error manager it runs under is in codec_internal.h.
+// read budget, the refusal of a file too short for the picture its header
+// announces (in the probe too, and before any allocation), the full decode
+// with DCT scaling for a minimum edge, the preview that stops after the DC
+// scans, CMYK to RGB, the EXIF orientation read from APP1 and applied, and
+// the German messages for a run that ended early. The error manager it runs
+// under is in codec_internal.h.
 
 #include "imaging/codec_internal.h"
 #include "imaging/imaging.h"
@@ -158,6 +160,46 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// Bytes of the input after what libjpeg has read so far.
+qint64 inputLeft(j_decompress_ptr cinfo, const Input& in) {
+    const qint64 length = in.file ? in.file->size() : in.memory.size();
+    const qint64 read = in.file ? in.file->pos() - qint64(cinfo->src->bytes_in_buffer)
+                                : in.memory.size() - qint64(cinfo->src->bytes_in_buffer);
+    return length - read;
+}
+
+// Called after the header, before anything is allocated for the picture.
+// libjpeg allocates the picture's rows (and for a progressive file the
+// coefficients of the whole picture) before it reads the first scan, so a few
+// bytes announcing 16384 x 16383 pixels cost a gigabyte before they turned
+// out to end early. The first scan's data needs at least, per 8 x 8 block of
+// each of its components, a Huffman code for the DC value and one for the end
+// of the block in a sequential file, and a DC code in a progressive file's
+// DC scan; each code is at least one bit. A file without those bytes after
+// the scan's header is refused. Arithmetic coding is held to the same bound:
+// its coder sends a flat block in a small fraction of a bit, and libjpeg
+// fills a scan that ends early with zeros without a word, so 122 bytes gave a
+// picture of 16384 x 16383 pixels; a photograph needs dozens of bits per block
+// in either coding. A progressive file whose first scan is an AC scan is
+// refused with libjpeg's own warning, which it would give at that scan after
+// the allocation.
+void refuseFileTooShort(j_decompress_ptr cinfo, const Input& in) {
+    auto* common = reinterpret_cast<j_common_ptr>(cinfo);
+    if (cinfo->progressive_mode && cinfo->Ss != 0)
+        WARNMS2(cinfo, JWRN_BOGUS_PROGRESSION, cinfo->cur_comp_info[0]->component_index, 0);
+    qint64 blocks = 0;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        blocks += qint64(cinfo->cur_comp_info[i]->width_in_blocks) *
+                  cinfo->cur_comp_info[i]->height_in_blocks;
+    const qint64 bitsPerBlock = cinfo->progressive_mode ? 1 : 2;
+    if (inputLeft(cinfo, in) * 8 < blocks * bitsPerBlock) {
+        Session& s = sessionOf(common);
+        s.width = cinfo->image_width;
+        s.height = cinfo->image_height;
+        leave(common, Abort::TooShort);
+    }
+}
+
 QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
 
 // State of one decode; lives outside the guarded body (see codec_internal.h).
@@ -234,6 +276,7 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     run.session.height = cinfo.image_height;
     if (qint64(cinfo.image_width) * cinfo.image_height > options.maxPixels)
         leave(common, Abort::TooLarge);
+    refuseFileTooShort(&cinfo, in);
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
@@ -335,6 +378,11 @@ QString jpegMessage(const Session& s) {
             .arg(s.width)
             .arg(s.height)
             .arg(megapixels(s.maxPixels));
+    case Abort::TooShort:
+        return QStringLiteral(
+                   "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)")
+            .arg(s.width)
+            .arg(s.height);
     case Abort::TooManyScans:
         return QStringLiteral("JPEG-Datei hat zu viele Scans (mehr als %1)").arg(s.maxScans);
     case Abort::HeaderTooLong:
@@ -399,8 +447,10 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     JpegRun run;
     if (in.file)
         run.buffer.resize(size_t(kProbeChunk));
-    if (!guarded(run.session,
-                 [&] { run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget); }))
+    if (!guarded(run.session, [&] {
+            run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget);
+            refuseFileTooShort(&run.cinfo, in);
+        }))
         return Error{jpegMessage(run.session)};
     ProbeInfo info;
     info.width = int(run.cinfo.image_width);

@@ -166,12 +166,6 @@ QByteArray patchedSof(QByteArray jpeg, int precision, int width, int height) {
     return jpeg;
 }
 
-// Entropy-coded data starts after the SOS segment's header.
-qsizetype scanDataStart(const QByteArray& jpeg) {
-    const qsizetype sos = test::findMarker(jpeg, 0xDA);
-    return sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
-}
-
 enum class Outcome { Picture, Error };
 
 struct BadInput {
@@ -222,7 +216,7 @@ std::vector<BadInput> badInputs() {
         {"cut halfway through the image data",
          [] {
              const QByteArray j = plainJpeg();
-             const qsizetype start = scanDataStart(j);
+             const qsizetype start = test::firstScanData(j);
              return j.left(start + (j.size() - start) / 2);
          },
          Outcome::Error,
@@ -243,7 +237,7 @@ std::vector<BadInput> badInputs() {
         {"garbage in the entropy-coded data",
          [] {
              QByteArray j = plainJpeg();
-             const qsizetype start = scanDataStart(j);
+             const qsizetype start = test::firstScanData(j);
              for (qsizetype i = start + 4; i < j.size() - 8; i += 7)
                  j[i] = char(0xFF), j[i + 1] = char(0xD3 + (i % 3));
              return j;
@@ -260,15 +254,75 @@ std::vector<BadInput> badInputs() {
          0,
          0,
          "zu groß"},
-        // Admitted by the cap (so a 100-megapixel photo loads); this one then
-        // fails only because its data, that of a small picture, ends too soon.
+        // Admitted by the cap (so a 100-megapixel photo loads); this one
+        // carries the data of a small picture, far too little for its header,
+        // and is refused on the header, by the probe too.
         {"header claims 100 megapixels",
          [] { return patchedSof(plainJpeg(), 0, 10000, 10000); },
          Outcome::Error,
          {},
          0,
          0,
-         "premature end of data segment"},
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 10000 x 10000 Pixel)",
+         true},
+        // The first scan needs at least two bits per 8 x 8 block in a
+        // sequential file and one in a progressive DC scan; the flat files
+        // here use exactly that. A byte less is refused on the header.
+        {"flat baseline, two bits per block", [] { return test::flatGreyJpeg(64, 64); },
+         Outcome::Picture, QSize(64, 64), qRgb(128, 128, 128), qRgb(128, 128, 128)},
+        {"flat baseline ending with its last block",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64);
+             return j.left(test::firstScanData(j) + 64 * 2 / 8);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig"},
+        {"flat baseline a byte short of its blocks",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64);
+             return j.left(test::firstScanData(j) + 64 * 2 / 8 - 1);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 64 x 64 Pixel)",
+         true},
+        {"flat progressive", [] { return test::flatGreyJpeg(64, 64, 10); }, Outcome::Picture,
+         QSize(64, 64), qRgb(128, 128, 128), qRgb(128, 128, 128)},
+        {"flat progressive ending with its DC scan",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64, 10);
+             return j.left(test::firstScanData(j) + 64 / 8);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig"},
+        {"flat progressive a byte short of its DC scan",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64, 10);
+             return j.left(test::firstScanData(j) + 64 / 8 - 1);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 64 x 64 Pixel)",
+         true},
+        {"progressive starting with an AC scan",
+         [] { return test::flatGreyJpeg(64, 64, 10, true); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence for component 0 "
+         "coefficient 0)",
+         true},
         {"progressive", [] { return test::writeJpeg(kRedBlue, JpegKind::Progressive); },
          Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"progressive with 2112 scans",
@@ -278,6 +332,8 @@ std::vector<BadInput> badInputs() {
          0,
          0,
          "zu viele Scans"},
+        {"arithmetic-coded", [] { return test::writeJpeg(kRedBlue, JpegKind::Arithmetic); },
+         Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"CMYK", [] { return test::writeJpeg(kRedBlue, JpegKind::Cmyk); }, Outcome::Picture,
          QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"inverted CMYK (Adobe)", [] { return test::writeJpeg(kRedBlue, JpegKind::InvertedCmyk); },

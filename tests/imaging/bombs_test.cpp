@@ -5,6 +5,7 @@
 // as another message or a crash.
 
 #include "imaging/imaging.h"
+#include "jpeg_fixtures.h"
 #include "png_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,6 +26,7 @@
 
 using namespace triptona;
 using namespace triptona::imaging;
+using triptona::test::JpegKind;
 
 namespace {
 
@@ -49,6 +51,20 @@ QByteArray tinyPng() {
     return bytes;
 }
 
+// The JPEG with its frame header (baseline, progressive or arithmetic-coded)
+// giving width x height.
+QByteArray announcing(QByteArray jpeg, int width, int height) {
+    qsizetype sof = -1;
+    for (const int code : {0xC0, 0xC2, 0xC9})
+        if (sof < 0)
+            sof = test::findMarker(jpeg, uchar(code));
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
 std::vector<Bomb> bombs() {
     // A text chunk announcing 2 GiB - 1 with three bytes after its header.
     const QByteArray hugeText = test::pngChunkHeader("tEXt", 0x7fffffff) + QByteArray("a\0b", 3);
@@ -60,6 +76,25 @@ std::vector<Bomb> bombs() {
          [=] { return tinyPng().left(test::kPngAfterHeader) + hugeText; }, textRefusal},
         {"PNG whose text after the pixels announces 2 GiB",
          [=] { return tinyPng().chopped(12) + hugeText; }, textRefusal},
+        // libjpeg allocates a 16384 x 16383 picture (or a progressive file's
+        // coefficients for it) before it reads the first scan.
+        {"JPEG of 141 bytes announcing 16384 x 16383",
+         [] { return announcing(test::flatGreyJpeg(8, 8), 16384, 16383); },
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 16384 x 16383 Pixel)"},
+        {"progressive JPEG of 254 bytes announcing 16384 x 16383",
+         [] { return announcing(test::flatGreyJpeg(8, 8, 10), 16384, 16383); },
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 16384 x 16383 Pixel)"},
+        // libjpeg fills an arithmetic-coded scan that ends early with zeros,
+        // and this one came back as a picture of a gigabyte.
+        {"arithmetic-coded JPEG of an 8 x 8 picture announcing 16384 x 16383",
+         [] {
+             return announcing(test::writeJpeg(test::blockPicture(1, 1), JpegKind::Arithmetic),
+                               16384, 16383);
+         },
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 16384 x 16383 Pixel)"},
+        {"progressive JPEG of 16384 x 16384 starting with an AC scan",
+         [] { return test::flatGreyJpeg(16384, 16384, 10, true); },
+         "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence"},
     };
 }
 
