@@ -77,12 +77,17 @@ struct DecodeOptions {
     // still covers this edge on both sides is used (thumbnails).
     int minEdge = 0;
     qint64 maxPixels = kDefaultPixelCap;
-    int maxScans = 1000; // progressive JPEGs with more scans are refused
+    // JPEGs of more scans are refused ("JPEG-Datei hat zu viele Scans (mehr
+    // als 100)"), counted in the file's markers before any scan is decoded.
+    // Cameras and encoders write about ten (libjpeg's standard progression
+    // ten for colour, six for grey); libjpeg-turbo's own fuzzers stop at 100.
+    int maxScans = 100;
     // Thumbnails: at the 1/8 scale a progressive JPEG is decoded from its first
     // DC scans (all but at most the lowest bit of each DC value) and the rest
-    // of the file is not read: a fraction of the work, pixels on average within
-    // one level of a full decode; sharp edges of subsampled colour come out a
-    // little softer. A file cut short after those scans still decodes.
+    // of the file is not decoded (only read for its scan count): a fraction
+    // of the work, pixels on average within one level of a full decode; sharp
+    // edges of subsampled colour come out a little softer. A file cut short
+    // after those scans still decodes.
     bool preview = false;
 };
 

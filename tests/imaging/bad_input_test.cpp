@@ -332,6 +332,28 @@ std::vector<BadInput> badInputs() {
          0,
          0,
          "zu viele Scans"},
+        // At most 100 scans, counted before any is decoded: a file cut after
+        // the header of its 101st scan is refused for its scans, not for the
+        // missing data.
+        {"flat progressive of 100 scans", [] { return test::flatGreyJpeg(64, 64, 100); },
+         Outcome::Picture, QSize(64, 64), qRgb(128, 128, 128), qRgb(128, 128, 128)},
+        {"flat progressive of 101 scans",
+         [] { return test::flatGreyJpeg(64, 64, 101); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei hat zu viele Scans (mehr als 100)"},
+        {"flat progressive of 101 scans cut after its last scan header",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64, 101);
+             return j.left(j.lastIndexOf("\xFF\xDA") + 2 + 8); // marker, 8-byte header
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei hat zu viele Scans (mehr als 100)"},
         {"arithmetic-coded", [] { return test::writeJpeg(kRedBlue, JpegKind::Arithmetic); },
          Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"CMYK", [] { return test::writeJpeg(kRedBlue, JpegKind::Cmyk); }, Outcome::Picture,
@@ -590,6 +612,59 @@ TEST(ImagingBadInput, ScanLimitIsWhatRefusesTheManyScanFile) {
     const Result<Picture> picture = decodeMemory(bytes, generous);
     ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
     expectColour(picture->image().pixel(3, 3), qRgb(255, 0, 0), "top");
+}
+
+// The scans are counted in the bytes ahead of libjpeg, meeting its markers as
+// it does: a limit of exactly the file's scans decodes it, one less refuses it,
+// from a file and from memory.
+TEST(ImagingBadInput, ScansAreCountedExactlyAheadOfTheDecoder) {
+    // Comments between the first and second scan, holding the bytes of scan
+    // headers, which are passed over by their length; 327 KB of them take the
+    // later scans past libjpeg's first read of the file.
+    const auto withComments = [](const QByteArray& jpeg) {
+        QByteArray comments;
+        const QByteArray payload = QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00", 8).repeated(8191);
+        for (int i = 0; i < 5; ++i) {
+            comments.append("\xFF\xFE", 2);
+            comments.append(char((payload.size() + 2) >> 8))
+                .append(char((payload.size() + 2) & 0xFF));
+            comments.append(payload);
+        }
+        const qsizetype second = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
+        return test::insertedAt(jpeg, second, comments);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int scans;
+    };
+    const std::vector<Case> cases = {
+        {"libjpeg's progression (tables between scans)",
+         test::writeJpeg(kRedBlue, JpegKind::Progressive), 10},
+        {"libjpeg's progression with restart markers",
+         test::writeJpeg(kRedBlue, JpegKind::ProgressiveWithRestarts), 10},
+        {"flat progressive with long comments between scans",
+         withComments(test::flatGreyJpeg(64, 64, 37)), 37},
+        {"every band refined bit by bit", test::writeJpeg(kRedBlue, JpegKind::ThousandsOfScans),
+         2112},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("scans.jpg", c.bytes);
+        DecodeOptions exact;
+        exact.maxScans = c.scans;
+        DecodeOptions fewer;
+        fewer.maxScans = c.scans - 1;
+        const QString refusal = QStringLiteral("zu viele Scans (mehr als %1)").arg(c.scans - 1);
+        EXPECT_TRUE(decodeMemory(c.bytes, exact).ok())
+            << decodeMemory(c.bytes, exact).message().toStdString();
+        EXPECT_TRUE(decode(dir.file("scans.jpg"), exact).ok());
+        EXPECT_TRUE(decodeMemory(c.bytes, fewer).message().contains(refusal))
+            << decodeMemory(c.bytes, fewer).message().toStdString();
+        EXPECT_TRUE(decode(dir.file("scans.jpg"), fewer).message().contains(refusal))
+            << decode(dir.file("scans.jpg"), fewer).message().toStdString();
+    }
 }
 
 TEST(ImagingBadInput, PixelCapIsCheckedOnTheHeaderBeforeDecoding) {

@@ -92,6 +92,11 @@ std::vector<Bomb> bombs() {
                                16384, 16383);
          },
          "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 16384 x 16383 Pixel)"},
+        // Each scan of a progressive file is decoded over the whole picture
+        // (with coefficients for all of it): 883 such scans took 87 s and 1.6 GB.
+        {"progressive JPEG of 16384 x 16384 in 101 scans",
+         [] { return test::flatGreyJpeg(16384, 16384, 101); },
+         "JPEG-Datei hat zu viele Scans (mehr als 100)", false},
         {"progressive JPEG of 16384 x 16384 starting with an AC scan",
          [] { return test::flatGreyJpeg(16384, 16384, 10, true); },
          "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence"},

@@ -219,8 +219,10 @@ QByteArray writeJpeg(const QImage& source, JpegKind kind) {
     for (int i = 0; i < w.cinfo.num_components; ++i)
         w.cinfo.comp_info[i].h_samp_factor = w.cinfo.comp_info[i].v_samp_factor = 1;
     std::vector<jpeg_scan_info> script;
-    if (kind == JpegKind::Progressive) {
+    if (kind == JpegKind::Progressive || kind == JpegKind::ProgressiveWithRestarts) {
         jpeg_simple_progression(&w.cinfo);
+        if (kind == JpegKind::ProgressiveWithRestarts)
+            w.cinfo.restart_in_rows = 1;
     } else if (kind == JpegKind::ThousandsOfScans) {
         script = bitByBitScript(w.cinfo.num_components);
         w.cinfo.scan_info = script.data();

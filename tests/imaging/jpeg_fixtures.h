@@ -12,12 +12,13 @@ namespace triptona::test {
 
 enum class JpegKind {
     Baseline,
-    Progressive,      // libjpeg's standard progression
-    ThousandsOfScans, // every coefficient band refined bit by bit: 2112 scans
-    Cmyk,             // plain CMYK, no Adobe marker
-    InvertedCmyk,     // CMYK stored inverted, with an Adobe marker (Photoshop)
-    Ycck,             // YCCK with an Adobe marker
-    Arithmetic,       // sequential, arithmetic coding instead of Huffman codes
+    Progressive,             // libjpeg's standard progression
+    ProgressiveWithRestarts, // the same with a restart marker after every MCU row
+    ThousandsOfScans,        // every coefficient band refined bit by bit: 2112 scans
+    Cmyk,                    // plain CMYK, no Adobe marker
+    InvertedCmyk,            // CMYK stored inverted, with an Adobe marker (Photoshop)
+    Ycck,                    // YCCK with an Adobe marker
+    Arithmetic,              // sequential, arithmetic coding instead of Huffman codes
 };
 
 // Encodes an RGB picture (quality 95, 4:4:4) as the given kind.
