@@ -24,6 +24,10 @@
 
 namespace triptona::imaging::detail {
 
+// The message for data that no reader takes for a picture; the entry points
+// name the file in its place.
+inline const QString kNotAPictureData = QStringLiteral("Die Daten sind kein lesbares Bild");
+
 // The probe reads the header through a window of this many bytes at most.
 inline constexpr qint64 kProbeBudget = 64 * 1024;
 
@@ -35,7 +39,7 @@ inline constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
 #endif
 
 // Reasons of our own for leaving a libjpeg run.
-enum class Abort { None, Library, TooLarge, TooManyScans, HeaderTooLong, OutOfMemory };
+enum class Abort { None, Library, TooLarge, TooShort, TooManyScans, HeaderTooLong, OutOfMemory };
 
 // What a libjpeg run reports back across the jump.
 struct Session {

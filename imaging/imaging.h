@@ -65,8 +65,10 @@ struct PixelSize {
 // Width, height and length in bytes from the header alone (reads only the
 // first part of the file, never the image data). A JPEG header is read through
 // a window of at most 64 KiB; segments it does not need (XMP, thumbnails) are
-// passed over by seeking. A missing or unopenable file fails with the
-// platform's German file-open message naming the file.
+// passed over by seeking. A PNG's chunk headers are walked to its end, as the
+// decode walks them, so that both refuse the same damaged files. A missing or
+// unopenable file fails with the platform's German file-open message naming
+// the file.
 Result<ProbeInfo> probe(const QString& path);
 Result<ProbeInfo> probeMemory(QByteArrayView data);
 
@@ -75,12 +77,17 @@ struct DecodeOptions {
     // still covers this edge on both sides is used (thumbnails).
     int minEdge = 0;
     qint64 maxPixels = kDefaultPixelCap;
-    int maxScans = 1000; // progressive JPEGs with more scans are refused
+    // JPEGs of more scans are refused ("JPEG-Datei hat zu viele Scans (mehr
+    // als 100)"), counted in the file's markers before any scan is decoded.
+    // Cameras and encoders write about ten (libjpeg's standard progression
+    // ten for colour, six for grey); libjpeg-turbo's own fuzzers stop at 100.
+    int maxScans = 100;
     // Thumbnails: at the 1/8 scale a progressive JPEG is decoded from its first
     // DC scans (all but at most the lowest bit of each DC value) and the rest
-    // of the file is not read: a fraction of the work, pixels on average within
-    // one level of a full decode; sharp edges of subsampled colour come out a
-    // little softer. A file cut short after those scans still decodes.
+    // of the file is not decoded (only read for its scan count): a fraction
+    // of the work, pixels on average within one level of a full decode; sharp
+    // edges of subsampled colour come out a little softer. A file cut short
+    // after those scans still decodes.
     bool preview = false;
 };
 
@@ -88,8 +95,12 @@ struct DecodeOptions {
 // GIF, ...) through Qt's readers. The result is upright (EXIF orientation
 // applied). A truncated or corrupt JPEG is an error, never a half-grey picture.
 // CMYK and YCCK JPEGs (inverted when an Adobe marker says so) become RGB;
-// 12-bit JPEGs are refused. Pictures of other formats whose header gives no
-// size are refused (their size could not be checked against the cap).
+// 12-bit JPEGs are refused. A file too short to hold the picture its header
+// announces (a JPEG with less than two bits per 8 x 8 block for its first
+// scan, one bit for a progressive DC scan) is refused on the header, by the
+// probe too, before anything is allocated. Pictures of other formats whose
+// header gives no size are refused (their size could not be checked against
+// the cap).
 Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
 // Decodes path at full size (options.minEdge and preview are not used) into

@@ -1,8 +1,10 @@
 // JPEG decoding through libjpeg-turbo: the probe of a JPEG's header within a
-// read budget, the full decode with DCT scaling for a minimum edge, the preview
-// that stops after the DC scans, CMYK to RGB, the EXIF orientation read from
-// APP1 and applied, and the German messages for a run that ended early. The
-// error manager it runs under is in codec_internal.h.
+// read budget, the refusal of a file too short for the picture its header
+// announces (in the probe too, and before any allocation), the full decode
+// with DCT scaling for a minimum edge, the preview that stops after the DC
+// scans, CMYK to RGB, the EXIF orientation read from APP1 and applied, and
+// the German messages for a run that ended early. The error manager it runs
+// under is in codec_internal.h.
 
 #include "imaging/codec_internal.h"
 #include "imaging/imaging.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -31,16 +34,95 @@ constexpr qint64 kDecodeChunk = 256 * 1024;
 // its start; the rest (often a thumbnail) is skipped, not read.
 constexpr long kExifKeep = 4096;
 
-// The scan limit: libjpeg-turbo 2.1 has no option for it, so the progress
-// monitor, which jpeg_start_decompress calls while it consumes the scans of a
-// progressive file, checks the scan number and leaves when it passes the limit.
-void onProgress(j_common_ptr cinfo) {
-    if (!cinfo->is_decompressor)
-        return;
-    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    const int limit = sessionOf(cinfo).maxScans;
-    if (limit > 0 && d->input_scan_number > limit)
-        leave(cinfo, Abort::TooManyScans);
+// Counts a JPEG's scans ahead of libjpeg, from the entropy-coded data of its
+// first scan on, meeting the markers as libjpeg does: in entropy-coded data
+// 0xFF 0x00 is a stuffed byte and 0xFF 0xD0..0xD7 a restart, any other marker
+// ends the data; every other segment is passed over by its length. Counting
+// stops at EOI, at anything libjpeg refuses (garbage between segments, a
+// second SOI, a length below 2), or as soon as the count passes the limit.
+class ScanCounter {
+    static constexpr uchar kSos = 0xDA, kSoi = 0xD8;
+
+public:
+    explicit ScanCounter(int limit) : limit_(limit) {}
+    // Reads the next bytes; false once counting has stopped.
+    bool feed(const uchar* data, size_t size);
+    bool beyondLimit() const { return scans_ > limit_; }
+
+private:
+    enum class State { Entropy, EntropyFF, Between, MarkerFF, LengthHigh, LengthLow, Skip, Done };
+    void onMarker(uchar code);
+
+    int limit_;
+    int scans_ = 1; // the first, whose header libjpeg has read
+    State state_ = State::Entropy;
+    uchar marker_ = 0;
+    qint64 skip_ = 0; // bytes of the current segment still to pass over
+};
+
+bool ScanCounter::feed(const uchar* p, size_t size) {
+    const uchar* const end = p + size;
+    while (p < end && state_ != State::Done) {
+        switch (state_) {
+        case State::Entropy: {
+            const void* ff = std::memchr(p, 0xFF, size_t(end - p));
+            if (!ff)
+                return true;
+            p = static_cast<const uchar*>(ff) + 1;
+            state_ = State::EntropyFF;
+            break;
+        }
+        case State::EntropyFF: {
+            const uchar c = *p++;
+            if (c == 0x00 || (c >= 0xD0 && c <= 0xD7))
+                state_ = State::Entropy;
+            else if (c != 0xFF) // 0xFF: fill byte before a marker
+                onMarker(c);
+            break;
+        }
+        case State::Between: state_ = *p++ == 0xFF ? State::MarkerFF : State::Done; break;
+        case State::MarkerFF: {
+            const uchar c = *p++;
+            if (c != 0xFF)
+                onMarker(c);
+            break;
+        }
+        case State::LengthHigh:
+            skip_ = qint64(*p++) << 8;
+            state_ = State::LengthLow;
+            break;
+        case State::LengthLow:
+            skip_ += *p++;
+            if (skip_ < 2 || (marker_ == kSos && ++scans_ > limit_)) {
+                state_ = State::Done;
+                break;
+            }
+            skip_ -= 2;
+            state_ = State::Skip;
+            break;
+        case State::Skip: {
+            const qint64 step = std::min<qint64>(skip_, end - p);
+            p += step;
+            skip_ -= step;
+            break;
+        }
+        case State::Done: break;
+        }
+        if (state_ == State::Skip && skip_ == 0)
+            state_ = marker_ == kSos ? State::Entropy : State::Between;
+    }
+    return state_ != State::Done;
+}
+
+void ScanCounter::onMarker(uchar code) {
+    if (code == JPEG_EOI || code == kSoi) { // the end, or a second SOI
+        state_ = State::Done;
+    } else if ((code >= 0xD0 && code <= 0xD7) || code == 0x01) { // RSTn, TEM: no length
+        state_ = State::Between;
+    } else {
+        marker_ = code;
+        state_ = State::LengthHigh;
+    }
 }
 
 // A libjpeg source reading a QFile in chunks. With a budget it never reads
@@ -158,6 +240,63 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// Whether the JPEG has more scans than limit, counted in the input after the
+// header that libjpeg has read: the bytes left in its buffer, then the rest
+// of the file (read once more; its position is kept).
+bool hasMoreScans(j_decompress_ptr cinfo, const Input& in, int limit) {
+    ScanCounter counter(limit);
+    bool counting = counter.feed(cinfo->src->next_input_byte, cinfo->src->bytes_in_buffer);
+    if (in.file && counting) {
+        const qint64 kept = in.file->pos();
+        std::vector<char> chunk(static_cast<size_t>(kDecodeChunk));
+        for (qint64 got = 0;
+             counting && (got = in.file->read(chunk.data(), qint64(chunk.size()))) > 0;)
+            counting = counter.feed(reinterpret_cast<const uchar*>(chunk.data()), size_t(got));
+        in.file->seek(kept);
+    }
+    return counter.beyondLimit();
+}
+
+// Bytes of the input after what libjpeg has read so far.
+qint64 inputLeft(j_decompress_ptr cinfo, const Input& in) {
+    const qint64 length = in.file ? in.file->size() : in.memory.size();
+    const qint64 read = in.file ? in.file->pos() - qint64(cinfo->src->bytes_in_buffer)
+                                : in.memory.size() - qint64(cinfo->src->bytes_in_buffer);
+    return length - read;
+}
+
+// Called after the header, before anything is allocated for the picture.
+// libjpeg allocates the picture's rows (and for a progressive file the
+// coefficients of the whole picture) before it reads the first scan, so a few
+// bytes announcing 16384 x 16383 pixels cost a gigabyte before they turned
+// out to end early. The first scan's data needs at least, per 8 x 8 block of
+// each of its components, a Huffman code for the DC value and one for the end
+// of the block in a sequential file, and a DC code in a progressive file's
+// DC scan; each code is at least one bit. A file without those bytes after
+// the scan's header is refused. Arithmetic coding is held to the same bound:
+// its coder sends a flat block in a small fraction of a bit, and libjpeg
+// fills a scan that ends early with zeros without a word, so 122 bytes gave a
+// picture of 16384 x 16383 pixels; a photograph needs dozens of bits per block
+// in either coding. A progressive file whose first scan is an AC scan is
+// refused with libjpeg's own warning, which it would give at that scan after
+// the allocation.
+void refuseFileTooShort(j_decompress_ptr cinfo, const Input& in) {
+    auto* common = reinterpret_cast<j_common_ptr>(cinfo);
+    if (cinfo->progressive_mode && cinfo->Ss != 0)
+        WARNMS2(cinfo, JWRN_BOGUS_PROGRESSION, cinfo->cur_comp_info[0]->component_index, 0);
+    qint64 blocks = 0;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        blocks += qint64(cinfo->cur_comp_info[i]->width_in_blocks) *
+                  cinfo->cur_comp_info[i]->height_in_blocks;
+    const qint64 bitsPerBlock = cinfo->progressive_mode ? 1 : 2;
+    if (inputLeft(cinfo, in) * 8 < blocks * bitsPerBlock) {
+        Session& s = sessionOf(common);
+        s.width = cinfo->image_width;
+        s.height = cinfo->image_height;
+        leave(common, Abort::TooShort);
+    }
+}
+
 QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
 
 // State of one decode; lives outside the guarded body (see codec_internal.h).
@@ -165,7 +304,6 @@ struct JpegRun {
     Session session;
     jpeg_error_mgr err{};
     jpeg_decompress_struct cinfo{};
-    jpeg_progress_mgr progress{};
     FileSource fileSource{};
     std::vector<JOCTET> buffer;
     std::vector<JSAMPLE> cmykRows;
@@ -234,6 +372,14 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     run.session.height = cinfo.image_height;
     if (qint64(cinfo.image_width) * cinfo.image_height > options.maxPixels)
         leave(common, Abort::TooLarge);
+    refuseFileTooShort(&cinfo, in);
+    // libjpeg decodes every scan of a progressive file over the whole
+    // picture: a valid file of a flat 16384 x 16384 picture in 883 scans took
+    // 87 s and 1.6 GB. Real encoders write about ten; the scans are counted
+    // before the first is decoded.
+    if (options.maxScans > 0 && jpeg_has_multiple_scans(&cinfo) &&
+        hasMoreScans(&cinfo, in, options.maxScans))
+        leave(common, Abort::TooManyScans);
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
@@ -259,8 +405,6 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
         cinfo.do_block_smoothing = FALSE;
     }
 
-    run.progress.progress_monitor = onProgress;
-    cinfo.progress = &run.progress;
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
         // coef_bits[c][0] is the point transform of the last DC scan begun for
@@ -335,6 +479,11 @@ QString jpegMessage(const Session& s) {
             .arg(s.width)
             .arg(s.height)
             .arg(megapixels(s.maxPixels));
+    case Abort::TooShort:
+        return QStringLiteral(
+                   "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)")
+            .arg(s.width)
+            .arg(s.height);
     case Abort::TooManyScans:
         return QStringLiteral("JPEG-Datei hat zu viele Scans (mehr als %1)").arg(s.maxScans);
     case Abort::HeaderTooLong:
@@ -399,8 +548,10 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     JpegRun run;
     if (in.file)
         run.buffer.resize(size_t(kProbeChunk));
-    if (!guarded(run.session,
-                 [&] { run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget); }))
+    if (!guarded(run.session, [&] {
+            run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget);
+            refuseFileTooShort(&run.cinfo, in);
+        }))
         return Error{jpegMessage(run.session)};
     ProbeInfo info;
     info.width = int(run.cinfo.image_width);

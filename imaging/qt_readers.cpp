@@ -9,6 +9,7 @@
 #include "imaging/content_bounds.h"
 #include "imaging/imaging.h"
 #include "imaging/picture_memory.h"
+#include "imaging/png_chunks.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -35,7 +36,6 @@ QString notAPictureMessage(const QString& path) {
     return QStringLiteral("Datei \"%1\" ist kein lesbares Bild").arg(nativePath(path));
 }
 
-const QString kNotAPictureData = QStringLiteral("Die Daten sind kein lesbares Bild");
 const QString kEmptyFileData = QStringLiteral("Die Daten sind leer (0 Bytes)");
 
 QString withFile(const QString& path, const QString& message) {
@@ -66,10 +66,10 @@ void allowQtReadersOurCap() {
 }
 
 // The first bytes of a device, leaving its position where it was.
-QByteArray headOf(QIODevice& device) {
+QByteArray headOf(QIODevice& device, qint64 bytes = kProbeBudget) {
     const qint64 pos = device.pos();
     device.seek(0);
-    const QByteArray head = device.read(kProbeBudget);
+    const QByteArray head = device.read(bytes);
     device.seek(pos);
     return head;
 }
@@ -113,8 +113,22 @@ Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
     return size;
 }
 
+// Runs read (a probe or a decode by Qt's readers) on the device, or for a
+// PNG on the view of the chunks that make its pixels (png_chunks.h), so that
+// probe and decode refuse the same damaged files before Qt reads any chunk.
+template <class Read>
+auto throughPngWalk(QIODevice& device, qint64 length, Read&& read) -> decltype(read(device, 0)) {
+    if (!looksLikePng(headOf(device, 8)))
+        return read(device, length);
+    const Result<QList<ByteSpan>> spans = pngPixelChunks(device, length);
+    if (!spans.ok())
+        return spans.error();
+    SpanDevice view(device, *spans);
+    return read(view, view.size());
+}
+
 // Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
-Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& options) {
     allowQtReadersOurCap();
     QImageReader reader(&device);
     const Result<QSize> announced = announcedSize(reader, device);
@@ -140,8 +154,14 @@ Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
     return picture;
 }
 
-// The device holds the first part of a file of length bytes.
-Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
+Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+    return throughPngWalk(device, device.size(), [&options](QIODevice& input, qint64) {
+        return decodeWithQtReader(input, options);
+    });
+}
+
+// The device holds the first part of a file of length bytes, or all of it.
+Result<ProbeInfo> probeWithQtReader(QIODevice& device, qint64 length) {
     QImageReader reader(&device);
     const Result<QSize> announced = announcedSize(reader, device);
     if (!announced.ok())
@@ -152,6 +172,10 @@ Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
     info.width = announced->width();
     info.height = announced->height();
     return info;
+}
+
+Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
+    return throughPngWalk(device, length, probeWithQtReader);
 }
 
 // Puts the file's name in front of a message about its content.
@@ -258,12 +282,16 @@ Result<ProbeInfo> probe(const QString& path) {
     const qint64 length = file.size();
     if (length == 0)
         return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
-    char head[2] = {};
-    const bool jpeg = file.read(head, 2) == 2 && looksLikeJpeg(QByteArrayView(head, 2));
+    char head[8] = {};
+    const QByteArrayView start(head, std::max<qint64>(0, file.read(head, sizeof head)));
     file.seek(0);
     Result<ProbeInfo> info = Error{};
-    if (jpeg) {
+    if (looksLikeJpeg(start)) {
         info = probeJpeg(Input{&file, {}});
+    } else if (looksLikePng(start)) {
+        // The chunk walk reads the chunk headers of the whole file, and Qt
+        // then reads the header chunks through its view.
+        info = probeWithQt(file, length);
     } else {
         // Qt's readers read from a copy of the first part only.
         QByteArray first = file.read(kProbeBudget);
@@ -283,7 +311,10 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
     if (looksLikeJpeg(data)) {
         info = probeJpeg(Input{nullptr, data});
     } else {
-        QByteArray copy = QByteArray::fromRawData(data.data(), std::min(data.size(), kProbeBudget));
+        // A PNG's chunks are walked to its end; other formats are read from their start.
+        const qsizetype read =
+            looksLikePng(data) ? data.size() : std::min(data.size(), kProbeBudget);
+        QByteArray copy = QByteArray::fromRawData(data.data(), read);
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
         info = probeWithQt(buffer, data.size());

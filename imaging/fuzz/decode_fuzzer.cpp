@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A small cap, as libjpeg-turbo's fuzzers use, keeps every run fast.
     DecodeOptions options;
     options.maxPixels = 1 << 20;
-    options.maxScans = 500;
     const auto picture = decodeMemory(bytes, options);
     if (picture.ok()) {
         // Touch every pixel so that uninitialised rows would show.

@@ -4,6 +4,7 @@
 
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
+#include "png_fixtures.h"
 #include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 
@@ -120,16 +121,6 @@ QByteArray rleRedBlue() {
     return bmpOf(32, 16, 8, 1, data);
 }
 
-quint32 crc32Of(QByteArrayView bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= uchar(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // A valid PNG whose header (with its checksum) is changed to width x height.
 QByteArray pngAnnouncing(const QByteArray& png, quint32 width, quint32 height) {
     QByteArray p = png;
@@ -139,7 +130,7 @@ QByteArray pngAnnouncing(const QByteArray& png, quint32 width, quint32 height) {
     };
     be32(16, width);
     be32(20, height);
-    be32(29, crc32Of(QByteArrayView(p).sliced(12, 17))); // over "IHDR" and its fields
+    be32(29, test::pngCrc(QByteArrayView(p).sliced(12, 17))); // over "IHDR" and its fields
     return p;
 }
 
@@ -173,12 +164,6 @@ QByteArray patchedSof(QByteArray jpeg, int precision, int width, int height) {
         jpeg[sof + 8] = char(width & 0xFF);
     }
     return jpeg;
-}
-
-// Entropy-coded data starts after the SOS segment's header.
-qsizetype scanDataStart(const QByteArray& jpeg) {
-    const qsizetype sos = test::findMarker(jpeg, 0xDA);
-    return sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
 }
 
 enum class Outcome { Picture, Error };
@@ -231,7 +216,7 @@ std::vector<BadInput> badInputs() {
         {"cut halfway through the image data",
          [] {
              const QByteArray j = plainJpeg();
-             const qsizetype start = scanDataStart(j);
+             const qsizetype start = test::firstScanData(j);
              return j.left(start + (j.size() - start) / 2);
          },
          Outcome::Error,
@@ -252,7 +237,7 @@ std::vector<BadInput> badInputs() {
         {"garbage in the entropy-coded data",
          [] {
              QByteArray j = plainJpeg();
-             const qsizetype start = scanDataStart(j);
+             const qsizetype start = test::firstScanData(j);
              for (qsizetype i = start + 4; i < j.size() - 8; i += 7)
                  j[i] = char(0xFF), j[i + 1] = char(0xD3 + (i % 3));
              return j;
@@ -269,15 +254,75 @@ std::vector<BadInput> badInputs() {
          0,
          0,
          "zu groß"},
-        // Admitted by the cap (so a 100-megapixel photo loads); this one then
-        // fails only because its data, that of a small picture, ends too soon.
+        // Admitted by the cap (so a 100-megapixel photo loads); this one
+        // carries the data of a small picture, far too little for its header,
+        // and is refused on the header, by the probe too.
         {"header claims 100 megapixels",
          [] { return patchedSof(plainJpeg(), 0, 10000, 10000); },
          Outcome::Error,
          {},
          0,
          0,
-         "premature end of data segment"},
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 10000 x 10000 Pixel)",
+         true},
+        // The first scan needs at least two bits per 8 x 8 block in a
+        // sequential file and one in a progressive DC scan; the flat files
+        // here use exactly that. A byte less is refused on the header.
+        {"flat baseline, two bits per block", [] { return test::flatGreyJpeg(64, 64); },
+         Outcome::Picture, QSize(64, 64), qRgb(128, 128, 128), qRgb(128, 128, 128)},
+        {"flat baseline ending with its last block",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64);
+             return j.left(test::firstScanData(j) + 64 * 2 / 8);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig"},
+        {"flat baseline a byte short of its blocks",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64);
+             return j.left(test::firstScanData(j) + 64 * 2 / 8 - 1);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 64 x 64 Pixel)",
+         true},
+        {"flat progressive", [] { return test::flatGreyJpeg(64, 64, 10); }, Outcome::Picture,
+         QSize(64, 64), qRgb(128, 128, 128), qRgb(128, 128, 128)},
+        {"flat progressive ending with its DC scan",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64, 10);
+             return j.left(test::firstScanData(j) + 64 / 8);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig"},
+        {"flat progressive a byte short of its DC scan",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64, 10);
+             return j.left(test::firstScanData(j) + 64 / 8 - 1);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für 64 x 64 Pixel)",
+         true},
+        {"progressive starting with an AC scan",
+         [] { return test::flatGreyJpeg(64, 64, 10, true); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence for component 0 "
+         "coefficient 0)",
+         true},
         {"progressive", [] { return test::writeJpeg(kRedBlue, JpegKind::Progressive); },
          Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"progressive with 2112 scans",
@@ -287,6 +332,30 @@ std::vector<BadInput> badInputs() {
          0,
          0,
          "zu viele Scans"},
+        // At most 100 scans, counted before any is decoded: a file cut after
+        // the header of its 101st scan is refused for its scans, not for the
+        // missing data.
+        {"flat progressive of 100 scans", [] { return test::flatGreyJpeg(64, 64, 100); },
+         Outcome::Picture, QSize(64, 64), qRgb(128, 128, 128), qRgb(128, 128, 128)},
+        {"flat progressive of 101 scans",
+         [] { return test::flatGreyJpeg(64, 64, 101); },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei hat zu viele Scans (mehr als 100)"},
+        {"flat progressive of 101 scans cut after its last scan header",
+         [] {
+             const QByteArray j = test::flatGreyJpeg(64, 64, 101);
+             return j.left(j.lastIndexOf("\xFF\xDA") + 2 + 8); // marker, 8-byte header
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "JPEG-Datei hat zu viele Scans (mehr als 100)"},
+        {"arithmetic-coded", [] { return test::writeJpeg(kRedBlue, JpegKind::Arithmetic); },
+         Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"CMYK", [] { return test::writeJpeg(kRedBlue, JpegKind::Cmyk); }, Outcome::Picture,
          QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"inverted CMYK (Adobe)", [] { return test::writeJpeg(kRedBlue, JpegKind::InvertedCmyk); },
@@ -397,6 +466,63 @@ std::vector<BadInput> badInputs() {
          0,
          "unvollständig",
          true},
+        // A PNG's chunks are walked before Qt reads any: Qt's reader takes
+        // only the chunks that make the pixels, from a file whose every chunk
+        // lies within it, up to IEND. Text and other ancillary chunks are
+        // passed over unread, however long, in the probe as in the decode.
+        {"PNG with 100 KB of text before its pixels",
+         [] {
+             return test::insertedAt(
+                 encodedWithQt(kRedBlue, "PNG"), test::kPngAfterHeader,
+                 test::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray(100000, 'x')));
+         },
+         Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"PNG whose text chunk reaches past its end",
+         [] {
+             const QByteArray png = encodedWithQt(kRedBlue, "PNG");
+             return png.left(test::kPngAfterHeader) + test::pngChunkHeader("tEXt", 5000) +
+                    QByteArray("Comment\0", 8);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "PNG-Datei ist unvollständig (Block \"tEXt\" mit 5000 Bytes reicht über das Dateiende "
+         "hinaus)",
+         true},
+        {"PNG without its end chunk",
+         [] {
+             const QByteArray png = encodedWithQt(kRedBlue, "PNG");
+             return png.left(png.size() - 12);
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "PNG-Datei ist unvollständig (sie endet vor ihrem Endblock \"IEND\")",
+         true},
+        {"PNG with a chunk type that is no word",
+         [] {
+             return test::insertedAt(encodedWithQt(kRedBlue, "PNG"), test::kPngAfterHeader,
+                                     test::pngChunk("t3Xt", "x"));
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "PNG-Datei ist fehlerhaft (kein gültiger Block an Byte 33)",
+         true},
+        {"PNG starting with a text chunk",
+         [] {
+             return test::insertedAt(encodedWithQt(kRedBlue, "PNG"), 8,
+                                     test::pngChunk("tEXt", QByteArray("a\0b", 3)));
+         },
+         Outcome::Error,
+         {},
+         0,
+         0,
+         "kein lesbares Bild",
+         true},
         {"PPM announcing 16000 x 16000",
          [] { return QByteArray("P6\n16000 16000\n255\n").append(QByteArray(64, 'x')); },
          Outcome::Error,
@@ -486,6 +612,59 @@ TEST(ImagingBadInput, ScanLimitIsWhatRefusesTheManyScanFile) {
     const Result<Picture> picture = decodeMemory(bytes, generous);
     ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
     expectColour(picture->image().pixel(3, 3), qRgb(255, 0, 0), "top");
+}
+
+// The scans are counted in the bytes ahead of libjpeg, meeting its markers as
+// it does: a limit of exactly the file's scans decodes it, one less refuses it,
+// from a file and from memory.
+TEST(ImagingBadInput, ScansAreCountedExactlyAheadOfTheDecoder) {
+    // Comments between the first and second scan, holding the bytes of scan
+    // headers, which are passed over by their length; 327 KB of them take the
+    // later scans past libjpeg's first read of the file.
+    const auto withComments = [](const QByteArray& jpeg) {
+        QByteArray comments;
+        const QByteArray payload = QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00", 8).repeated(8191);
+        for (int i = 0; i < 5; ++i) {
+            comments.append("\xFF\xFE", 2);
+            comments.append(char((payload.size() + 2) >> 8))
+                .append(char((payload.size() + 2) & 0xFF));
+            comments.append(payload);
+        }
+        const qsizetype second = jpeg.indexOf("\xFF\xDA", jpeg.indexOf("\xFF\xDA") + 2);
+        return test::insertedAt(jpeg, second, comments);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int scans;
+    };
+    const std::vector<Case> cases = {
+        {"libjpeg's progression (tables between scans)",
+         test::writeJpeg(kRedBlue, JpegKind::Progressive), 10},
+        {"libjpeg's progression with restart markers",
+         test::writeJpeg(kRedBlue, JpegKind::ProgressiveWithRestarts), 10},
+        {"flat progressive with long comments between scans",
+         withComments(test::flatGreyJpeg(64, 64, 37)), 37},
+        {"every band refined bit by bit", test::writeJpeg(kRedBlue, JpegKind::ThousandsOfScans),
+         2112},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("scans.jpg", c.bytes);
+        DecodeOptions exact;
+        exact.maxScans = c.scans;
+        DecodeOptions fewer;
+        fewer.maxScans = c.scans - 1;
+        const QString refusal = QStringLiteral("zu viele Scans (mehr als %1)").arg(c.scans - 1);
+        EXPECT_TRUE(decodeMemory(c.bytes, exact).ok())
+            << decodeMemory(c.bytes, exact).message().toStdString();
+        EXPECT_TRUE(decode(dir.file("scans.jpg"), exact).ok());
+        EXPECT_TRUE(decodeMemory(c.bytes, fewer).message().contains(refusal))
+            << decodeMemory(c.bytes, fewer).message().toStdString();
+        EXPECT_TRUE(decode(dir.file("scans.jpg"), fewer).message().contains(refusal))
+            << decode(dir.file("scans.jpg"), fewer).message().toStdString();
+    }
 }
 
 TEST(ImagingBadInput, PixelCapIsCheckedOnTheHeaderBeforeDecoding) {

@@ -55,7 +55,141 @@ std::vector<jpeg_scan_info> bitByBitScript(int components) {
     return scans;
 }
 
+// Bits written most significant first, with a zero byte stuffed after every
+// 0xFF as JPEG's entropy-coded data needs; the last byte is padded with ones.
+class BitSink {
+public:
+    void put(quint32 bits, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            byte_ = (byte_ << 1) | ((bits >> i) & 1u);
+            if (++filled_ == 8)
+                flushByte();
+        }
+    }
+    QByteArray finish() {
+        if (filled_ > 0)
+            put((1u << (8 - filled_)) - 1, 8 - filled_);
+        return bytes_;
+    }
+
+private:
+    void flushByte() {
+        bytes_.append(char(byte_));
+        if (byte_ == 0xFF)
+            bytes_.append('\0');
+        byte_ = 0;
+        filled_ = 0;
+    }
+    QByteArray bytes_;
+    quint32 byte_ = 0;
+    int filled_ = 0;
+};
+
+void appendSegment(QByteArray& jpeg, int marker, const QByteArray& payload) {
+    const int length = int(payload.size()) + 2;
+    jpeg.append(char(0xFF)).append(char(marker));
+    jpeg.append(char(length >> 8)).append(char(length & 0xFF));
+    jpeg.append(payload);
+}
+
+// A Huffman table segment's payload: class and id, then the count of codes of
+// each length 1..16 and the symbols in code order.
+QByteArray huffmanTable(int classAndId, int codeLength, const QByteArray& symbols) {
+    QByteArray t(1, char(classAndId));
+    for (int length = 1; length <= 16; ++length)
+        t.append(char(length == codeLength ? symbols.size() : 0));
+    return t + symbols;
+}
+
+struct Scan {
+    int ss, se, ah, al;
+};
+
+// The scans of a flat progressive file: DC first, then scans - 1 AC scans
+// spread over the bands, each band sent at point transform n - 1 and refined
+// n - 1 times.
+std::vector<Scan> progression(int scans, bool acScanFirst) {
+    std::vector<Scan> plan{{0, 0, 0, 0}};
+    const int ac = scans - 1;
+    for (int k = 1; k <= 63; ++k) {
+        const int n = ac / 63 + (k <= ac % 63 ? 1 : 0);
+        if (n == 0)
+            continue;
+        plan.push_back({k, k, 0, n - 1});
+        for (int al = n - 2; al >= 0; --al)
+            plan.push_back({k, k, al + 1, al});
+    }
+    if (acScanFirst && plan.size() > 1)
+        std::swap(plan[0], plan[1]);
+    return plan;
+}
+
 } // namespace
+
+QByteArray flatGreyJpeg(int width, int height, int scans, bool acScanFirst) {
+    if (scans < 1 || scans > 1 + 63 * 14) {
+        std::fprintf(stderr, "flatGreyJpeg: %d scans cannot be made\n", scans);
+        std::abort();
+    }
+    const bool progressive = scans > 1;
+    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+    QByteArray jpeg("\xFF\xD8", 2);
+    appendSegment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, char(1))); // all quantisers 1
+    QByteArray frame;
+    frame.append(char(8));
+    frame.append(char(height >> 8)).append(char(height & 0xFF));
+    frame.append(char(width >> 8)).append(char(width & 0xFF));
+    frame.append(char(1)).append(char(1)).append(char(0x11)).append(char(0)); // one component
+    appendSegment(jpeg, progressive ? 0xC2 : 0xC0, frame);
+    // DC: the one symbol "difference 0", code 0.
+    appendSegment(jpeg, 0xC4, huffmanTable(0x00, 1, QByteArray(1, '\0')));
+    // AC: baseline needs only end-of-block (code 0); progressive scans send
+    // runs of 2^r to 2^(r+1) - 1 empty blocks as symbol r << 4 with r extra
+    // bits, each symbol a 4-bit code equal to r.
+    QByteArray runs;
+    for (int r = 0; r <= 14; ++r)
+        runs.append(char(r << 4));
+    appendSegment(jpeg, 0xC4,
+                  progressive ? huffmanTable(0x10, 4, runs)
+                              : huffmanTable(0x10, 1, QByteArray(1, '\0')));
+
+    const std::vector<Scan> plan =
+        progressive ? progression(scans, acScanFirst) : std::vector<Scan>{{0, 63, 0, 0}};
+    for (const Scan& scan : plan) {
+        QByteArray header;
+        header.append(char(1)).append(char(1)).append(char(0x00)); // component 1, tables 0
+        header.append(char(scan.ss)).append(char(scan.se)).append(char(scan.ah << 4 | scan.al));
+        appendSegment(jpeg, 0xDA, header);
+        BitSink bits;
+        if (!progressive) {
+            for (qint64 b = 0; b < blocks; ++b)
+                bits.put(0, 2);
+        } else if (scan.ss == 0) {
+            for (qint64 b = 0; b < blocks; ++b)
+                bits.put(0, 1); // DC difference 0
+        } else {
+            for (qint64 left = blocks; left > 0;) {
+                const qint64 run = std::min<qint64>(left, 32767);
+                int r = 0;
+                while ((qint64(2) << r) <= run)
+                    ++r;
+                bits.put(quint32(r), 4);
+                bits.put(quint32(run - (qint64(1) << r)), r);
+                left -= run;
+            }
+        }
+        jpeg.append(bits.finish());
+    }
+    jpeg.append("\xFF\xD9", 2);
+    return jpeg;
+}
+
+qsizetype firstScanData(const QByteArray& jpeg) {
+    const qsizetype sos = findMarker(jpeg, 0xDA);
+    if (sos < 0)
+        return -1;
+    return sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+}
 
 QByteArray writeJpeg(const QImage& source, JpegKind kind) {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
@@ -78,13 +212,17 @@ QByteArray writeJpeg(const QImage& source, JpegKind kind) {
     jpeg_set_quality(&w.cinfo, 95, TRUE);
     if (kind == JpegKind::Ycck)
         jpeg_set_colorspace(&w.cinfo, JCS_YCCK);
+    if (kind == JpegKind::Arithmetic)
+        w.cinfo.arith_code = TRUE;
     if (cmyk)
         w.cinfo.write_Adobe_marker = inverted ? TRUE : FALSE;
     for (int i = 0; i < w.cinfo.num_components; ++i)
         w.cinfo.comp_info[i].h_samp_factor = w.cinfo.comp_info[i].v_samp_factor = 1;
     std::vector<jpeg_scan_info> script;
-    if (kind == JpegKind::Progressive) {
+    if (kind == JpegKind::Progressive || kind == JpegKind::ProgressiveWithRestarts) {
         jpeg_simple_progression(&w.cinfo);
+        if (kind == JpegKind::ProgressiveWithRestarts)
+            w.cinfo.restart_in_rows = 1;
     } else if (kind == JpegKind::ThousandsOfScans) {
         script = bitByBitScript(w.cinfo.num_components);
         w.cinfo.scan_info = script.data();
