@@ -550,7 +550,11 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
         run.buffer.resize(size_t(kProbeChunk));
     if (!guarded(run.session, [&] {
             run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget);
-            refuseFileTooShort(&run.cinfo, in);
+            // A size beyond the pixel cap is refused as too large, by the
+            // decode and by the callers that check probed sizes, before the
+            // data would matter.
+            if (fitsPixelCap(run.cinfo.image_width, run.cinfo.image_height))
+                refuseFileTooShort(&run.cinfo, in);
         }))
         return Error{jpegMessage(run.session)};
     ProbeInfo info;

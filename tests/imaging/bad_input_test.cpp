@@ -678,6 +678,18 @@ TEST(ImagingBadInput, PixelCapIsCheckedOnTheHeaderBeforeDecoding) {
     EXPECT_TRUE(decodeMemory(bytes, tight).ok());
 }
 
+// A header beyond the pixel cap is refused as too large, not as too short
+// for its data: the probe gives the size, which its callers hold against the
+// cap, and the decode names the cap.
+TEST(ImagingBadInput, SizeBeyondTheCapIsRefusedForItsSizeNotItsData) {
+    const QByteArray bytes = patchedSof(plainJpeg(), 0, 65500, 65500);
+    const Result<ProbeInfo> info = probeMemory(bytes);
+    ASSERT_TRUE(info.ok()) << info.message().toStdString();
+    EXPECT_EQ(QSize(info->width, info->height), QSize(65500, 65500));
+    EXPECT_TRUE(decodeMemory(bytes).message().contains("Bild zu groß: 65500 x 65500 Pixel"))
+        << decodeMemory(bytes).message().toStdString();
+}
+
 TEST(ImagingBadInput, FileDeletedBetweenProbeAndDecode) {
     test::TempDir dir;
     dir.write("photo.jpg", plainJpeg());

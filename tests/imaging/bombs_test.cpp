@@ -1,8 +1,8 @@
-// Small files that announce huge work. Each is answered by the probe and by
-// every decode with its refusal before anything large is allocated: on Linux
-// the operations run in a child process whose address space may grow by only
-// 256 MiB, so an allocation for what the file announces fails there and shows
-// as another message or a crash.
+// Small files that announce huge work. Each is refused by every decode, and
+// by the probe where the header shows the fault, before anything large is
+// allocated: on Linux the operations run in a child process whose address
+// space may grow by only 256 MiB, so an allocation for what the file announces
+// fails there and shows as another message or a crash.
 
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
