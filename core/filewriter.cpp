@@ -358,6 +358,8 @@ QString systemErrorReason(int errorNumber) {
     return reason;
 }
 
+WriteError lastSystemError() { return *lastError(); }
+
 QString writeFailedMessage(const QString& path, const WriteError& error) {
     return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
         .arg(QDir::toNativeSeparators(path), error.reason);

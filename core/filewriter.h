@@ -33,6 +33,10 @@ struct WriteError {
     QString reason;      // German, ends with a full stop
 };
 
+// Why the last failed system call of this thread failed: errno, or on Windows
+// GetLastError() mapped as the writer's own failures are.
+WriteError lastSystemError();
+
 // "Datei "<path>" kann nicht geschrieben werden. <reason>", the path in the
 // platform's separators.
 QString writeFailedMessage(const QString& path, const WriteError& error);
