@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "filewriter.h"
 #include "result.h"
 
 #include <QDir>
@@ -62,6 +63,11 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
         messages.information(stuckLockText(lockFilePath(workspace), outcome.workspaceLock.reason));
         return outcome;
     }
+
+    // What runs killed while writing left behind in the workspace; a writer
+    // that still runs (this program's other half, a command-line run) keeps
+    // its own.
+    removeDeadTemporaries(workspace);
 
     const SettingsStore store(state.settingsFile());
     if (!store.exists()) {

@@ -1,11 +1,13 @@
 #include "core/startup.h"
 #include "core/windows1252.h"
+#include "tests/support/ended_process.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/user_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -187,6 +189,10 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
         TempDir app;
         TempDir photos;
         app.write("temp/mitte.jpg", "x");
+        // Not even a temporary the running program may see as its own is touched.
+        app.write(
+            QStringLiteral("temp/.komplett.jpg.triptona-%1-abc123.tmp").arg(test::endedProcessId()),
+            "x");
         if (c.settingsFile)
             app.write("kombi.ini", "[directories]\r\nin=" + photos.dirText().toUtf8() + "\r\nout=" +
                                        photos.dirText().toUtf8() + "\r\n[THB]\r\nsize=4\r\n");
@@ -235,6 +241,35 @@ TEST(Startup, TheWorkspaceIsHeldForTheRunAndALockOfACrashedProgramIsTakenOver) {
     ScriptedMessages secondMessages;
     EXPECT_TRUE(runStartup(second, secondMessages, ProgramFolders::portable(app.path())).refused);
     EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x"));
+}
+
+// What killed runs left half-written in the workspace goes at the start; the
+// temporaries of live writers and everything else stay.
+TEST(Startup, TheTemporariesOfDeadRunsLeaveTheWorkspace) {
+    TempDir app;
+    const qint64 dead = test::endedProcessId();
+    const QStringList gone{
+        QStringLiteral(".komplett.jpg.triptona-%1-abc123.tmp").arg(dead),
+        QStringLiteral(".komplett.jpg.triptona-%1-def456.tmp").arg(dead),
+        QStringLiteral(".links.jpg.triptona-%1-0a1b2c.tmp").arg(dead),
+    };
+    const QStringList kept{
+        QStringLiteral(".mitte.jpg.triptona-%1-abc123.tmp").arg(QCoreApplication::applicationPid()),
+        "mitte.jpg",
+        ".notiz.tmp",
+    };
+    for (const QString& name : gone + kept)
+        app.write("temp/" + name, "x");
+    SharedState state;
+    ScriptedMessages messages;
+    const StartupOutcome outcome =
+        runStartup(state, messages, ProgramFolders::portable(app.path()));
+    EXPECT_FALSE(outcome.refused);
+    QStringList expected = kept + QStringList{"triptona.lock"};
+    expected.sort();
+    EXPECT_EQ(QDir(app.path() + "/temp")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              expected);
 }
 
 // A damaged lock (here one cut short by a crash) holds nobody up.
