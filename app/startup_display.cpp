@@ -18,9 +18,10 @@ void MainWindow::startUp() {
     // (through the caller's runHandler): the window stays on the settings page
     // and starting stays set, so nothing is ever composed in this run.
     StartupOutcome outcome = runStartup(state_, *messages_, folders);
-    if (outcome.alreadyRunning) {
-        // Another Triptona works in this folder and the user has been told:
-        // end without the initial display, whose controls would write settings.
+    if (outcome.refused) {
+        // Another Triptona works in this folder (or its lock is stuck) and the
+        // user has been told: end without the initial display, whose controls
+        // would write settings.
         close();
         return;
     }

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -51,6 +54,22 @@ const QRegularExpression& temporaryPattern() {
     static const QRegularExpression pattern(
         QStringLiteral("^\\..*\\.triptona-(\\d+)-[0-9a-z]+\\.tmp$"));
     return pattern;
+}
+
+// Whether a write into folder looks for what dead writers left there: the
+// first write of this process into it does, and the first after a pause, so
+// that a folder of many thousand files (the thumbnail cache) is not read
+// through at every one of a burst of writes. Writes run on several threads.
+bool sweepDue(const QString& folder) {
+    constexpr qint64 kPauseMs = 10000;
+    static QMutex mutex;
+    static QHash<QString, QElapsedTimer> lastSweep;
+    const QMutexLocker locker(&mutex);
+    QElapsedTimer& last = lastSweep[folder];
+    if (last.isValid() && !last.hasExpired(kPauseMs))
+        return false;
+    last.start();
+    return true;
 }
 
 QString temporaryName(const QString& nameHint) {
@@ -358,6 +377,8 @@ QString systemErrorReason(int errorNumber) {
     return reason;
 }
 
+WriteError lastSystemError() { return *lastError(); }
+
 QString writeFailedMessage(const QString& path, const WriteError& error) {
     return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
         .arg(QDir::toNativeSeparators(path), error.reason);
@@ -368,6 +389,10 @@ bool entryExists(const QString& path) { return !path.isEmpty() && lexists(path);
 StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArrayView bytes,
                        const WriteOptions& options) {
     const QString dir = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath();
+    // A writer killed in this folder left its temporary here; this write is
+    // the first chance to clear it away.
+    if (sweepDue(dir))
+        removeDeadTemporaries(dir);
     Handle handle{};
     std::optional<WriteError> created;
     // A random name that exists already is tried again under another.

@@ -33,6 +33,10 @@ struct WriteError {
     QString reason;      // German, ends with a full stop
 };
 
+// Why the last failed system call of this thread failed: errno, or on Windows
+// GetLastError() mapped as the writer's own failures are.
+WriteError lastSystemError();
+
 // "Datei "<path>" kann nicht geschrieben werden. <reason>", the path in the
 // platform's separators.
 QString writeFailedMessage(const QString& path, const WriteError& error);
@@ -59,7 +63,10 @@ bool entryExists(const QString& path);
 // A complete copy of some bytes, synced to disk under a temporary name in a
 // folder and not yet visible under its own name. The temporary is removed when
 // the object goes, unless it was published. Temporary names begin with "."
-// and end with ".tmp", and carry the writing process's id.
+// and end with ".tmp", and carry the writing process's id. A write first
+// removes what dead writers left in its folder (removeDeadTemporaries): the
+// first write of a process into a folder does, and the first after a pause of
+// some seconds.
 class StagedFile {
 public:
     // Writes bytes to a new temporary file in folder; nameHint (the name the
@@ -90,7 +97,8 @@ private:
 };
 
 // Removes the temporaries that StagedFile left in folder from processes that
-// no longer run (a killed or crashed run). Leaves everything else alone.
+// no longer run (a killed or crashed run). Leaves everything else alone, the
+// temporaries of live processes too.
 void removeDeadTemporaries(const QString& folder);
 
 // Test hook: the steps of a write, in order. Write is reached when half of

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "filewriter.h"
 #include "result.h"
 
 #include <QDir>
@@ -7,8 +8,15 @@
 namespace triptona {
 
 QString alreadyRunningText(const QString& workspaceFolder) {
-    return QStringLiteral("Triptona läuft bereits (Arbeitsbereich: %1).")
-        .arg(QDir::toNativeSeparators(workspaceFolder));
+    return QStringLiteral("Triptona läuft bereits (Arbeitsbereich: %1, Sperrdatei: %2).")
+        .arg(QDir::toNativeSeparators(workspaceFolder),
+             QDir::toNativeSeparators(lockFilePath(workspaceFolder)));
+}
+
+QString stuckLockText(const QString& lockFile, const QString& reason) {
+    return QStringLiteral("Triptona kann nicht starten: die verwaiste Sperrdatei %1 kann nicht "
+                          "entfernt werden. %2")
+        .arg(QDir::toNativeSeparators(lockFile), reason);
 }
 
 namespace {
@@ -44,10 +52,22 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     // delete each other's slot files: the second one leaves everything alone.
     outcome.workspaceLock = lockFolder(workspace);
     if (outcome.workspaceLock.outcome == FolderLockOutcome::HeldByOther) {
-        outcome.alreadyRunning = true;
+        outcome.refused = true;
         messages.information(alreadyRunningText(workspace));
         return outcome;
     }
+    // No program holds the old lock, but while it stays no other can take
+    // it either: the user has to remove it.
+    if (outcome.workspaceLock.outcome == FolderLockOutcome::Stuck) {
+        outcome.refused = true;
+        messages.information(stuckLockText(lockFilePath(workspace), outcome.workspaceLock.reason));
+        return outcome;
+    }
+
+    // What runs killed while writing left behind in the workspace; a writer
+    // that still runs (this program's other half, a command-line run) keeps
+    // its own.
+    removeDeadTemporaries(workspace);
 
     SettingsStore& store = state.settingsStore();
     if (!store.exists()) {

@@ -47,7 +47,8 @@ TEST(SecondInstance, EndsWithItsMessageAndLeavesTheFolderAlone) {
     second.startUp();
     EXPECT_EQ(messages.all(),
               QStringList{"information: Triptona läuft bereits (Arbeitsbereich: " +
-                          QDir::toNativeSeparators(dir.app.path() + "/temp") + ")."});
+                          QDir::toNativeSeparators(dir.app.path() + "/temp") + ", Sperrdatei: " +
+                          QDir::toNativeSeparators(dir.app.path() + "/temp/triptona.lock") + ")."});
     EXPECT_FALSE(second.isVisible()); // closed: the program ends
     EXPECT_TRUE(second.state().starting);
     EXPECT_TRUE(second.states.empty()); // no slot restored

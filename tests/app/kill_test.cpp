@@ -2,7 +2,7 @@
 // is afterwards old or new, never missing, empty or half written. Half of the
 // runs end at a chosen step of a write (the hook in write_kill_hook.cpp ends
 // the process there as a kill would), the other half are killed after a
-// random delay.
+// random delay. The next run on a target clears away what killed ones left.
 
 #include "tests/app/write_safety.h"
 #include "tests/support/temp_dir.h"
@@ -156,6 +156,25 @@ protected:
         // The chosen steps end runs before and after the rename.
         EXPECT_GT(olds, 0);
         EXPECT_GT(news, 0);
+
+        // The next run that writes the target clears away what the killed
+        // ones left beside it.
+        std::vector<CliRun> again;
+        std::vector<QString> littered;
+        for (int i = 0; i < kRuns; ++i) {
+            const QString folder = work.file(QStringLiteral("run%1").arg(i));
+            const QStringList names = entries(folder);
+            if (std::any_of(names.begin(), names.end(), isTemporary)) {
+                again.push_back({args(folder + "/ziel.jpg"), {}});
+                littered.push_back(folder);
+            }
+        }
+        EXPECT_FALSE(littered.empty()); // runs ended in the middle of the target's write
+        runCli(again);
+        for (const QString& folder : littered) {
+            EXPECT_EQ(entries(folder), QStringList{"ziel.jpg"}) << folder.toStdString();
+            EXPECT_TRUE(readFile(folder + "/ziel.jpg") == expectedNew) << folder.toStdString();
+        }
     }
 
     TempDir inputs;

@@ -1,6 +1,7 @@
 // The one file writer: whole or not at all at every step, German reasons,
 // publishing under a new name without ever replacing anything.
 
+#include "tests/support/ended_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
 
@@ -9,11 +10,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace triptona {
 namespace {
@@ -213,13 +214,7 @@ TEST(StagedFile, AnUnpublishedFileLeavesNothing) {
 
 TEST(StagedFile, TemporariesOfDeadProcessesAreRemoved) {
     TempDir dir;
-    // The id of a process that has ended.
-    QProcess ended;
-    ended.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 deadPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
-
+    const qint64 deadPid = test::endedProcessId();
     const QString dead = QStringLiteral(".a.jpg.triptona-%1-abc123.tmp").arg(deadPid);
     const QString alive =
         QStringLiteral(".a.jpg.triptona-%1-abc123.tmp").arg(QCoreApplication::applicationPid());
@@ -230,6 +225,45 @@ TEST(StagedFile, TemporariesOfDeadProcessesAreRemoved) {
     QStringList expected = QStringList{alive} + unrelated;
     expected.sort();
     EXPECT_EQ(entries(dir.path()), expected);
+}
+
+// A killed writer leaves its temporary beside the target; the next write of
+// any file in that folder removes it, and never the temporary of a writer
+// that still runs.
+TEST(FileWriter, TheNextWriteIntoAFolderRemovesTheTemporariesOfDeadWriters) {
+    const qint64 deadPid = test::endedProcessId();
+    const auto temporary = [](const QString& name, qint64 pid) {
+        return QStringLiteral(".%1.triptona-%2-k1ll3d.tmp").arg(name).arg(pid);
+    };
+    const QString live = temporary("ziel.jpg", QCoreApplication::applicationPid());
+    const QStringList unrelated{"ziel.jpg", ".ziel.jpg.triptona-x-abc123.tmp", ".eigenes.tmp"};
+    const struct {
+        const char* name;
+        std::function<bool(const QString& folder)> write;
+    } writers[] = {
+        {"replacing",
+         [](const QString& f) { return writeFileAtomically(f + "/ziel.jpg", "neu").ok(); }},
+        {"under a new name",
+         [](const QString& f) {
+             StagedFile staged(f, "frei.jpg", "neu");
+             return !staged.publishAsNew(f + "/frei.jpg").has_value();
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        for (const QString& name :
+             QStringList{temporary("ziel.jpg", deadPid), temporary("anderes.jpg", deadPid), live} +
+                 unrelated)
+            dir.write(name, "x");
+        ASSERT_TRUE(w.write(dir.path()));
+        const QStringList left = entries(dir.path());
+        EXPECT_FALSE(left.contains(temporary("ziel.jpg", deadPid)));
+        EXPECT_FALSE(left.contains(temporary("anderes.jpg", deadPid)));
+        EXPECT_TRUE(left.contains(live));
+        for (const QString& name : unrelated)
+            EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "core/startup.h"
 #include "core/windows1252.h"
+#include "tests/support/ended_process.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/user_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -186,6 +189,10 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
         TempDir app;
         TempDir photos;
         app.write("temp/mitte.jpg", "x");
+        // Not even a temporary the running program may see as its own is touched.
+        app.write(
+            QStringLiteral("temp/.komplett.jpg.triptona-%1-abc123.tmp").arg(test::endedProcessId()),
+            "x");
         if (c.settingsFile)
             app.write("kombi.ini", "[directories]\r\nin=" + photos.dirText().toUtf8() + "\r\nout=" +
                                        photos.dirText().toUtf8() + "\r\n[THB]\r\nsize=4\r\n");
@@ -198,10 +205,12 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
         ScriptedMessages messages;
         const StartupOutcome outcome =
             runStartup(state, messages, ProgramFolders::portable(app.path()));
-        EXPECT_TRUE(outcome.alreadyRunning) << c.name;
+        EXPECT_TRUE(outcome.refused) << c.name;
+        // The lock file is named, so that the user can act.
         EXPECT_EQ(messages.all(),
                   QStringList{"information: Triptona läuft bereits (Arbeitsbereich: " +
-                              QDir::toNativeSeparators(workspace) + ")."})
+                              QDir::toNativeSeparators(workspace) + ", Sperrdatei: " +
+                              QDir::toNativeSeparators(workspace + "/triptona.lock") + ")."})
             << c.name;
         EXPECT_EQ(snapshot(app.path()), before) << c.name;
         // Nothing was read: the settings keep their defaults.
@@ -223,16 +232,84 @@ TEST(Startup, TheWorkspaceIsHeldForTheRunAndALockOfACrashedProgramIsTakenOver) {
     SharedState state;
     ScriptedMessages messages;
     const StartupOutcome first = runStartup(state, messages, ProgramFolders::portable(app.path()));
-    EXPECT_FALSE(first.alreadyRunning);
+    EXPECT_FALSE(first.refused);
     EXPECT_EQ(first.workspaceLock.outcome, FolderLockOutcome::Taken);
     EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
 
     // While the first run holds it, a second one in this process is refused too.
     SharedState second;
     ScriptedMessages secondMessages;
-    EXPECT_TRUE(
-        runStartup(second, secondMessages, ProgramFolders::portable(app.path())).alreadyRunning);
+    EXPECT_TRUE(runStartup(second, secondMessages, ProgramFolders::portable(app.path())).refused);
     EXPECT_EQ(app.read("temp/mitte.jpg"), QByteArray("x"));
+}
+
+// What killed runs left half-written in the workspace goes at the start; the
+// temporaries of live writers and everything else stay.
+TEST(Startup, TheTemporariesOfDeadRunsLeaveTheWorkspace) {
+    TempDir app;
+    const qint64 dead = test::endedProcessId();
+    const QStringList gone{
+        QStringLiteral(".komplett.jpg.triptona-%1-abc123.tmp").arg(dead),
+        QStringLiteral(".komplett.jpg.triptona-%1-def456.tmp").arg(dead),
+        QStringLiteral(".links.jpg.triptona-%1-0a1b2c.tmp").arg(dead),
+    };
+    const QStringList kept{
+        QStringLiteral(".mitte.jpg.triptona-%1-abc123.tmp").arg(QCoreApplication::applicationPid()),
+        "mitte.jpg",
+        ".notiz.tmp",
+    };
+    for (const QString& name : gone + kept)
+        app.write("temp/" + name, "x");
+    SharedState state;
+    ScriptedMessages messages;
+    const StartupOutcome outcome =
+        runStartup(state, messages, ProgramFolders::portable(app.path()));
+    EXPECT_FALSE(outcome.refused);
+    QStringList expected = kept + QStringList{"triptona.lock"};
+    expected.sort();
+    EXPECT_EQ(QDir(app.path() + "/temp")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              expected);
+}
+
+// A damaged lock (here one cut short by a crash) holds nobody up.
+TEST(Startup, ADamagedLockIsTakenOver) {
+    TempDir app;
+    app.write("temp/triptona.lock", "");
+    SharedState state;
+    ScriptedMessages messages;
+    const StartupOutcome outcome =
+        runStartup(state, messages, ProgramFolders::portable(app.path()));
+    EXPECT_FALSE(outcome.refused);
+    EXPECT_EQ(outcome.workspaceLock.outcome, FolderLockOutcome::Taken);
+    EXPECT_EQ(messages.all(), QStringList{"information: " + kNoSettings});
+}
+
+// A stale lock that cannot be removed (the medium became read-only) stops the
+// start with the lock file and the reason, instead of claiming a running program.
+TEST(Startup, AStaleLockThatCannotBeRemovedIsNamedWithTheReason) {
+    test::SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    const QString workspace = disk.path() + "/temp";
+    ASSERT_TRUE(QDir().mkpath(workspace));
+    QFile lock(workspace + "/triptona.lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("left by a crash");
+    lock.close();
+    ASSERT_TRUE(disk.makeReadOnly());
+
+    SharedState state;
+    ScriptedMessages messages;
+    const StartupOutcome outcome =
+        runStartup(state, messages, ProgramFolders::portable(disk.path()));
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.workspaceLock.outcome, FolderLockOutcome::Stuck);
+    EXPECT_EQ(messages.all(),
+              QStringList{"information: Triptona kann nicht starten: die verwaiste Sperrdatei " +
+                          QDir::toNativeSeparators(workspace + "/triptona.lock") +
+                          " kann nicht entfernt werden. Das Medium ist schreibgeschützt."});
+    EXPECT_TRUE(state.starting);
 }
 
 TEST(Startup, InstalledProgramKeepsSettingsAndWorkspaceInTheUsersFolders) {

@@ -48,6 +48,15 @@ public:
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
     bool mounted() const { return mounted_; }
+    // Mounts the file system again, read-only: every change fails with EROFS.
+    bool makeReadOnly() const {
+#if defined(Q_OS_LINUX)
+        return mounted_ && ::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
+                                   MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+#else
+        return false;
+#endif
+    }
     const std::string& whyNot() const { return whyNot_; }
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
