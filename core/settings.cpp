@@ -274,8 +274,11 @@ Status SettingsStore::write(const QString& section, const QString& key,
     IniFile ini;
     if (exists()) {
         const Result<QByteArray> current = readRegularFile(path_);
-        if (!current.ok())
-            return failed;
+        if (!current.ok()) {
+            // A folder or a FIFO in the file's place: say so.
+            const QString why = notAFileReason(path_);
+            return why.isEmpty() ? failed : Error{failed.message + QStringLiteral(". ") + why};
+        }
         ini = IniFile::fromBytes(*current);
     }
     ini.setValue(section, key, value);
