@@ -45,8 +45,8 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
         err << "thumbs: " << dirPath << " ist kein Verzeichnis\n";
         return exitStatus(ExitCode::Failed);
     }
-    if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
-        err << "thumbs: " << outDir << " kann nicht angelegt werden\n";
+    if (const auto error = outDir.isEmpty() ? std::nullopt : makeFolders(outDir)) {
+        err << "thumbs: " << outDir << " kann nicht angelegt werden. " << error->reason << '\n';
         return exitStatus(ExitCode::Failed);
     }
     const QDir dir(dirPath);

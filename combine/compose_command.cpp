@@ -207,7 +207,8 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     // Named and locked so that the next run removes it when this one is killed.
     const ScratchFolder scratch(QStringLiteral("compose"));
     if (!scratch.isValid()) {
-        err << "Kein Arbeitsordner: " << scratch.errorString() << '\n';
+        err << "Kein Arbeitsordner in \"" << QDir::toNativeSeparators(QDir::tempPath())
+            << "\": " << scratch.errorString() << '\n';
         return exitStatus(ExitCode::Failed);
     }
     SharedState state;
@@ -226,8 +227,9 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
     bool composed = false;
     runHandler(messages, [&] {
-        if (!QDir().mkpath(workspacePath(state.folders.workDir, QString())))
-            throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden"));
+        if (const auto error = makeFolders(workspacePath(state.folders.workDir, QString())))
+            throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden. ") +
+                          error->reason);
         for (Slot slot : kAllSlots) {
             const QString& given = options->files[static_cast<std::size_t>(index(slot))];
             if (given.isEmpty())

@@ -205,6 +205,12 @@ void syncFolder(const QString& folder) {
     (void)::close(fd);
 }
 
+std::optional<WriteError> createFolder(const QString& path, bool ownerOnly) {
+    if (::mkdir(QFile::encodeName(path).constData(), ownerOnly ? 0700 : 0777) != 0)
+        return lastError();
+    return std::nullopt;
+}
+
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 bool lexists(const QString& path) {
@@ -227,7 +233,8 @@ int errnoOf(DWORD code) {
     case ERROR_LOCK_VIOLATION: return EACCES;
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
     case ERROR_FILE_NOT_FOUND: return ENOENT;
-    case ERROR_PATH_NOT_FOUND: return ENOTDIR;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY: return ENOTDIR;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS: return EEXIST;
     default: return EIO;
@@ -309,6 +316,16 @@ std::optional<WriteError> moveNoReplace(const QString& from, const QString& to) 
 
 void syncFolder(const QString&) {} // MOVEFILE_WRITE_THROUGH covers the folder
 
+// A new folder inherits the access rules of its parent; ownerOnly changes
+// nothing here (the user's temporary folder is the user's alone already).
+std::optional<WriteError> createFolder(const QString& path, bool) {
+    if (auto tooLong = nameTooLong(path))
+        return tooLong;
+    if (!CreateDirectoryW(nativeName(path).c_str(), nullptr))
+        return lastError();
+    return std::nullopt;
+}
+
 bool processAlive(qint64 pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
     if (!process)
@@ -364,6 +381,7 @@ QString knownSystemErrorReason(int errorNumber) {
     case ENAMETOOLONG: return QStringLiteral("Der Dateiname oder die Erweiterung ist zu lang.");
     case ENOENT: return QStringLiteral("Das System kann die angegebene Datei nicht finden.");
     case ENOTDIR: return kPathNotFound;
+    case EISDIR: return QStringLiteral("Unter diesem Namen liegt ein Ordner.");
     default: return {};
     }
 }
@@ -385,6 +403,48 @@ QString writeFailedMessage(const QString& path, const WriteError& error) {
 }
 
 bool entryExists(const QString& path) { return !path.isEmpty() && lexists(path); }
+
+QString notAFileReason(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return knownSystemErrorReason(EISDIR);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("Unter diesem Namen liegt keine gewöhnliche Datei.");
+    return {};
+}
+
+std::optional<WriteError> makeNewFolder(const QString& path, bool ownerOnly) {
+    const QString parent = QFileInfo(path).absolutePath();
+    if (const int fault = injectedFault(WriteStep::MakeFolder, parent))
+        return errorFor(fault);
+    auto error = createFolder(path, ownerOnly);
+    // Not "not found" when the parent is there, but no folder.
+    if (error && (error->errorNumber == ENOTDIR || error->errorNumber == ENOENT) &&
+        entryExists(parent) && !QFileInfo(parent).isDir())
+        error->reason = QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+    return error;
+}
+
+std::optional<WriteError> makeFolders(const QString& path) {
+    const QString absolute = QDir(path).absolutePath();
+    if (QFileInfo(absolute).isDir())
+        return std::nullopt;
+    if (entryExists(absolute))
+        return WriteError{EEXIST, QStringLiteral("Unter diesem Namen liegt eine Datei.")};
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent != absolute) { // the root is never missing
+        if (auto error = makeFolders(parent)) {
+            if (error->errorNumber == EEXIST)
+                error->reason = QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+            return error;
+        }
+    }
+    auto error = makeNewFolder(absolute);
+    // Made by another program meanwhile: there it is.
+    if (error && error->errorNumber == EEXIST && QFileInfo(absolute).isDir())
+        return std::nullopt;
+    return error;
+}
 
 StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArrayView bytes,
                        const WriteOptions& options) {

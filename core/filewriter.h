@@ -60,6 +60,21 @@ Status writeFileAtomically(const QString& path, QByteArrayView bytes,
 // one whose target is missing).
 bool entryExists(const QString& path);
 
+// Why no file can be read or replaced at path although something has that
+// name: "Unter diesem Namen liegt ein Ordner." or, for a FIFO, a device or a
+// socket, "Unter diesem Namen liegt keine gewöhnliche Datei.". Empty for a
+// regular file (a link to one counts) and for nothing at all.
+QString notAFileReason(const QString& path);
+
+// Creates the new folder path; its parent must exist. A taken name fails with
+// EEXIST; ownerOnly makes it accessible to its owner alone.
+std::optional<WriteError> makeNewFolder(const QString& path, bool ownerOnly = false);
+// Creates the folder path with every missing folder above it; a folder there
+// already is fine. In the way may be "Unter diesem Namen liegt eine Datei."
+// (anything but a folder under path itself) or "Ein Teil des Pfades ist kein
+// Ordner." (above it).
+std::optional<WriteError> makeFolders(const QString& path);
+
 // A complete copy of some bytes, synced to disk under a temporary name in a
 // folder and not yet visible under its own name. The temporary is removed when
 // the object goes, unless it was published. Temporary names begin with "."
@@ -102,12 +117,13 @@ private:
 void removeDeadTemporaries(const QString& folder);
 
 // Test hook: the steps of a write, in order. Write is reached when half of
-// the bytes are written; Publish is the rename or link.
-enum class WriteStep { Create, Write, Sync, Close, Publish, SyncFolder };
+// the bytes are written; Publish is the rename or link. MakeFolder, apart
+// from them, is the creation of a folder (makeNewFolder, makeFolders).
+enum class WriteStep { Create, Write, Sync, Close, Publish, SyncFolder, MakeFolder };
 // hook(step, folder) runs just before each step of a write into folder (Write:
-// in the middle of it) and returns 0 to go on or an errno value to fail that
-// step with; at SyncFolder the new file is in place already and a failure is
-// ignored. An empty function removes the hook. For tests only; not thread-safe.
+// in the middle of it; MakeFolder: folder is the new folder's parent) and returns 0 to go on or an
+// errno value to fail that step with; at SyncFolder the new file is in place already and a failure
+// is ignored. An empty function removes the hook. For tests only; not thread-safe.
 void setWriteFaultHook(std::function<int(WriteStep, const QString&)> hook);
 
 } // namespace triptona

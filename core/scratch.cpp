@@ -1,6 +1,11 @@
 #include "scratch.h"
 
+#include "filewriter.h"
+
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
 
 namespace triptona {
 
@@ -26,11 +31,13 @@ void removeLockedFolder(const QString& folder, FolderLock& lock) {
     QDir().rmdir(folder);
 }
 
-// The template of a new scratch folder of kind in parent. The stale folders
-// of kind are removed first, so the new one is never among those looked at.
-QString clearStaleAndNameNew(const QString& parent, const QString& kind) {
-    removeStaleScratchFolders(parent, kind);
-    return QDir(parent).filePath(scratchPrefix(kind) + QStringLiteral("XXXXXX"));
+// Six random letters and digits that make a scratch folder's name its own.
+QString randomSuffix() {
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(36)]);
+    return suffix;
 }
 
 } // namespace
@@ -39,12 +46,35 @@ QString scratchPrefix(const QString& kind) {
     return QStringLiteral("triptona-") + kind + QLatin1Char('-');
 }
 
-ScratchFolder::ScratchFolder(const QString& kind, const QString& parent)
-    : dir_(clearStaleAndNameNew(parent, kind)) {
-    // Without a lock (no room for it) the folder is only left behind by a
-    // killed run, as before; the run itself goes on.
-    if (dir_.isValid())
-        lock_ = lockFolder(dir_.path());
+ScratchFolder::ScratchFolder(const QString& kind, const QString& parent) {
+    // The stale folders go first, so the new one is never among those looked at.
+    removeStaleScratchFolders(parent, kind);
+    std::optional<WriteError> error;
+    // A name that exists already is tried again under another.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = QDir(parent).filePath(scratchPrefix(kind) + randomSuffix());
+        error = makeNewFolder(path, true);
+        if (!error) {
+            path_ = path;
+            break;
+        }
+        if (error->errorNumber != EEXIST)
+            break;
+    }
+    if (!path_.isEmpty()) {
+        // Without a lock (no room for it) the folder is only left behind by a
+        // killed run; the run itself goes on.
+        lock_ = lockFolder(path_);
+    } else if (error) {
+        error_ = error->reason;
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (path_.isEmpty())
+        return;
+    lock_.file.reset();
+    QDir(path_).removeRecursively();
 }
 
 int removeStaleScratchFolders(const QString& parent, const QString& kind) {

@@ -7,27 +7,28 @@
 
 #include <QDir>
 #include <QString>
-#include <QTemporaryDir>
 
 namespace triptona {
 
 class ScratchFolder {
 public:
     // Removes the stale scratch folders of kind in parent, then creates a new
-    // one there and locks it.
+    // one there, accessible to the user alone, and locks it.
     explicit ScratchFolder(const QString& kind, const QString& parent = QDir::tempPath());
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     // Releases the lock, then removes the folder with everything in it.
-    ~ScratchFolder() = default;
+    ~ScratchFolder();
 
-    bool isValid() const { return dir_.isValid(); }
-    QString path() const { return dir_.path(); }
-    QString errorString() const { return dir_.errorString(); }
+    bool isValid() const { return !path_.isEmpty(); }
+    QString path() const { return path_; }
+    // Why no folder could be made, in German (a sentence).
+    QString errorString() const { return error_; }
 
 private:
-    QTemporaryDir dir_;
-    FolderLock lock_; // after dir_: released before the folder goes
+    QString path_;
+    QString error_;
+    FolderLock lock_;
 };
 
 // The name every scratch folder of kind starts with ("triptona-compose-").

@@ -396,8 +396,10 @@ Status SettingsStore::write(const QString& section, const QString& key, const QS
         return Status::success(); // kept in memory; takeNotice() says why
     // Something else than a file in its place (a folder, a FIFO): not replaced.
     const QFileInfo info(path_);
-    if (info.exists() && !info.isFile())
-        return failed;
+    if (info.exists() && !info.isFile()) {
+        const QString why = notAFileReason(path_);
+        return why.isEmpty() ? failed : Error{failed.message + QStringLiteral(". ") + why};
+    }
     if (const auto error = replaceFile(path_, ini.toBytes())) {
         // The program's own text; the reason follows where it is one of the
         // common ones a user can act on (a full disk, a read-only medium).

@@ -39,13 +39,15 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     state.folders = folders;
 
     // Portable, the settings folder is the program's own and exists; installed,
-    // the user's folders come into being on the first start. mkpath also
+    // the user's folders come into being on the first start. makeFolders also
     // succeeds when a second program starting at the same moment made one first.
     const QString workspace = workspacePath(folders.workDir, QString());
     for (const QString& folder : {withoutTrailingDelimiter(folders.settingsDir), workspace}) {
-        if (!directoryEntryExists(folder) && !QDir().mkpath(folder))
-            throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden")
-                              .arg(QDir::toNativeSeparators(folder)));
+        if (directoryEntryExists(folder))
+            continue;
+        if (const auto error = makeFolders(folder))
+            throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden. %2")
+                              .arg(QDir::toNativeSeparators(folder), error->reason));
     }
 
     // Two programs in one folder would overwrite each other's settings and

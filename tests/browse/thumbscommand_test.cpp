@@ -54,3 +54,24 @@ TEST(ThumbsCommand, ReportsUnreadablePicturesAndBadArguments) {
     // A folder that is not there is a missing file, not a wrong call.
     EXPECT_EQ(thumbs({in.path() + "/nix", "--size", "64"}).code, 1);
 }
+
+// An output folder that cannot be made: the run ends at once and says why.
+TEST(ThumbsCommand, AnOutputFolderThatCannotBeMadeSaysWhy) {
+    TempDir in;
+    writeJpeg(in.file("a.jpg"), 40, 30);
+    in.write("datei", "x");
+    const struct {
+        QString out;
+        QString reason;
+    } cases[] = {
+        {in.file("datei"), "Unter diesem Namen liegt eine Datei."},
+        {in.file("datei") + "/thumbs", "Ein Teil des Pfades ist kein Ordner."},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = thumbs({in.path(), "--size", "64", "--out", c.out});
+        EXPECT_EQ(r.code, 1) << c.out.toStdString();
+        EXPECT_EQ(r.err, "thumbs: " + c.out + " kann nicht angelegt werden. " + c.reason + "\n");
+        EXPECT_TRUE(r.out.isEmpty()) << c.out.toStdString();
+    }
+    EXPECT_EQ(in.read("datei"), QByteArray("x"));
+}

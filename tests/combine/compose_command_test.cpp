@@ -6,6 +6,7 @@
 #include "imaging/imaging.h"
 #include "tests/support/fifo.h"
 #include "tests/support/lock_holder.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -178,6 +180,35 @@ TEST_F(ComposeCommand, ScratchFoldersOfKilledRunsGoAndThoseOfLiveRunsStay) {
     EXPECT_EQ(QDir(systemTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"triptona-compose-l1v3r5"});
     EXPECT_TRUE(QFileInfo(lockFilePath(tmp.file("system/triptona-compose-l1v3r5"))).isFile());
+}
+
+// Without a scratch folder the run ends at once, saying where and why in German.
+TEST_F(ComposeCommand, NoScratchFolderSaysWhy) {
+    test::SmallFileSystem readOnly;
+    const QString left = photo("l.jpg", 80, 60), middle = photo("m.jpg", 80, 60);
+    tmp.write("datei", "a file where the temporary folder should be");
+    const struct {
+        const char* name;
+        QString systemTemp;
+        QString reason;
+        bool possible;
+    } cases[] = {
+        {"a file in its place", tmp.file("datei"), "Ein Teil des Pfades ist kein Ordner.", true},
+        {"a read-only file system", readOnly.path(), "Das Medium ist schreibgeschützt.",
+         readOnly.mounted() && readOnly.makeReadOnly()},
+    };
+    for (const auto& c : cases) {
+        if (!c.possible) {
+            std::cout << "skipped: " << c.name << ": " << readOnly.whyNot() << '\n';
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        const SystemTempIn redirected(c.systemTemp);
+        const CliRun run = compose({"--left", left, "--middle", middle});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, QStringLiteral("Kein Arbeitsordner in \"%1\": %2\n")
+                               .arg(QDir::toNativeSeparators(QDir::tempPath()), c.reason));
+    }
 }
 
 TEST_F(ComposeCommand, MessagesNameTheGivenFileOnceNeverItsScratchCopy) {

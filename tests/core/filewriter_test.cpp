@@ -97,6 +97,7 @@ TEST(FileWriter, ReasonsInGerman) {
         {ENAMETOOLONG, "Der Dateiname oder die Erweiterung ist zu lang."},
         {ENOENT, "Das System kann die angegebene Datei nicht finden."},
         {ENOTDIR, "Das System kann den angegebenen Pfad nicht finden."},
+        {EISDIR, "Unter diesem Namen liegt ein Ordner."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(knownSystemErrorReason(c.error), c.reason) << c.error;
@@ -126,8 +127,49 @@ TEST(FileWriter, RealFailuresNameTheReason) {
     EXPECT_EQ(dir.read(longName), QByteArray("x"));
     // A folder in place of the file stays a folder.
     QDir(dir.path()).mkdir("ordner.jpg");
-    EXPECT_FALSE(writeFileAtomically(dir.file("ordner.jpg"), "x").ok());
+    const Status folder = writeFileAtomically(dir.file("ordner.jpg"), "x");
+    ASSERT_FALSE(folder.ok());
+#ifdef Q_OS_UNIX
+    EXPECT_TRUE(folder.message().endsWith("Unter diesem Namen liegt ein Ordner."))
+        << folder.message().toStdString();
+#endif
     EXPECT_TRUE(QFileInfo(dir.file("ordner.jpg")).isDir());
+}
+
+// Folders are made with their parents, or the German reason says what is in
+// the way.
+TEST(FileWriter, FoldersAreMadeOrSayWhyNot) {
+    TempDir dir;
+    dir.write("datei", "x");
+    QDir(dir.path()).mkdir("da");
+    const struct {
+        const char* name;
+        QString path;
+        QString reason; // empty: made
+    } cases[] = {
+        {"there already", dir.file("da"), ""},
+        {"with its parents", dir.path() + "/neu/und/tiefer", ""},
+        {"a file under that name", dir.file("datei"), "Unter diesem Namen liegt eine Datei."},
+        {"a file above", dir.file("datei") + "/unter", "Ein Teil des Pfades ist kein Ordner."},
+        {"a file further above", dir.file("datei") + "/unter/tiefer",
+         "Ein Teil des Pfades ist kein Ordner."},
+    };
+    for (const auto& c : cases) {
+        const auto error = makeFolders(c.path);
+        EXPECT_EQ(error ? error->reason : QString(), c.reason) << c.name;
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.path).isDir()) << c.name;
+        }
+    }
+    EXPECT_EQ(dir.read("datei"), QByteArray("x"));
+
+    // A new folder: a taken name fails, a read-only medium says so.
+    ASSERT_FALSE(makeNewFolder(dir.file("frisch"), true).has_value());
+    EXPECT_TRUE(QFileInfo(dir.file("frisch")).isDir());
+    EXPECT_EQ(makeNewFolder(dir.file("frisch"))->errorNumber, EEXIST);
+    const test::WriteFault readOnly(WriteStep::MakeFolder, EROFS, dir.path());
+    EXPECT_EQ(makeFolders(dir.path() + "/noch/einer")->reason, "Das Medium ist schreibgeschützt.");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/noch"));
 }
 
 TEST(FileWriter, KeepsPermissionsAndWritesThroughALink) {

@@ -143,7 +143,9 @@ TEST(SettingsStore, ArrangementFromAndToTheTwoFlags) {
     TempDir dir;
     QDir().mkpath(dir.file("kombi.ini"));
     EXPECT_EQ(SettingsStore(dir.file("kombi.ini")).writeArrangement(Arrangement::Row).message(),
-              QStringLiteral("In %1 kann nicht geschrieben werden").arg(dir.file("kombi.ini")));
+              QStringLiteral("In %1 kann nicht geschrieben werden. Unter diesem Namen liegt ein "
+                             "Ordner.")
+                  .arg(dir.file("kombi.ini")));
 }
 
 TEST(SettingsStore, FirstWriteCreatesTheFileWithThatKeyOnly) {
@@ -175,7 +177,9 @@ TEST(SettingsStore, AFileThatCannotBeWrittenGivesTheMessageWithItsName) {
     const Status status = store.writeInt(keys::kThb, keys::kSize, 1);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(),
-              QStringLiteral("In %1 kann nicht geschrieben werden").arg(dir.file("kombi.ini")));
+              QStringLiteral("In %1 kann nicht geschrieben werden. Unter diesem Namen liegt ein "
+                             "Ordner.")
+                  .arg(dir.file("kombi.ini")));
 
     // A folder that does not exist: no temporary file, no half-written file.
     SettingsStore missing(dir.path() + "/nirgends/kombi.ini");
@@ -200,6 +204,11 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsNotWaitedOn) {
     ASSERT_TRUE(written.has_value());
     EXPECT_FALSE(*written);
     EXPECT_FALSE(QFileInfo(path).isFile());
+    // The message says why.
+    EXPECT_EQ(store.writeInt(keys::kThb, keys::kSize, 1).message(),
+              QStringLiteral("In %1 kann nicht geschrieben werden. Unter diesem Namen liegt keine "
+                             "gewöhnliche Datei.")
+                  .arg(path));
 #else
     GTEST_SKIP() << test::kNoFifos;
 #endif

@@ -358,7 +358,8 @@ TEST(Startup, UserFolderThatCannotBeCreatedStopsTheStartup) {
     } catch (const Failure& f) {
         const QString folder = home.path() + "/config/" + QLatin1String(kUserFolderName);
         EXPECT_EQ(f.message(), "E/A-Fehler: der Ordner " + QDir::toNativeSeparators(folder) +
-                                   " kann nicht angelegt werden");
+                                   " kann nicht angelegt werden. Ein Teil des Pfades ist kein "
+                                   "Ordner.");
     }
     EXPECT_TRUE(state.starting);
 }

@@ -258,7 +258,8 @@ TEST(SettingsHandlers, WriteFailureAfterMemoryWasUpdated) {
     EXPECT_EQ(p.h.state.settings.alias, "Trilobit");
     ASSERT_EQ(p.h.messages.texts_of("general").size(), 1);
     EXPECT_TRUE(p.h.messages.texts_of("general")[0].startsWith("In "));
-    EXPECT_TRUE(p.h.messages.texts_of("general")[0].endsWith(" kann nicht geschrieben werden."));
+    EXPECT_TRUE(p.h.messages.texts_of("general")[0].endsWith(
+        " kann nicht geschrieben werden. Unter diesem Namen liegt ein Ordner."));
 }
 
 TEST(SettingsHandlers, OriginalDirectoryIsTakenWhenFinished) {
