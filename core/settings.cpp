@@ -389,9 +389,12 @@ Status SettingsStore::write(const QString& section, const QString& key, const QS
         return Error{failed.message +
                      QStringLiteral(": der Wert für \"%1\" enthält ein Steuerzeichen.").arg(key)};
     IniFile& ini = content();
-    if (ini.value(section, key) == value)
+    // Unchanged and on disk already: nothing to write. After a failed write
+    // the file lacks what memory holds, so every later change tries again.
+    if (!unwritten_ && ini.value(section, key) == value)
         return Status::success();
     ini.setValue(section, key, value);
+    unwritten_ = true;
     if (!mayWrite())
         return Status::success(); // kept in memory; takeNotice() says why
     // Something else than a file in its place (a folder, a FIFO): not replaced.
@@ -407,6 +410,7 @@ Status SettingsStore::write(const QString& section, const QString& key, const QS
             return failed;
         return Error{failed.message + QStringLiteral(". ") + error->reason};
     }
+    unwritten_ = false;
     return Status::success();
 }
 

@@ -196,6 +196,7 @@ private:
     QString refusal_; // why nothing is written; empty while it is
     bool noticeTaken_ = false;
     bool writableChecked_ = false;
+    bool unwritten_ = false; // memory holds a change the file lacks
 };
 
 } // namespace triptona
