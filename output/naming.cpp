@@ -22,48 +22,53 @@ QString storedFileName(const QString& alias, const QString& middle, int n) {
     return alias + QLatin1Char('_') + middle + QString::number(n) + QStringLiteral(".jpg");
 }
 
+namespace {
+
+// Unicode's default-ignorable code points (DerivedCoreProperties.txt,
+// Default_Ignorable_Code_Point): shown as nothing where they are not
+// understood. Most are format characters (Cf) and caught as such; the table
+// holds them all, so none depends on the Unicode version Qt carries.
+bool isDefaultIgnorable(char32_t c) {
+    static constexpr std::pair<char32_t, char32_t> ranges[] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},
+        {0x17B4, 0x17B5},   {0x180B, 0x180F}, {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x206F},   {0x3164, 0x3164}, {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+        {0xE0000, 0xE0FFF},
+    };
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+QString codePoint(char32_t c) {
+    return QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString fileNamePartProblem(const QString& part) {
     for (const QChar c : part) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
             return QStringLiteral("enthält ein Verzeichnistrennzeichen (\"%1\")").arg(c);
     }
-    if (part.contains(QLatin1String("..")))
-        return QStringLiteral("enthält \"..\"");
-    // "." alone is the folder itself (".." and longer runs of dots are caught above).
-    if (part == QLatin1String("."))
-        return QStringLiteral("ist nur ein Punkt");
-    for (const QChar c : part) {
-        const char16_t u = c.unicode();
+    for (const char32_t c : part.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
         // C0 and C1 control codes and DEL.
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
-            return QStringLiteral("enthält ein Steuerzeichen (Code %1)").arg(u);
-        // Line and paragraph separators and the direction embeddings, overrides
-        // and isolates change how the text around them is shown without showing
-        // themselves: "Mia\u202Egpj.exe" reads as "Miaexe.jpg".
-        if (u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
-            (u >= 0x2066 && u <= 0x2069))
+        if (category == QChar::Other_Control)
+            return QStringLiteral("enthält ein Steuerzeichen (Code %1)").arg(c);
+        // Format characters and the line and paragraph separators change how
+        // the text around them is shown without showing themselves:
+        // "Mia\u202Egpj.exe" reads as "Miaexe.jpg", "Mia\u200B" as "Mia".
+        if (category == QChar::Other_Format || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
             return QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)")
-                .arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-        if (QStringLiteral(":*?\"<>|").contains(c))
-            return QStringLiteral("enthält das in Dateinamen unzulässige Zeichen \"%1\"").arg(c);
+                .arg(codePoint(c));
+        if (isDefaultIgnorable(c))
+            return QStringLiteral("enthält ein unsichtbares Zeichen (U+%1)").arg(codePoint(c));
+        if (c < 0x80 && QStringLiteral(":*?\"<>|").contains(QChar(c)))
+            return QStringLiteral("enthält das in Dateinamen unzulässige Zeichen \"%1\"")
+                .arg(QChar(c));
     }
-    return {};
-}
-
-QString aliasProblem(const QString& alias) {
-    if (QString problem = fileNamePartProblem(alias); !problem.isEmpty())
-        return problem;
-    if (alias.endsWith(QLatin1Char('.')) || alias.endsWith(QLatin1Char(' ')))
-        return QStringLiteral("endet mit einem Punkt oder Leerzeichen");
-    const QString stem = alias.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
-    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"),
-                                        QStringLiteral("AUX"), QStringLiteral("NUL")};
-    // COM and LPT with a digit, also a superscript one (Windows counts ¹ ² ³).
-    const bool numbered =
-        stem.size() == 4 && QStringLiteral("0123456789\u00B9\u00B2\u00B3").contains(stem.at(3)) &&
-        (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")));
-    if (devices.contains(stem) || numbered)
-        return QStringLiteral("ist unter Windows ein Gerätename");
     return {};
 }
 
@@ -81,8 +86,7 @@ QString saveNameRefusal(const QString& alias, const SpecimenData& data) {
         {QStringLiteral("Die Größe"), &data.size},
     };
     for (const auto& [what, text] : parts) {
-        const QString problem = text == &alias ? aliasProblem(alias) : fileNamePartProblem(*text);
-        if (!problem.isEmpty())
+        if (const QString problem = fileNamePartProblem(*text); !problem.isEmpty())
             return unsafeNameMessage(what, *text, problem);
     }
     return {};

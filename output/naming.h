@@ -25,28 +25,25 @@ QString nameMiddle(const SpecimenData& data);
 // alias "_" middle n ".jpg".
 QString storedFileName(const QString& alias, const QString& middle, int n);
 
-// A text that becomes part of a file name must not lead outside the output
-// directory, hold what a file system refuses, or hide what it holds: no "/" or
-// "\", no "..", not "." alone, no control character (C0, DEL, C1), no line or
-// paragraph separator (U+2028, U+2029), no direction embedding, override or
-// isolate (U+202A to U+202E, U+2066 to U+2069), none of : * ? " < > |.
-// Returns the problem in words (German, for the user), or an empty text when
-// the part is safe.
+// A text that becomes part of a file name (alias, genus, species, locality,
+// size) must not lead outside the output directory, hold what a file system
+// refuses, or hide what it holds: no "/" or "\", none of : * ? " < > |, no
+// control character (Unicode Cc: C0, DEL, C1), no format character (Cf, such
+// as the direction controls or U+200B), no line or paragraph separator (Zl,
+// Zp) and no other default-ignorable code point (U+034F, the Hangul fillers,
+// the variation selectors ...). Anything else is harmless, since a part is
+// never a whole name: the alias is followed by the genus and every name ends
+// in ".jpg", so "Con", "Mia." or "a..b" are fine, and no name can end in a
+// dot or a blank. Returns the problem in words (German, for the user), or an
+// empty text when the part is safe.
 QString fileNamePartProblem(const QString& part);
-
-// The alias begins every stored name, and the output folder may be shared
-// with Windows: besides fileNamePartProblem it must not be a Windows device
-// name (CON, PRN, AUX, NUL, COM0..COM9, LPT0..LPT9, also with ¹ ² ³, in any letter case) up to
-// its first dot ("aux.txt" names the device there too), and must not end in
-// a dot or a blank. Returns the problem in words or an empty text.
-QString aliasProblem(const QString& alias);
 
 // The refusal for an unsafe alias or field; `what` names it ("Der Petrovia-Alias").
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem);
 
 // The one check before a picture is stored under alias and data: the
-// refusal (unsafeNameMessage) for the first of alias (aliasProblem), genus,
-// species, locality and size (fileNamePartProblem) with a problem, or an empty text
+// refusal (unsafeNameMessage) for the first of alias, genus, species,
+// locality and size with a problem (fileNamePartProblem), or an empty text
 // when all are safe. Empty fields are safe, so SpecimenData{} checks the
 // alias alone.
 QString saveNameRefusal(const QString& alias, const SpecimenData& data);

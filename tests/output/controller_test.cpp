@@ -200,7 +200,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
 TEST_F(ControllerTest, UnsafeAliasIsRefusedBeforeAnything) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
-    for (const QString alias : {"../Mia", "..\\Mia", "Mia..", "M:ia"}) {
+    for (const QString alias : {"../Mia", "..\\Mia", "Mia\u200B", "M:ia"}) {
         messages.clear();
         state.settings.alias = alias;
         controller.saveCombined();

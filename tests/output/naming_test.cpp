@@ -128,7 +128,7 @@ TEST(Naming, UnsafePartsAreNamed) {
         {"Mia", ""},         {"", ""},
         {"Mia Müller", ""}, // blanks and umlauts are harmless in a name
         {"../Mia", "\"/\""}, {"..\\Mia", "\"\\\""},
-        {"Mia..", "\"..\""}, {"a/b", "Verzeichnistrennzeichen"},
+        {"Mia..", ""},       {"a/b", "Verzeichnistrennzeichen"},
         {"Mi:a", "\":\""},   {"Mi*a", "\"*\""},
         {"Mi?a", "\"?\""},   {"Mi\"a", "\"\"\""},
         {"Mi<a", "\"<\""},   {"Mi>a", "\">\""},
@@ -166,8 +166,8 @@ TEST(Naming, SaveNameRefusalNamesTheFirstUnsafePart) {
          unsafeNameMessage("Der Petrovia-Alias", "../x", fileNamePartProblem("../x"))},
         {"Mia", withField(&SpecimenData::genus, "a/b"),
          unsafeNameMessage("Die Gattung", "a/b", fileNamePartProblem("a/b"))},
-        {"Mia", withField(&SpecimenData::species, "."),
-         unsafeNameMessage("Die Art", ".", fileNamePartProblem("."))},
+        {"Mia", withField(&SpecimenData::species, "Mia\u200B"),
+         unsafeNameMessage("Die Art", "Mia\u200B", fileNamePartProblem("Mia\u200B"))},
         {"Mia", withField(&SpecimenData::locality, "x:y"),
          unsafeNameMessage("Der Fundort", "x:y", fileNamePartProblem("x:y"))},
         {"Mia", withField(&SpecimenData::size, "1|2"),
@@ -177,78 +177,94 @@ TEST(Naming, SaveNameRefusalNamesTheFirstUnsafePart) {
         EXPECT_EQ(saveNameRefusal(c.alias, c.data), c.refusal) << c.refusal.toStdString();
 }
 
-TEST(Naming, AnAliasWindowsWouldTakeForADeviceOrShortenIsRefused) {
-    const QString device = QStringLiteral("ist unter Windows ein Gerätename");
-    const QString ending = QStringLiteral("endet mit einem Punkt oder Leerzeichen");
-    const struct {
-        QString alias;
-        QString problem;
-    } cases[] = {
-        {"CON", device},
-        {"con", device},
-        {"aux.txt", device},
-        {"Nul.x.y", device},
-        {"COM1", device},
-        {"lpt9.jpg", device},
-        {"PRN ", ending},
-        {"Mia.", ending},
-        {"Mia ", ending},
-        {"AUX .txt", device},
-        // Only the whole stem counts, and the folder check still comes first.
-        {"Conny", ""},
-        {"COM10", ""},
-        {"LPT", ""},
-        {"Mia.Muster", ""},
-        {"AUXx.txt", ""},
-        {"COM\u00B9", device},
-        {"a/b", fileNamePartProblem("a/b")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(aliasProblem(c.alias), c.problem) << c.alias.toStdString();
-    // The refusal names the alias; the same texts stay allowed in the other fields.
-    EXPECT_EQ(saveNameRefusal("aux.txt", {"Ammonit", "sp.", "", ""}),
-              unsafeNameMessage("Der Petrovia-Alias", "aux.txt", device));
-    EXPECT_EQ(saveNameRefusal("Mia", {"CON", "sp.", "Nul ", ""}), "");
+// The alias is never a whole name: the genus and ".jpg" always follow, so a
+// Windows device name, a trailing dot or blank or a run of dots in it harms
+// nothing ("Con_Ammonit_0.jpg" is a valid name everywhere).
+TEST(Naming, HarmlessAliasesAreTakenAndStored) {
+    const QStringList harmless = {"Con",  "Aux",  "nul",        "Mia.",      "Mia ", "a..b",
+                                  "COM1", "lpt9", "aux.txt",    "PRN ",      ".",    "..",
+                                  "...",  ".Mia", "St. Gallen", "Mia Müller"};
+    TempDir out;
+    for (const QString& alias : harmless) {
+        EXPECT_EQ(fileNamePartProblem(alias), "") << alias.toStdString();
+        EXPECT_EQ(saveNameRefusal(alias, {"Ammonit", "sp.", "Nul ", "."}), "")
+            << alias.toStdString();
+        const auto stored = storeUnderFreeName("bytes", out.dirText(), alias, "Ammonit_");
+        ASSERT_TRUE(stored.ok()) << alias.toStdString() << ": " << stored.message().toStdString();
+        EXPECT_EQ(*stored, out.dirText() + alias + "_Ammonit_0.jpg");
+        EXPECT_EQ(out.read(alias + "_Ammonit_0.jpg"), "bytes");
+    }
 }
 
-TEST(Naming, DotNamesAndInvisibleControlsAreRefused) {
-    const QString invisible = QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)");
-    const auto with = [](char16_t c) { return QStringLiteral("Mia") + QChar(c) + "gpj.exe"; };
+// What harms a name: separators, the characters Windows forbids, control
+// characters, and everything invisible (Unicode Cc, Cf, Zl, Zp and the
+// default-ignorable code points), which would make six different aliases all
+// look like "Mia".
+TEST(Naming, SeparatorsForbiddenAndInvisibleCharactersAreRefused) {
+    const QString invisibleControl =
+        QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)");
+    const QString invisible = QStringLiteral("enthält ein unsichtbares Zeichen (U+%1)");
+    const auto with = [](char32_t c) {
+        // (QString::fromUcs4 would take a leading U+FEFF for a byte order mark)
+        const QString character =
+            c > 0xFFFF ? QString::fromUcs4(&c, 1) : QString(QChar(char16_t(c)));
+        return QStringLiteral("Mia") + character + "gpj.exe";
+    };
     const struct {
         QString part;
         QString problem; // exactly; empty: the part is safe
     } cases[] = {
-        {".", "ist nur ein Punkt"},
-        {"..", "enthält \"..\""},
-        {"...", "enthält \"..\""},
-        {".Mia", ""},
-        {"St. Gallen", ""},
-        {with(0x202E), invisible.arg("202E")}, // right-to-left override
-        {with(0x202A), invisible.arg("202A")},
-        {with(0x202B), invisible.arg("202B")},
-        {with(0x202C), invisible.arg("202C")},
-        {with(0x202D), invisible.arg("202D")},
-        {with(0x2066), invisible.arg("2066")}, // isolates
-        {with(0x2067), invisible.arg("2067")},
-        {with(0x2068), invisible.arg("2068")},
-        {with(0x2069), invisible.arg("2069")},
-        {with(0x2028), invisible.arg("2028")}, // line and paragraph separator
-        {with(0x2029), invisible.arg("2029")},
+        {"a/b", "enthält ein Verzeichnistrennzeichen (\"/\")"},
+        {"a\\b", "enthält ein Verzeichnistrennzeichen (\"\\\")"},
+        {"a:b", "enthält das in Dateinamen unzulässige Zeichen \":\""},
+        {with(0x0009), "enthält ein Steuerzeichen (Code 9)"},
         {with(0x007F), "enthält ein Steuerzeichen (Code 127)"},
         {with(0x0085), "enthält ein Steuerzeichen (Code 133)"}, // C1: next line
         {with(0x009F), "enthält ein Steuerzeichen (Code 159)"},
+        // Format characters (Cf): direction controls and the invisible ones.
+        {with(0x202E), invisibleControl.arg("202E")}, // right-to-left override
+        {with(0x202A), invisibleControl.arg("202A")},
+        {with(0x2066), invisibleControl.arg("2066")}, // isolates
+        {with(0x2069), invisibleControl.arg("2069")},
+        {with(0x200B), invisibleControl.arg("200B")}, // zero width space
+        {with(0x200E), invisibleControl.arg("200E")}, // left-to-right mark
+        {with(0x200F), invisibleControl.arg("200F")},
+        {with(0xFEFF), invisibleControl.arg("FEFF")},   // byte order mark
+        {with(0x00AD), invisibleControl.arg("00AD")},   // soft hyphen
+        {with(0x2060), invisibleControl.arg("2060")},   // word joiner
+        {with(0x0600), invisibleControl.arg("0600")},   // Arabic number sign
+        {with(0xE0041), invisibleControl.arg("E0041")}, // tag letter, beyond the BMP
+        {with(0x2028), invisibleControl.arg("2028")},   // line separator (Zl)
+        {with(0x2029), invisibleControl.arg("2029")},   // paragraph separator (Zp)
+        // Default-ignorable, yet not format characters.
+        {with(0x034F), invisible.arg("034F")}, // combining grapheme joiner
+        {with(0x115F), invisible.arg("115F")}, // Hangul fillers
+        {with(0x3164), invisible.arg("3164")},
+        {with(0xFFA0), invisible.arg("FFA0")},
+        {with(0xFE0F), invisible.arg("FE0F")}, // variation selector
+        {with(0x180B), invisible.arg("180B")},
+        {with(0xE0100), invisible.arg("E0100")},
+        {with(0x2065), invisible.arg("2065")}, // reserved, unassigned
+        {with(0xFFF0), invisible.arg("FFF0")},
         // The neighbours of the refused ranges are ordinary characters.
-        {with(0x00A0), ""},
+        {with(0x00A0), ""}, // no-break space is seen as a blank
+        {with(0x00AC), ""},
         {with(0x2027), ""},
         {with(0x202F), ""},
-        {with(0x2065), ""},
-        {with(0x206A), ""},
+        {with(0x2070), ""},
+        {with(0x3163), ""},
+        {with(0xFE10), ""},
+        {with(0x1F600), ""}, // an emoji
+        {"Łódź ś", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fileNamePartProblem(c.part), c.problem) << c.part.toStdString();
 
-    EXPECT_EQ(unsafeNameMessage("Der Petrovia-Alias", ".", fileNamePartProblem(".")),
-              "Der Petrovia-Alias \".\" ist nur ein Punkt.\nDas Bild wurde nicht gespeichert.");
+    EXPECT_EQ(
+        unsafeNameMessage("Der Petrovia-Alias", with(0x200B), fileNamePartProblem(with(0x200B))),
+        "Der Petrovia-Alias \"" + with(0x200B) +
+            "\" enthält ein unsichtbares Steuerzeichen (U+200B).\nDas Bild wurde nicht "
+            "gespeichert.");
 }
 
 } // namespace
