@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSet>
 
 #include <optional>
 
@@ -24,12 +25,42 @@ const CliSyntax kThumbsSyntax{
               QStringLiteral("Kantenlänge der Miniaturbilder in Bildpunkten, 1 bis 4096")},
              {QStringLiteral("--out ZIEL"),
               QStringLiteral("Verzeichnis, in das jedes Miniaturbild als NAME.png geschrieben "
-                             "wird (es wird angelegt); ohne Angabe werden sie nur erzeugt")}},
+                             "wird (es wird angelegt); heißen Bilder bis auf Groß- und "
+                             "Kleinschreibung gleich, erhalten die späteren NAME (2).png, "
+                             "NAME (3).png ...; ohne Angabe werden sie nur erzeugt")}},
     .output = QStringLiteral("die Zahl der erzeugten Miniaturbilder. Ein Bild, das sich nicht "
                              "lesen lässt, wird auf der Fehlerausgabe gemeldet (Code 1)."),
     .values = {QStringLiteral("size"), QStringLiteral("out")},
     .required = {QStringLiteral("size")},
     .positional = QStringLiteral("VERZEICHNIS")};
+
+QStringList thumbnailFileNames(const QStringList& pictureNames) {
+    const auto key = [](const QString& name) { return name.toCaseFolded(); };
+    QStringList natural;
+    QSet<QString> taken;
+    for (const QString& name : pictureNames) {
+        natural << QFileInfo(name).completeBaseName();
+        taken.insert(key(natural.last() + QStringLiteral(".png")));
+    }
+    QStringList given;
+    QSet<QString> first;
+    for (const QString& base : natural) {
+        if (!first.contains(key(base))) {
+            first.insert(key(base));
+            given << base + QStringLiteral(".png");
+            continue;
+        }
+        QString name;
+        for (int n = 2;; ++n) {
+            name = QStringLiteral("%1 (%2).png").arg(base).arg(n);
+            if (!taken.contains(key(name)))
+                break;
+        }
+        taken.insert(key(name));
+        given << name;
+    }
+    return given;
+}
 
 int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const CliArgs cli = parseCli(args, kThumbsSyntax, out, err);
@@ -54,6 +85,7 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
     QStringList paths;
     for (const QString& name : names)
         paths << dir.absoluteFilePath(name);
+    const QStringList pngNames = thumbnailFileNames(names);
 
     int made = 0;
     int failed = 0;
@@ -68,8 +100,7 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
                              return;
                          }
                          if (!outDir.isEmpty()) {
-                             const QString target = QDir(outDir).filePath(
-                                 QFileInfo(name).completeBaseName() + QStringLiteral(".png"));
+                             const QString target = QDir(outDir).filePath(pngNames.at(index));
                              const QByteArray png = encodePng(image);
                              const Status written =
                                  png.isEmpty()

@@ -39,6 +39,38 @@ TEST(ThumbsCommand, MakesEveryListedThumbnail) {
     EXPECT_EQ(QDir(out.path() + "/thumbs").entryList(QDir::Files).size(), 2);
 }
 
+// Names equal but for letter case, or but for the extension's, would end in
+// one PNG: each picture keeps its own, the later ones numbered, never taking
+// a name another picture gives.
+TEST(ThumbsCommand, EveryPictureGetsItsOwnThumbnailFile) {
+    TempDir in, out;
+    // Told apart by their widths; listed as "b (2).jpg", "B.jpg", "b.JPG", "b.jpg".
+    writeJpeg(in.file("b.jpg"), 400, 100);
+    writeJpeg(in.file("b.JPG"), 300, 100);
+    writeJpeg(in.file("B.jpg"), 200, 100);
+    writeJpeg(in.file("b (2).jpg"), 100, 100);
+    if (QDir(in.path()).entryList(QDir::Files).size() < 4)
+        GTEST_SKIP() << "the file system does not tell letter cases apart";
+
+    const CliRun r = thumbs({in.path(), "--size", "100", "--out", out.path()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "4\n");
+    const struct {
+        const char* png;
+        QSize size;
+    } cases[] = {{"b (2).png", {100, 100}},
+                 {"B.png", {100, 50}},
+                 {"b (3).png", {100, 33}},
+                 {"b (4).png", {100, 25}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QImage(out.file(c.png)).size(), c.size) << c.png;
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 4);
+
+    EXPECT_EQ(
+        thumbnailFileNames({"a.jpg", "A.JPG", "a (2).jpg", "x.y.jpg", "X.Y.jpg", "a.jpg"}),
+        (QStringList{"a.png", "A (3).png", "a (2).png", "x.y.png", "X.Y (2).png", "a (4).png"}));
+}
+
 TEST(ThumbsCommand, ReportsUnreadablePicturesAndBadArguments) {
     TempDir in;
     writeJpeg(in.file("a.jpg"), 40, 30);
