@@ -23,6 +23,46 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
             [this] { runHandler(context_.messages, [this] { onOriginalViewClicked(); }); });
     connect(output_, &ThumbnailView::pictureClicked, this,
             [this] { runHandler(context_.messages, [this] { onOutputViewClicked(); }); });
+    // Every fill, also the refresh on F5 or a change in the folder.
+    connect(original_, &ThumbnailView::refilled, this, &DirectoryViews::updateNote);
+    connect(output_, &ThumbnailView::refilled, this, &DirectoryViews::updateNote);
+}
+
+QString DirectoryViews::unnamedPicturesNote(int inOriginal, int inOutput) {
+    const int count = inOriginal + inOutput;
+    if (count == 0)
+        return {};
+    return QStringLiteral("%1 %2 nicht angezeigt (Dateiname kein gültiges UTF-8)")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("Bild") : QStringLiteral("Bilder"));
+}
+
+QString DirectoryViews::unnamedPicturesDetail(int inOriginal, int inOutput) {
+    const auto sentence = [](int count, const QString& folder) {
+        if (count == 0)
+            return QString();
+        return count == 1 ? QStringLiteral("1 Bild im %1 wird nicht angezeigt, da sein Dateiname "
+                                           "kein gültiges UTF-8 ist.")
+                                .arg(folder)
+                          : QStringLiteral("%1 Bilder im %2 werden nicht angezeigt, da ihr "
+                                           "Dateiname kein gültiges UTF-8 ist.")
+                                .arg(count)
+                                .arg(folder);
+    };
+    const QStringList sentences{sentence(inOriginal, QStringLiteral("Original - Verzeichnis")),
+                                sentence(inOutput, QStringLiteral("Ausgabe - Verzeichnis"))};
+    QStringList said;
+    for (const QString& s : sentences)
+        if (!s.isEmpty())
+            said << s;
+    return said.join(QLatin1Char(' '));
+}
+
+void DirectoryViews::updateNote() {
+    const int inOriginal = original_->unnamedPictureCount();
+    const int inOutput = output_->unnamedPictureCount();
+    context_.status.setNote(unnamedPicturesNote(inOriginal, inOutput),
+                            unnamedPicturesDetail(inOriginal, inOutput));
 }
 
 DirectoryViews::~DirectoryViews() {

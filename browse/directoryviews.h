@@ -54,8 +54,14 @@ public:
     // "in linkes Teilbild laden" and "in rechtes Teilbild laden" on or off.
     void setSideEntriesEnabled(bool enabled);
 
+    // The status bar's note on pictures the views leave out because their
+    // names are not valid UTF-8, short and in detail; empty when there are none.
+    static QString unnamedPicturesNote(int inOriginal, int inOutput);
+    static QString unnamedPicturesDetail(int inOriginal, int inOutput);
+
 private:
     void showSizeOfSelected(const ThumbnailView& view);
+    void updateNote();
 
     AppContext& context_;
     QPointer<ThumbnailView> original_;

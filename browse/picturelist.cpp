@@ -1,6 +1,13 @@
 #include "picturelist.h"
 
 #include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -45,6 +52,33 @@ QStringList listPictures(const QString& dir) {
     for (const QFileInfo& entry : listPictureEntries(dir))
         names << entry.fileName();
     return names;
+}
+
+int countUnnamedPictures(const QString& dir) {
+#ifdef Q_OS_UNIX
+    if (dir.isEmpty())
+        return 0;
+    DIR* folder = ::opendir(QFile::encodeName(dir).constData());
+    if (!folder)
+        return 0;
+    int count = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (!name.right(4).toLower().endsWith(".jpg"))
+            continue;
+        // A name Qt can name comes back as it went in.
+        if (QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+            ++count;
+    }
+    ::closedir(folder);
+    return count;
+#else
+    Q_UNUSED(dir);
+    return 0;
+#endif
 }
 
 } // namespace triptona::browse

@@ -18,4 +18,11 @@ QFileInfoList listPictureEntries(const QString& dir);
 // Their names, with extension.
 QStringList listPictures(const QString& dir);
 
+// How many pictures in dir are left out of those lists because their name is
+// not valid UTF-8: names the system holds as bytes Qt cannot name, so it
+// neither lists nor opens them. Counted are names ending in ".jpg" in any
+// letter case that are, or link to, files. Always 0 on Windows, whose names
+// are UTF-16, and when dir names no directory.
+int countUnnamedPictures(const QString& dir);
+
 } // namespace triptona::browse

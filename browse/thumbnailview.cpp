@@ -186,6 +186,7 @@ bool ThumbnailView::fill(const QString& dir) {
         !root_.isEmpty() && root_ == previous && model_.madeForEdge() == devicePixelEdge();
     model_.setFolder(root_);
     model_.reset(root_.isEmpty() ? QFileInfoList() : listPictureEntries(root_), sameFolder);
+    unnamed_ = root_.isEmpty() ? 0 : countUnnamedPictures(root_);
     made_.assign(static_cast<std::size_t>(model_.rowCount()), false);
     rowsKnown_ = false;
     requestThumbnails(sameFolder);

@@ -48,6 +48,9 @@ public:
     bool isActive() const { return active_; }
 
     int pictureCount() const;
+    // Pictures in the folder left out at the last fill because their names are
+    // not valid UTF-8 (countUnnamedPictures).
+    int unnamedPictureCount() const { return unnamed_; }
     // Clears the selection, then selects and focuses the first picture.
     void selectFirstPicture();
     // Name with extension of the first selected picture in view order; empty
@@ -129,6 +132,7 @@ private:
     ThumbnailLoader* loader_;
     QMenu* popup_ = nullptr;
     QString root_;
+    int unnamed_ = 0;
     QList<int> requestedRows_;      // row of each job of the current request
     std::vector<bool> outstanding_; // per row: a job of the current request is due
     std::vector<bool> made_;        // per row: made at the current edge, so cached

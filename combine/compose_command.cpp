@@ -121,6 +121,8 @@ public:
     QString panelText(Panel panel) const override {
         return texts_[static_cast<std::size_t>(panel)];
     }
+    // No folder is shown here.
+    void setNote(const QString&, const QString&) override {}
 
 private:
     std::array<QString, 3> texts_;

@@ -113,6 +113,9 @@ public:
     virtual ~StatusPanels() = default;
     virtual void setPanelText(Panel panel, const QString& text) = 0;
     virtual QString panelText(Panel panel) const = 0;
+    // A short note beside the panels about the folders shown, with its
+    // detail on hovering (empty: none).
+    virtual void setNote(const QString& text, const QString& detail) = 0;
 
     // Panel 1 := size text, panels 2 and 3 := their no-value forms.
     void showPictureSize(int width, int height);

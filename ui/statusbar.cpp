@@ -1,6 +1,8 @@
 #include "statusbar.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -9,6 +11,55 @@ namespace triptona::ui {
 namespace {
 constexpr std::array<int, 4> kDesignWidths{200, 200, 250, 50};
 } // namespace
+
+StatusNote::StatusNote(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void StatusNote::setText(const QString& text) {
+    text_ = text;
+    setToolTip(text);
+    updateGeometry();
+    update();
+}
+
+int StatusNote::iconEdge() const {
+    return style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+}
+
+QString StatusNote::shownText() const {
+    const int room = width() - iconEdge() - 8;
+    if (fontMetrics().horizontalAdvance(text_) <= room)
+        return text_;
+    // Whole words and "…", at least the first word (the count).
+    const QStringList words = text_.split(QLatin1Char(' '));
+    QString shown = words.first() + QStringLiteral(" …");
+    for (qsizetype n = 2; n < words.size(); ++n) {
+        const QString longer =
+            QStringList(words.mid(0, n)).join(QLatin1Char(' ')) + QStringLiteral(" …");
+        if (fontMetrics().horizontalAdvance(longer) > room)
+            break;
+        shown = longer;
+    }
+    return shown;
+}
+
+QSize StatusNote::sizeHint() const {
+    return {iconEdge() + 8 + fontMetrics().horizontalAdvance(text_),
+            std::max(iconEdge(), fontMetrics().height())};
+}
+
+QSize StatusNote::minimumSizeHint() const { return {iconEdge() + 4, iconEdge()}; }
+
+void StatusNote::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int edge = iconEdge();
+    const QIcon sign = style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this);
+    painter.drawPixmap(2, (height() - edge) / 2, sign.pixmap(edge, edge));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(edge + 6, 0, width() - edge - 6, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
@@ -32,7 +83,18 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
         addWidget(label);
         panels_[i] = label;
     }
+    note_ = new StatusNote(this);
+    note_->setObjectName(QStringLiteral("folderNote"));
+    note_->hide();
+    addPermanentWidget(note_, 1);
     fitPanelWidths();
+}
+
+void StatusBar::setNote(const QString& text, const QString& detail) {
+    note_->setText(text);
+    // The detail rather than the text where there is one.
+    note_->setToolTip(detail.isEmpty() ? text : detail);
+    note_->setVisible(!text.isEmpty());
 }
 
 void StatusBar::fitPanelWidths() {

@@ -81,6 +81,35 @@ TEST(MainWindow, FrameAsDesigned) {
     }
 }
 
+// The note after the panels takes the room left: the window keeps its size,
+// the count always shows, the whole text where there is room and on hovering.
+TEST(MainWindow, StatusNoteFitsTheRoomLeft) {
+    ScriptedMessages messages;
+    MainWindow window(windowOptions({}, messages));
+    window.show();
+    auto* bar = window.statusPanels();
+    const QString text = "2 Bilder nicht angezeigt (Dateiname kein gültiges UTF-8)";
+    bar->setNote(text, "die Einzelheiten");
+    QCoreApplication::processEvents();
+    ui::StatusNote* note = bar->note();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(window.size(), QSize(1024, 768));
+    EXPECT_LE(bar->minimumSizeHint().width(), 1024);
+    EXPECT_EQ(note->toolTip(), "die Einzelheiten");
+    // Narrow: whole words and "…", at least the count.
+    for (const int width : {10, 120, 260}) {
+        note->resize(width, note->height());
+        const QString shown = note->shownText();
+        EXPECT_TRUE(shown.startsWith("2 ") && shown.endsWith(" …")) << shown.toStdString();
+        EXPECT_TRUE(text.startsWith(shown.chopped(2))) << shown.toStdString();
+    }
+    note->resize(note->sizeHint());
+    EXPECT_EQ(note->shownText(), text);
+    // Nothing to say: the note goes.
+    bar->setNote({}, {});
+    EXPECT_FALSE(note->isVisible());
+}
+
 // A FIFO in a bitmap's place has no writer: the tab stays without a picture
 // instead of the window waiting on it.
 TEST(MainWindow, FifoInABitmapsPlaceLeavesTheTabWithoutAPicture) {

@@ -1,5 +1,6 @@
 // The directory views as the program drives them: click, fill, menu.
 #include "browse/directoryviews.h"
+#include "tests/support/byte_names.h"
 #include "tests/support/harness.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
@@ -117,4 +118,51 @@ TEST(DirectoryViews, PictureClickShowsTheSizeFromTheHeader) {
     emit views.outputView().pictureClicked();
     ASSERT_EQ(h.messages.texts_of("general").size(), 1);
     EXPECT_EQ(h.status.texts[0], "x");
+}
+
+// Pictures Qt cannot name are not silently missing: the status bar says how
+// many each folder holds, and the note goes when they are renamed.
+TEST(DirectoryViews, PicturesWithNamesThatAreNotUtf8AreReportedInTheStatusBar) {
+#ifdef Q_OS_UNIX
+    TempDir in;
+    TempDir out;
+    writeJpeg(in.file("a.jpg"), 20, 10);
+    ASSERT_TRUE(test::writeByteNamed(in.path(), "b\xff.jpg", "x"));
+    ASSERT_TRUE(test::writeByteNamed(in.path(), "c\xff.jpg", "x"));
+    Harness h{Page::Settings};
+    h.state.inDir = in.dirText();
+    h.state.outDir = out.dirText();
+    DirectoryViews views(h.context, ThumbnailCache());
+
+    views.showOriginalDirectory();
+    EXPECT_EQ(views.originalView().pictureCount(), 1);
+    const QString original = "2 Bilder im Original - Verzeichnis werden nicht angezeigt, "
+                             "da ihr Dateiname kein gültiges UTF-8 ist.";
+    EXPECT_EQ(h.status.note, "2 Bilder nicht angezeigt (Dateiname kein gültiges UTF-8)");
+    EXPECT_EQ(h.status.noteDetail, original);
+
+    ASSERT_TRUE(test::writeByteNamed(out.path(), "Mia\xe4.jpg", "x"));
+    views.fillOutputView();
+    EXPECT_EQ(h.status.note, "3 Bilder nicht angezeigt (Dateiname kein gültiges UTF-8)");
+    EXPECT_EQ(h.status.noteDetail, original +
+                                       " 1 Bild im Ausgabe - Verzeichnis wird nicht "
+                                       "angezeigt, da sein Dateiname kein gültiges UTF-8 ist.");
+
+    // Renamed: the refresh (F5 or the folder watcher) takes the note away.
+    ASSERT_EQ(::rename(test::bytePath(in.path(), "b\xff.jpg").constData(),
+                       QFile::encodeName(in.file("b.jpg")).constData()),
+              0);
+    ASSERT_EQ(::unlink(test::bytePath(in.path(), "c\xff.jpg").constData()), 0);
+    ASSERT_EQ(::unlink(test::bytePath(out.path(), "Mia\xe4.jpg").constData()), 0);
+    views.refreshOriginalView();
+    EXPECT_EQ(views.originalView().pictureCount(), 2);
+    EXPECT_EQ(h.status.note, "1 Bild nicht angezeigt (Dateiname kein gültiges UTF-8)");
+    EXPECT_EQ(h.status.noteDetail, "1 Bild im Ausgabe - Verzeichnis wird nicht angezeigt, da sein "
+                                   "Dateiname kein gültiges UTF-8 ist.");
+    views.fillOutputView();
+    EXPECT_EQ(h.status.note, "");
+    EXPECT_EQ(h.status.noteDetail, "");
+#else
+    GTEST_SKIP() << test::kNoByteNames;
+#endif
 }

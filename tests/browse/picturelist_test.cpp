@@ -1,4 +1,5 @@
 #include "browse/picturelist.h"
+#include "tests/support/byte_names.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace triptona::browse;
+using namespace triptona;
 using triptona::test::TempDir;
 
 TEST(PictureList, ListsOnlyFilesEndingInJpgInAnyCase) {
@@ -34,4 +36,29 @@ TEST(PictureList, NoDirectoryListsNothing) {
     EXPECT_TRUE(listPictures(dir.path() + "/missing").isEmpty());
     EXPECT_TRUE(listPictures(dir.path() + "/a.jpg").isEmpty());
     EXPECT_TRUE(listPictures(QString()).isEmpty());
+}
+
+// Qt leaves a name that is not valid UTF-8 out of every listing and cannot
+// open it; such pictures are counted instead, so the user learns of them.
+TEST(PictureList, PicturesWithNamesThatAreNotUtf8AreCounted) {
+#ifdef Q_OS_UNIX
+    TempDir dir;
+    const QString d = dir.path();
+    for (const QByteArray name :
+         {"a.jpg", "b\xff.jpg", "c\xe4.JPG", "d\xff.png", "r\xef\xbf\xbd.jpg", "s\xff.jpg.txt"})
+        ASSERT_TRUE(test::writeByteNamed(d, name, "x")) << name.toStdString();
+    ASSERT_EQ(::mkdir(test::bytePath(d, "e\xff.jpg").constData(), 0755), 0);
+    // A link counts as what it leads to, as for the listed pictures.
+    ASSERT_EQ(::symlink("a.jpg", test::bytePath(d, "f\xff.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("missing.jpg", test::bytePath(d, "g\xff.jpg").constData()), 0);
+
+    // U+FFFD itself is a valid character in a name.
+    EXPECT_EQ(listPictures(dir.dirText()), (QStringList{"a.jpg", "r\uFFFD.jpg"}));
+    EXPECT_EQ(countUnnamedPictures(d), 3); // b, c and the link f
+    EXPECT_EQ(countUnnamedPictures(dir.dirText()), 3);
+    EXPECT_EQ(countUnnamedPictures(d + "/missing"), 0);
+    EXPECT_EQ(countUnnamedPictures(QString()), 0);
+#else
+    GTEST_SKIP() << test::kNoByteNames;
+#endif
 }

@@ -67,10 +67,15 @@ public:
         writes.push_back(panel);
     }
     QString panelText(Panel panel) const override { return texts[slot(panel)]; }
+    void setNote(const QString& text, const QString& detail) override {
+        note = text;
+        noteDetail = detail;
+    }
 
     std::array<QString, 3> texts{panelLabel(Panel::Size), panelLabel(Panel::Selection),
                                  panelLabel(Panel::SelectionRelative)};
     std::vector<Panel> writes; // every panel written, in order
+    QString note, noteDetail;
 
 private:
     static std::size_t slot(Panel panel) { return static_cast<std::size_t>(panel); }
