@@ -211,8 +211,6 @@ std::optional<WriteError> createFolder(const QString& path, bool ownerOnly) {
     return std::nullopt;
 }
 
-bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
-
 bool lexists(const QString& path) {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
@@ -326,16 +324,6 @@ std::optional<WriteError> createFolder(const QString& path, bool) {
     return std::nullopt;
 }
 
-bool processAlive(qint64 pid) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
-    DWORD code = 0;
-    const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    CloseHandle(process);
-    return alive;
-}
-
 bool lexists(const QString& path) {
     // Not followed through a link: the link itself counts.
     return GetFileAttributesW(nativeName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -367,6 +355,21 @@ std::optional<WriteError> writeSyncClose(Handle handle, QByteArrayView bytes,
 }
 
 } // namespace
+
+#if defined(Q_OS_UNIX)
+bool processAlive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+#elif defined(Q_OS_WIN)
+bool processAlive(qint64 pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return alive;
+}
+#endif
 
 QString knownSystemErrorReason(int errorNumber) {
     switch (errorNumber) {

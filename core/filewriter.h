@@ -116,6 +116,9 @@ private:
 // temporaries of live processes too.
 void removeDeadTemporaries(const QString& folder);
 
+// True while a process with this id runs (also one of another user).
+bool processAlive(qint64 pid);
+
 // Test hook: the steps of a write, in order. Write is reached when half of
 // the bytes are written; Publish is the rename or link. MakeFolder, apart
 // from them, is the creation of a folder (makeNewFolder, makeFolders).

@@ -12,7 +12,6 @@
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,8 +116,6 @@ OldLock judgeOldLock(const QString& path) {
     return result;
 }
 
-bool processRuns(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
-
 #elif defined(Q_OS_WIN)
 
 // A live holder keeps the file open without sharing its deletion, so a lock
@@ -149,16 +146,6 @@ OldLock judgeOldLock(const QString& path) {
         return {OldLock::Cleared, {}};
     SetLastError(code);
     return stuck(lastSystemError());
-}
-
-bool processRuns(qint64 pid) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
-    DWORD code = 0;
-    const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    CloseHandle(process);
-    return alive;
 }
 
 #endif
@@ -211,7 +198,7 @@ bool lockRecordIsLive(const QByteArray& record, const QString& lockFile) {
     if (QString::fromUtf8(lines[2]) != QSysInfo::machineHostName() ||
         lines[3] != QSysInfo::machineUniqueId() || lines[4] != QSysInfo::bootUniqueId())
         return false;
-    if (!processRuns(pid))
+    if (!processAlive(pid))
         return false;
 #if defined(Q_OS_LINUX)
     const QString runs = programOf(pid);
