@@ -360,25 +360,32 @@ bool SettingsStore::mayWrite() {
 
 SettingsStore::Loaded SettingsStore::readAll() {
     const IniFile& ini = content();
+    // A missing key takes the value a Settings starts with; so does an index
+    // outside its list, which means nothing.
+    const Settings defaults;
     Loaded loaded;
     Settings& s = loaded.settings;
     using namespace keys;
     loaded.inDir = ini.readString(kDirectories, kIn);
     loaded.outDir = ini.readString(kDirectories, kOut);
-    s.alwaysEqualiseHeights = ini.readBool(kImgs, kAdapt, true);
-    // An index outside its list means nothing: it takes the default, as a
-    // missing key does.
+    s.alwaysEqualiseHeights = ini.readBool(kImgs, kAdapt, defaults.alwaysEqualiseHeights);
+    const auto index = [&](const QString& section, const QString& key, int fallback,
+                           qsizetype entries) {
+        return indexInRange(ini.readInt(section, key, fallback), entries, fallback);
+    };
     s.thumbnailSizeIndex =
-        indexInRange(ini.readInt(kThb, kSize, 2), thumbnailSizeEntries().size(), 2);
-    s.copyright = ini.readString(kCopyright, kName);
-    s.alias = ini.readString(kCopyright, kUser);
-    const bool format = ini.readBool(kAusgabe, kFormat, true);
-    s.arrangement = arrangementFromFlags(format, ini.readBool(kAusgabe, kEinBild, false));
+        index(kThb, kSize, defaults.thumbnailSizeIndex, thumbnailSizeEntries().size());
+    s.copyright = ini.readString(kCopyright, kName, defaults.copyright);
+    s.alias = ini.readString(kCopyright, kUser, defaults.alias);
+    const bool format = ini.readBool(kAusgabe, kFormat, defaults.severalImages == Arrangement::Row);
+    const bool single =
+        ini.readBool(kAusgabe, kEinBild, defaults.arrangement == Arrangement::Single);
+    s.arrangement = arrangementFromFlags(format, single);
     s.severalImages = arrangementFromFlags(format, false);
     s.outputWidthIndex =
-        indexInRange(ini.readInt(kAusgabe, kBreite, 0), outputWidthEntries().size(), 0);
+        index(kAusgabe, kBreite, defaults.outputWidthIndex, outputWidthEntries().size());
     s.sizeLimitIndex =
-        indexInRange(ini.readInt(kAusgabe, kGroesse, 0), sizeLimitEntries().size(), 0);
+        index(kAusgabe, kGroesse, defaults.sizeLimitIndex, sizeLimitEntries().size());
     return loaded;
 }
 

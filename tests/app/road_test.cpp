@@ -33,9 +33,10 @@ void crop(RecordingWindow& window, Slot slot, QPoint a, QPoint b) {
 TEST(Road, FromThreePhotosToAStoredPicture) {
     ProgramDir dir;
     dir.writeSettings("[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n");
-    writePhoto(dir.in() + "1-links.jpg", 2400, 1800, qRgb(200, 60, 60));
-    writePhoto(dir.in() + "2-mitte.jpg", 2400, 1800, qRgb(60, 200, 60));
-    writePhoto(dir.in() + "3-rechts.jpg", 2400, 1800, qRgb(60, 60, 200));
+    // Grainy: the size limit chosen below has to constrain the stored picture.
+    writeGrainyPhoto(dir.in() + "1-links.jpg", 1200, 1800, qRgb(200, 60, 60));
+    writeGrainyPhoto(dir.in() + "2-mitte.jpg", 1200, 1800, qRgb(60, 200, 60));
+    writeGrainyPhoto(dir.in() + "3-rechts.jpg", 1200, 1800, qRgb(60, 60, 200));
 
     ScriptedMessages messages;
     output::SpecimenData specimen{"Ammonit", "", "Steinbruch", ""};
@@ -63,7 +64,7 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
         loads[i]->trigger();
         ASSERT_EQ(window.activePage(), pageOf(order[i]));
         EXPECT_EQ(window.states[order[i]], SlotState::Loaded);
-        EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 2400x1800 Pixel");
+        EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 1200x1800 Pixel");
         // The whole height of the fitted photo: no height question.
         crop(window, order[i], QPoint(0, 0), QPoint(widthsInView[i], 679));
         window.slotController().saveCrop(order[i]);
@@ -90,9 +91,22 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
         messages.texts_of("confirm"),
         QStringList{"Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?"});
 
-    // Save: 640 pixels, below 120 kB.
-    window.settingsPage().outputWidthList()->setCurrentIndex(0);
-    window.settingsPage().sizeLimitList()->setCurrentIndex(1);
+    // Save: 640 pixels, below 120 kB, chosen with the keys as a user does (the
+    // settings follow the list's "activated", which setCurrentIndex never sends).
+    QComboBox* limits = window.settingsPage().sizeLimitList();
+    ASSERT_EQ(window.settingsPage().outputWidthList()->currentIndex(), 0); // 640 Pixel
+    ASSERT_EQ(limits->currentIndex(), 0);                                  // < 80 kb
+    QTest::keyClick(limits, Qt::Key_Down);
+    ASSERT_EQ(limits->currentIndex(), 1);
+    ASSERT_EQ(window.state().settings.sizeLimitIndex, 1);
+    // The limit constrains this picture: at 640 pixels without it, it is larger.
+    auto unlimited = outputLimits(window.state().settings);
+    unlimited.sizeLimitKb = 0;
+    const auto input = window.outputController().exportInput(unlimited);
+    ASSERT_TRUE(input.ok()) << input.message().toStdString();
+    const auto free = output::renderExport(*input);
+    ASSERT_TRUE(free.ok());
+    EXPECT_GT(free->jpeg.size(), 120 * 1024);
     messages.clear();
     window.combinedMenu().save()->trigger();
     EXPECT_EQ(dialogs, 1);
@@ -103,7 +117,9 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
     ASSERT_TRUE(info.ok());
     EXPECT_EQ(info->width, 640);
     EXPECT_EQ(info->height, qRound(1800.0 * 640 / total));
+    // Within 120 kB, yet over 80 kB: the limit chosen was the one applied.
     EXPECT_LE(info->bytes, 120 * 1024);
+    EXPECT_GT(info->bytes, 80 * 1024);
 
     // The output page shows it.
     window.activatePage(Page::Output);

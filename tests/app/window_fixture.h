@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace triptona::test {
 
@@ -64,6 +66,30 @@ inline void writePhoto(const QString& path, int width, int height, QRgb tint = q
     p.setPen(QPen(Qt::black, 8));
     p.drawRect(image.rect().adjusted(4, 4, -4, -4));
     p.end();
+    writeJpeg(path, image, 90);
+}
+
+// A photo of coarse random blotches (24 pixels wide, each channel on its
+// own): its JPEG stays large when it is shrunk to the forum's width, so the
+// size limits constrain it.
+inline void writeGrainyPhoto(const QString& path, int width, int height, QRgb tint) {
+    constexpr int kBlotch = 24;
+    const int columns = (width + kBlotch - 1) / kBlotch;
+    std::vector<QRgb> blotches(static_cast<std::size_t>(columns));
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    const auto next = [&seed](int c) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::clamp(c + int(seed >> 24) - 128, 0, 255);
+    };
+    for (int y = 0; y < height; ++y) {
+        if (y % kBlotch == 0)
+            for (QRgb& b : blotches)
+                b = qRgb(next(qRed(tint)), next(qGreen(tint)), next(qBlue(tint)));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = blotches[static_cast<std::size_t>(x / kBlotch)];
+    }
     writeJpeg(path, image, 90);
 }
 

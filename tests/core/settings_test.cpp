@@ -36,6 +36,76 @@ TEST(SettingsStore, MissingKeysTakeTheirDefaults) {
     EXPECT_EQ(loaded.settings.copyright, "");
 }
 
+// Each key left out once from a file that sets every key to something else
+// than its default: exactly the fields of that key take their defaults.
+TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
+    using Loaded = SettingsStore::Loaded;
+    const auto describe = [](const Loaded& l) {
+        const Settings& s = l.settings;
+        return QStringList{"in=" + l.inDir,
+                           "out=" + l.outDir,
+                           QStringLiteral("adapt=%1").arg(s.alwaysEqualiseHeights),
+                           QStringLiteral("size=%1").arg(s.thumbnailSizeIndex),
+                           "name=" + s.copyright,
+                           "user=" + s.alias,
+                           QStringLiteral("arrangement=%1").arg(int(s.arrangement)),
+                           QStringLiteral("several=%1").arg(int(s.severalImages)),
+                           QStringLiteral("width=%1").arg(s.outputWidthIndex),
+                           QStringLiteral("limit=%1").arg(s.sizeLimitIndex)}
+            .join(' ')
+            .toStdString();
+    };
+    const Settings defaults;
+    Loaded all;
+    all.inDir = "/fotos/";
+    all.outDir = "/forum/";
+    all.settings = {.alwaysEqualiseHeights = false,
+                    .thumbnailSizeIndex = 4,
+                    .copyright = "(c) Mia",
+                    .alias = "Mia",
+                    .arrangement = Arrangement::Single,
+                    .severalImages = Arrangement::Stacked,
+                    .outputWidthIndex = 1,
+                    .sizeLimitIndex = 3};
+    const QStringList lines{"[directories]", "in=/fotos/", "out=/forum/", "[Imgs]",
+                            "adapt=0",       "[THB]",      "size=4",      "[Copyright]",
+                            "Name=(c) Mia",  "User=Mia",   "[Ausgabe]",   "Format=0",
+                            "einBild=1",     "Breite=1",   "Größe=3"};
+    const struct {
+        const char* line;
+        std::function<void(Loaded&)> expect; // what changes without it
+    } cases[] = {
+        {"in=/fotos/", [](Loaded& l) { l.inDir = ""; }},
+        {"out=/forum/", [](Loaded& l) { l.outDir = ""; }},
+        {"adapt=0",
+         [&](Loaded& l) { l.settings.alwaysEqualiseHeights = defaults.alwaysEqualiseHeights; }},
+        {"size=4", [&](Loaded& l) { l.settings.thumbnailSizeIndex = defaults.thumbnailSizeIndex; }},
+        {"Name=(c) Mia", [&](Loaded& l) { l.settings.copyright = defaults.copyright; }},
+        {"User=Mia", [&](Loaded& l) { l.settings.alias = defaults.alias; }},
+        // Format is the row or stacked choice; einBild stays on.
+        {"Format=0", [&](Loaded& l) { l.settings.severalImages = defaults.severalImages; }},
+        {"einBild=1", [&](Loaded& l) { l.settings.arrangement = Arrangement::Stacked; }},
+        {"Breite=1", [&](Loaded& l) { l.settings.outputWidthIndex = defaults.outputWidthIndex; }},
+        {"Größe=3", [&](Loaded& l) { l.settings.sizeLimitIndex = defaults.sizeLimitIndex; }},
+    };
+    TempDir dir;
+    dir.write("kombi.ini", lines.join("\r\n").toUtf8());
+    ASSERT_EQ(describe(SettingsStore(dir.file("kombi.ini")).readAll()), describe(all));
+    for (const auto& c : cases) {
+        QStringList without = lines;
+        ASSERT_TRUE(without.removeOne(QString::fromUtf8(c.line))) << c.line;
+        dir.write("kombi.ini", without.join("\r\n").toUtf8());
+        Loaded expected = all;
+        c.expect(expected);
+        EXPECT_EQ(describe(SettingsStore(dir.file("kombi.ini")).readAll()), describe(expected))
+            << "without " << c.line;
+    }
+    // The defaults themselves, as the program starts without a file.
+    EXPECT_EQ(defaults.thumbnailSizeIndex, 2);
+    EXPECT_TRUE(defaults.alwaysEqualiseHeights);
+    EXPECT_EQ(defaults.arrangement, Arrangement::Row);
+}
+
 TEST(SettingsStore, FlagsAndIntegersAsTheFileHoldsThem) {
     struct Case {
         const char* stored;

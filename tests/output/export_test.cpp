@@ -8,6 +8,8 @@
 #include "core/settings.h"
 #include "output/export.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -278,6 +280,36 @@ TEST(QualitySearch, ExactLimitFitsAndNoLimitEncodesOnce) {
     EXPECT_TRUE(none->fits);
     EXPECT_EQ(none->quality, 90);
     EXPECT_EQ(none->jpeg, *at90);
+}
+
+// A file of exactly the limit fits; one byte more does not. The picture is
+// found by trying grains and seeds until its first encoding is a whole
+// number of kB.
+TEST(QualitySearch, AFileOfExactlyTheLimitFits) {
+    std::optional<imaging::Picture> exact;
+    qsizetype size = 0;
+    for (int tries = 0; tries < 40000 && !exact; ++tries) {
+        auto picture = test::noisePicture(64, 48, 1 + tries % 127, quint32(tries / 127));
+        const auto bytes =
+            imaging::encode(picture, {.quality = kFirstQuality, .smoothing = kExportSmoothing});
+        ASSERT_TRUE(bytes.ok());
+        if (bytes->size() % 1024 == 0 && bytes->size() > 1024) { // 0 kB means no limit
+            exact = std::move(picture);
+            size = bytes->size();
+        }
+    }
+    ASSERT_TRUE(exact) << "no picture of a whole number of kB";
+    const int limitKb = int(size / 1024);
+    const auto at = chooseQuality(*exact, limitKb);
+    ASSERT_TRUE(at.ok());
+    EXPECT_TRUE(at->fits);
+    EXPECT_EQ(at->quality, kFirstQuality);
+    EXPECT_EQ(at->jpeg.size(), size);
+    // One kB less: the next quality is tried.
+    const auto below = chooseQuality(*exact, limitKb - 1);
+    ASSERT_TRUE(below.ok());
+    EXPECT_LT(below->quality, kFirstQuality);
+    EXPECT_LE(below->jpeg.size(), qsizetype(limitKb - 1) * 1024);
 }
 
 TEST(QualitySearch, UnreachableLimitWritesNothing) {

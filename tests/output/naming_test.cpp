@@ -31,7 +31,7 @@ TEST(Naming, NameTable) {
         {"Mia", {"Ammonit", "", "", "12"}, "Mia_Ammonit_12_0.jpg"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(storedFileName(c.alias, nameMiddle(c.data), 0), c.name);
+        EXPECT_EQ(storedFileName(c.alias, nameMiddle(c.data), 0), c.name) << c.name.toStdString();
 }
 
 TEST(Naming, FirstFreeNumberFillsGapsFirst) {
