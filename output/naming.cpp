@@ -72,6 +72,23 @@ QString fileNamePartProblem(const QString& part) {
     return {};
 }
 
+QString aliasProblem(const QString& alias) {
+    if (QString problem = fileNamePartProblem(alias); !problem.isEmpty())
+        return problem;
+    if (!alias.contains(QLatin1Char('.')))
+        return {};
+    const QString stem = alias.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"),
+                                        QStringLiteral("AUX"), QStringLiteral("NUL")};
+    // COM and LPT with a digit, also a superscript one (Windows counts ¹ ² ³).
+    const bool numbered =
+        stem.size() == 4 && QStringLiteral("0123456789\u00B9\u00B2\u00B3").contains(stem.at(3)) &&
+        (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")));
+    if (devices.contains(stem) || numbered)
+        return QStringLiteral("macht den Namen unter Windows zum Gerät \"%1\"").arg(stem);
+    return {};
+}
+
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem) {
     return QStringLiteral("%1 \"%2\" %3.\nDas Bild wurde nicht gespeichert.")
         .arg(what, part, problem);
@@ -86,7 +103,8 @@ QString saveNameRefusal(const QString& alias, const SpecimenData& data) {
         {QStringLiteral("Die Größe"), &data.size},
     };
     for (const auto& [what, text] : parts) {
-        if (const QString problem = fileNamePartProblem(*text); !problem.isEmpty())
+        const QString problem = text == &alias ? aliasProblem(alias) : fileNamePartProblem(*text);
+        if (!problem.isEmpty())
             return unsafeNameMessage(what, *text, problem);
     }
     return {};

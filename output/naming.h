@@ -38,12 +38,22 @@ QString storedFileName(const QString& alias, const QString& middle, int n);
 // empty text when the part is safe.
 QString fileNamePartProblem(const QString& part);
 
+// The alias begins every stored name. Besides fileNamePartProblem: Windows
+// takes a name whose part before its first dot is a device name (CON, PRN,
+// AUX, NUL, COM0..COM9, LPT0..LPT9, also with ¹ ² ³, in any letter case,
+// blanks around it ignored) for that device, so an alias with a dot must not
+// begin with one: "aux.txt" would store "aux.txt_Ammonit_0.jpg", the device
+// AUX. Without a dot the genus follows in the same part ("Con_Ammonit_0.jpg")
+// and the name is an ordinary one. Returns the problem in words or an empty
+// text.
+QString aliasProblem(const QString& alias);
+
 // The refusal for an unsafe alias or field; `what` names it ("Der Petrovia-Alias").
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem);
 
 // The one check before a picture is stored under alias and data: the
-// refusal (unsafeNameMessage) for the first of alias, genus, species,
-// locality and size with a problem (fileNamePartProblem), or an empty text
+// refusal (unsafeNameMessage) for the first of alias (aliasProblem), genus,
+// species, locality and size (fileNamePartProblem) with a problem, or an empty text
 // when all are safe. Empty fields are safe, so SpecimenData{} checks the
 // alias alone.
 QString saveNameRefusal(const QString& alias, const SpecimenData& data);

@@ -68,7 +68,7 @@ TEST(PageSwitch, ARelativeOriginalDirectoryIsNoDirectoryForTheLateFill) {
     RecordingWindow window(windowOptions(dir.app.path(), messages)); // first run
     window.startUp();
     window.settingsPage().originalDirEdit()->setText("Originale");
-    EXPECT_EQ(window.state().inDir, "Originale/");
+    EXPECT_EQ(window.state().inDir, withPlatformDelimiter("Originale"));
     messages.clear();
     window.activatePage(Page::Original);
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();

@@ -49,7 +49,12 @@ TEST(SlotsInTheWindow, APhotoThatCannotBeLoadedIsReportedAndTheSlotStays) {
     for (int i = 0; i < spoilt.size(); ++i) {
         const QString& name = spoilt[i];
         if (i == 2) {
-            ASSERT_TRUE(QFile::remove(dir.in() + name));
+            // On Windows a file cannot be removed while it is read (its
+            // thumbnail may just be made again after the change above).
+            ASSERT_TRUE(waitUntil([&] {
+                QFile::remove(dir.in() + name);
+                return !QFileInfo::exists(dir.in() + name);
+            }));
         }
         SCOPED_TRACE(name.toStdString() + (i == 2 ? " (gone)" : ""));
         window.activatePage(Page::Original);
@@ -94,7 +99,7 @@ TEST(SlotsInTheWindow, TheLoadTakesThePhotoFromTheFolderTheViewShows) {
     // A directory typed that does not exist: the view keeps its folder.
     const QString elsewhere = dir.photos.path() + "/Anderswo";
     window.settingsPage().originalDirEdit()->setText(elsewhere);
-    ASSERT_EQ(window.state().inDir, elsewhere + "/");
+    ASSERT_EQ(window.state().inDir, withPlatformDelimiter(elsewhere));
     auto& original = window.directoryViews().originalView();
     ASSERT_EQ(original.root(), dir.in());
 

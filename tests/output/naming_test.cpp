@@ -178,15 +178,16 @@ TEST(Naming, SaveNameRefusalNamesTheFirstUnsafePart) {
 }
 
 // The alias is never a whole name: the genus and ".jpg" always follow, so a
-// Windows device name, a trailing dot or blank or a run of dots in it harms
-// nothing ("Con_Ammonit_0.jpg" is a valid name everywhere).
+// Windows device name (without a dot after it), a trailing dot or blank or a
+// run of dots in it harms nothing ("Con_Ammonit_0.jpg" is a valid name
+// everywhere).
 TEST(Naming, HarmlessAliasesAreTakenAndStored) {
-    const QStringList harmless = {"Con",  "Aux",  "nul",        "Mia.",      "Mia ", "a..b",
-                                  "COM1", "lpt9", "aux.txt",    "PRN ",      ".",    "..",
-                                  "...",  ".Mia", "St. Gallen", "Mia Müller"};
+    const QStringList harmless = {"Con",  "Aux",     "nul",     "Mia.",       "Mia ",      "a..b",
+                                  "COM1", "lpt9",    "PRN ",    ".",          "..",        "...",
+                                  ".Mia", "Conny.x", "COM10.x", "St. Gallen", "Mia Müller"};
     TempDir out;
     for (const QString& alias : harmless) {
-        EXPECT_EQ(fileNamePartProblem(alias), "") << alias.toStdString();
+        EXPECT_EQ(aliasProblem(alias), "") << alias.toStdString();
         EXPECT_EQ(saveNameRefusal(alias, {"Ammonit", "sp.", "Nul ", "."}), "")
             << alias.toStdString();
         const auto stored = storeUnderFreeName("bytes", out.dirText(), alias, "Ammonit_");
@@ -194,6 +195,40 @@ TEST(Naming, HarmlessAliasesAreTakenAndStored) {
         EXPECT_EQ(*stored, out.dirText() + alias + "_Ammonit_0.jpg");
         EXPECT_EQ(out.read(alias + "_Ammonit_0.jpg"), "bytes");
     }
+}
+
+// Windows takes the part of a name before its first dot for the name of a
+// device when it is one: an alias with a dot must not begin with a device
+// name, or every stored name would be that device.
+TEST(Naming, AnAliasThatWouldMakeTheNameAWindowsDeviceIsRefused) {
+    const struct {
+        QString alias;
+        QString device; // empty: the alias is taken
+    } cases[] = {
+        {"aux.txt", "AUX"},
+        {"Nul.x.y", "NUL"},
+        {"AUX .txt", "AUX"},
+        {"con.", "CON"},
+        {"COM1.a", "COM1"},
+        {"lpt9.jpg", "LPT9"},
+        {"COM\u00B9.x", "COM\u00B9"},
+        {"Con", ""},
+        {"COM1", ""},
+        {"Conny.x", ""},
+        {"LPT.x", ""},
+    };
+    for (const auto& c : cases) {
+        const QString expected =
+            c.device.isEmpty()
+                ? QString()
+                : QStringLiteral("macht den Namen unter Windows zum Gerät \"%1\"").arg(c.device);
+        EXPECT_EQ(aliasProblem(c.alias), expected) << c.alias.toStdString();
+    }
+    // The refusal names the alias; the same texts stay allowed in the other fields.
+    EXPECT_EQ(saveNameRefusal("aux.txt", {"Ammonit", "sp.", "", ""}),
+              unsafeNameMessage("Der Petrovia-Alias", "aux.txt",
+                                "macht den Namen unter Windows zum Gerät \"AUX\""));
+    EXPECT_EQ(saveNameRefusal("Mia", {"aux.txt", "CON.x", "Nul.", ""}), "");
 }
 
 // What harms a name: separators, the characters Windows forbids, control
