@@ -14,7 +14,12 @@
 #include "output/commands.h"
 #include "slots/crop_command.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QStringList>
 #include <QTextStream>
 #include <QtGlobal>
@@ -93,6 +98,13 @@ int run(const Command* command, const QStringList& arguments) {
     return command->run(arguments.mid(2), out, err);
 }
 
+// The German message for a platform that cannot be loaded.
+QString platformMissingText(const QByteArray& platform) {
+    return QStringLiteral("triptona-cli: Die Qt-Plattform \"%1\" lässt sich nicht laden; ohne "
+                          "sie kann kein Text ins Bild gezeichnet werden.\n")
+        .arg(QString::fromLocal8Bit(platform));
+}
+
 QtMessageHandler qtHandler = nullptr;
 // The Qt platform being started, while QGuiApplication starts it.
 QByteArray startingPlatform;
@@ -110,17 +122,54 @@ void keepQtNotesOut(QtMsgType type, const QMessageLogContext& context, const QSt
         qtHandler(type, context, message);
         return;
     }
-    const QString text =
-        startingPlatform.isEmpty()
-            ? QStringLiteral("triptona-cli: Qt meldet einen schweren Fehler.\n")
-            : QStringLiteral("triptona-cli: Die Qt-Plattform \"%1\" lässt sich nicht laden; ohne "
-                             "sie kann kein Text ins Bild gezeichnet werden.\n")
-                  .arg(QString::fromLocal8Bit(startingPlatform));
+    const QString text = startingPlatform.isEmpty()
+                             ? QStringLiteral("triptona-cli: Qt meldet einen schweren Fehler.\n")
+                             : platformMissingText(startingPlatform);
     std::fputs((text + QStringLiteral("Qt meldet: ") + message + QLatin1Char('\n')).toUtf8(),
                stderr);
     std::fflush(stderr);
     std::_Exit(triptona::exitStatus(triptona::ExitCode::Failed));
 }
+
+#ifdef Q_OS_WIN
+// Whether a platform plugin for one of the candidates ("name" or
+// "name:options", several separated by ";") lies in a plugin folder Qt looks
+// in: the program's own, QT_QPA_PLATFORM_PLUGIN_PATH, QT_PLUGIN_PATH and Qt's
+// built-in one. Only the plugins' metadata is read, nothing is loaded.
+// Qt shows a box that waits for OK when it finds no platform and the program
+// has no console (a script whose output is redirected), before any message
+// handler runs: so this is looked at first.
+bool platformPluginPresent(const QByteArray& candidates) {
+    wchar_t module[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
+    QStringList folders;
+    if (length > 0 && length < MAX_PATH)
+        folders << QFileInfo(QString::fromWCharArray(module, int(length))).absolutePath() +
+                       QStringLiteral("/platforms");
+    folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (const QString& path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/platforms");
+    QStringList names;
+    for (const QByteArray& candidate : candidates.split(';'))
+        names << QString::fromLocal8Bit(candidate.split(':').first()).trimmed();
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList({QStringLiteral("*.dll")}, QDir::Files)) {
+            const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData();
+            const QJsonArray keys = meta.value(QLatin1String("MetaData"))
+                                        .toObject()
+                                        .value(QLatin1String("Keys"))
+                                        .toArray();
+            for (const QJsonValue& key : keys)
+                if (names.contains(key.toString(), Qt::CaseInsensitive))
+                    return true;
+        }
+    }
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -145,6 +194,12 @@ int main(int argc, char** argv) {
         startingPlatform = qgetenv("QT_QPA_PLATFORM");
         if (startingPlatform.isEmpty())
             startingPlatform = "windows";
+#ifdef Q_OS_WIN
+        if (!platformPluginPresent(startingPlatform)) {
+            std::fputs(platformMissingText(startingPlatform).toUtf8(), stderr);
+            return triptona::exitStatus(triptona::ExitCode::Failed);
+        }
+#endif
         QGuiApplication app(argc, argv);
         startingPlatform.clear();
         return run(command, app.arguments());

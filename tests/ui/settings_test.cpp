@@ -246,8 +246,8 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
 
     // The output directory only stores its text, with the delimiter added.
     p.page.outputDirEdit()->setText("/nowhere/out");
-    EXPECT_EQ(p.key("directories", "out"), "/nowhere/out/");
-    EXPECT_EQ(p.h.state.outDir, "/nowhere/out/");
+    EXPECT_EQ(p.key("directories", "out"), withPlatformDelimiter("/nowhere/out"));
+    EXPECT_EQ(p.h.state.outDir, withPlatformDelimiter("/nowhere/out"));
     EXPECT_TRUE(p.h.messages.all().isEmpty());
 }
 
@@ -272,7 +272,7 @@ TEST(SettingsHandlers, OriginalDirectoryIsTakenWhenFinished) {
 
     // dirsValid false: stored, the view left alone.
     p.page.originalDirEdit()->setText(photos.path());
-    EXPECT_EQ(p.key("directories", "in"), photos.dirText());
+    EXPECT_EQ(p.key("directories", "in"), withPlatformDelimiter(photos.path()));
     EXPECT_FALSE(view.isActive());
 
     p.h.state.dirsValid = true;
@@ -292,8 +292,8 @@ TEST(SettingsHandlers, OriginalDirectoryIsTakenWhenFinished) {
     writeJpeg(photos.file("c.jpg"), 20, 10);
     QLineEdit* field = p.page.originalDirEdit()->lineEdit();
     field->insert("x");
-    EXPECT_EQ(p.h.state.inDir, photos.dirText());
-    EXPECT_EQ(p.key("directories", "in"), photos.dirText());
+    EXPECT_EQ(p.h.state.inDir, withPlatformDelimiter(photos.path()));
+    EXPECT_EQ(p.key("directories", "in"), withPlatformDelimiter(photos.path()));
     EXPECT_EQ(view.pictureCount(), 2);
     EXPECT_EQ(p.h.frame.activated.size(), 1u);
     EXPECT_TRUE(p.h.messages.all().isEmpty());
@@ -301,8 +301,8 @@ TEST(SettingsHandlers, OriginalDirectoryIsTakenWhenFinished) {
     // Finished (Enter): stored; a text that names no folder is said so, and
     // the view keeps its folder without showing it again.
     emit field->editingFinished();
-    EXPECT_EQ(p.h.state.inDir, photos.path() + "x/");
-    EXPECT_EQ(p.key("directories", "in"), photos.path() + "x/");
+    EXPECT_EQ(p.h.state.inDir, withPlatformDelimiter(photos.path() + "x"));
+    EXPECT_EQ(p.key("directories", "in"), withPlatformDelimiter(photos.path() + "x"));
     EXPECT_EQ(view.root(), photos.dirText());
     EXPECT_EQ(view.pictureCount(), 2);
     EXPECT_EQ(p.h.frame.activated.size(), 1u);
@@ -341,7 +341,7 @@ TEST(SettingsHandlers, AnEmptyOrRelativeOriginalDirectoryLeavesTheViewAlone) {
     for (const auto& c : cases) {
         p.h.messages.clear();
         p.page.originalDirEdit()->setText(c.text);
-        EXPECT_EQ(p.key("directories", "in"), withTrailingDelimiter(c.text)) << c.text;
+        EXPECT_EQ(p.key("directories", "in"), withPlatformDelimiter(c.text)) << c.text;
         EXPECT_TRUE(p.h.frame.activated.empty()) << c.text;
         EXPECT_EQ(view.root(), photos.dirText()) << c.text;
         EXPECT_EQ(p.h.messages.all().size(), c.told ? 1 : 0) << c.text;
@@ -360,14 +360,14 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     });
     p.page.originalDirEdit()->browseButton()->click();
     EXPECT_EQ(offered, "");
-    EXPECT_EQ(p.h.state.inDir, photos.dirText());
+    EXPECT_EQ(p.h.state.inDir, withPlatformDelimiter(photos.path()));
     EXPECT_EQ(p.h.frame.activated, std::vector<Page>{Page::Original});
     EXPECT_EQ(p.views.originalView().selectedFileName(), "a.jpg");
 
     // Cancelled: nothing changes.
     p.page.originalDirEdit()->setFolderChooser([](QWidget*, const QString&) { return QString(); });
     p.page.originalDirEdit()->browse();
-    EXPECT_EQ(p.h.state.inDir, photos.dirText());
+    EXPECT_EQ(p.h.state.inDir, withPlatformDelimiter(photos.path()));
 }
 
 TEST(SettingsHandlers, TextsWithLineBreaksAreRefusedWhereTheyAreEntered) {
@@ -409,5 +409,5 @@ TEST(SettingsHandlers, TextsWithLineBreaksAreRefusedWhereTheyAreEntered) {
         EXPECT_EQ(p.appDir.read("kombi.ini"), before);
     }
     EXPECT_EQ(p.h.state.settings.alias, "Mia");
-    EXPECT_EQ(p.h.state.outDir, photos.dirText());
+    EXPECT_EQ(p.h.state.outDir, withPlatformDelimiter(photos.path()));
 }
