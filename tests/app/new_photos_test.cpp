@@ -101,7 +101,7 @@ TEST(NewPhotos, PhotosCopiedIntoTheFolderAppearByThemselves) {
     // While a slot page is shown as well; a photo removed goes.
     run.window->directoryViews().originalViewMenu().loadMiddleEntry()->trigger();
     ASSERT_EQ(run.window->activePage(), Page::Middle);
-    ASSERT_TRUE(QFile::remove(run.dir.in() + "a.jpg"));
+    ASSERT_TRUE(removeWhenFree(run.dir.in() + "a.jpg"));
     writePhoto(run.dir.in() + "e.jpg", 300, 200);
     ASSERT_TRUE(waitUntil([&] { return run.listed().contains("e.jpg"); }));
     EXPECT_EQ(run.listed(), (QStringList{"b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
@@ -179,7 +179,7 @@ TEST(NewPhotos, AFolderEmptyAtTheStartFillsWithoutTheMessageAgain) {
     EXPECT_EQ(run.listed(), QStringList{"a.jpg"});
 
     // Emptied again: an empty view, still no message.
-    ASSERT_TRUE(QFile::remove(run.dir.in() + "a.jpg"));
+    ASSERT_TRUE(removeWhenFree(run.dir.in() + "a.jpg"));
     ASSERT_TRUE(waitUntil([&] { return run.listed().isEmpty(); }));
     run.window->activatePage(Page::Settings);
     run.window->activatePage(Page::Original);

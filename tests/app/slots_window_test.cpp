@@ -49,12 +49,8 @@ TEST(SlotsInTheWindow, APhotoThatCannotBeLoadedIsReportedAndTheSlotStays) {
     for (int i = 0; i < spoilt.size(); ++i) {
         const QString& name = spoilt[i];
         if (i == 2) {
-            // On Windows a file cannot be removed while it is read (its
-            // thumbnail may just be made again after the change above).
-            ASSERT_TRUE(waitUntil([&] {
-                QFile::remove(dir.in() + name);
-                return !QFileInfo::exists(dir.in() + name);
-            }));
+            // Its thumbnail may just be made again after the change above.
+            ASSERT_TRUE(removeWhenFree(dir.in() + name));
         }
         SCOPED_TRACE(name.toStdString() + (i == 2 ? " (gone)" : ""));
         window.activatePage(Page::Original);

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -15,6 +17,18 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
+}
+
+// Removes the file, waiting while it is open elsewhere: Windows refuses to
+// remove a file that is being read (a thumbnail made in the background).
+// True when the file is gone.
+inline bool removeWhenFree(const QString& path, int timeoutMs = 10000) {
+    return waitUntil(
+        [&] {
+            QFile::remove(path);
+            return !QFileInfo::exists(path);
+        },
+        timeoutMs);
 }
 
 } // namespace triptona::test
