@@ -31,7 +31,11 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     // Combined view on page 5 with its commands.
     combinedView_ = new output::CombinedView(page(Page::Combined));
     page(Page::Combined)->layout()->addWidget(combinedView_);
-    combiner_ = std::make_unique<combine::Combiner>(context_, *this, combineState_);
+    // The view shows the combined document's picture.
+    connect(&combinedDocument_, &combine::CombinedDocument::changed, combinedView_,
+            [this] { combinedView_->setPicture(combinedDocument_.picture()); });
+    combiner_ =
+        std::make_unique<combine::Combiner>(context_, *this, combinedDocument_, combineState_);
 
     // Settings page (7).
     settingsPage_ = new ui::SettingsPage(page(Page::Settings));
@@ -44,7 +48,8 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
                             return output::askFileInfo(*messages_, alias, this);
                         });
     outputController_ = std::make_unique<output::OutputController>(
-        context_, *outputHost_, [this] { return combineState_.leftPartWidth; }, std::move(dialog));
+        context_, *outputHost_, combinedDocument_, [this] { return combineState_.leftPartWidth; },
+        std::move(dialog));
     combinedMenu_ = new output::CombinedViewMenu(*outputController_, *messages_, this);
     combinedMenu_->attachTo(combinedView_);
 
@@ -112,13 +117,7 @@ QString MainWindow::selectedOriginalPath() {
     return directoryViews_->originalView().selectedFilePath();
 }
 
-void MainWindow::clearCombinedView() { combinedView_->clear(); }
-
-void MainWindow::setCombinedPicture(const imaging::Picture& picture) {
-    combinedView_->setPicture(picture);
-}
-
-Status MainWindow::loadCombinedFile(const QString& path) { return combinedView_->loadFile(path); }
+void MainWindow::clearCombinedView() { combinedDocument_.clear(); }
 
 void MainWindow::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
 

@@ -62,8 +62,6 @@ public:
     void clearCombinedView() override;
 
     // CombineViews
-    void setCombinedPicture(const imaging::Picture& picture) override;
-    Status loadCombinedFile(const QString& path) override;
     void setCombinedFitMode(bool fit) override;
     void repaintCombined() override;
     void clearSlotView(Slot slot) override;
@@ -78,6 +76,7 @@ public:
     browse::DirectoryViews& directoryViews() { return *directoryViews_; }
     subimages::SlotController& slotController() { return *slotController_; }
     combine::CombineState& combineState() { return combineState_; }
+    combine::CombinedDocument& combinedDocument() { return combinedDocument_; }
     output::CombinedView& combinedView() { return *combinedView_; }
     output::OutputController& outputController() { return *outputController_; }
     output::CombinedViewMenu& combinedMenu() { return *combinedMenu_; }
@@ -127,6 +126,7 @@ private:
     std::array<QWidget*, 7> pages_{};
 
     combine::CombineState combineState_;
+    combine::CombinedDocument combinedDocument_;
     std::unique_ptr<browse::DirectoryViews> directoryViews_;
     std::array<subimages::SlotView*, 3> slotViews_{};
     std::unique_ptr<subimages::SlotController> slotController_;

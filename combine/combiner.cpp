@@ -8,11 +8,6 @@
 
 namespace triptona::combine {
 
-Status NullCombineViews::loadCombinedFile(const QString& path) {
-    const Result<imaging::Picture> decoded = imaging::decode(path);
-    return decoded.ok() ? Status::success() : Status(decoded.error());
-}
-
 SlotSizes Combiner::probeSlotFiles() const {
     SlotSizes sizes;
     for (Slot slot : kAllSlots) {
@@ -82,7 +77,11 @@ void Combiner::showSingleImage() {
     context_.status.showPictureSize(state_.totalWidth, state_.targetHeight);
     {
         BusyCursor busy(context_.frame);
-        must(views_.loadCombinedFile(context_.state.combinedFile()));
+        // The saved middle crop, or a picture the save stored there (never
+        // stamped again).
+        const QString file = context_.state.combinedFile();
+        const bool stored = must(imaging::probe(file)).exportMark;
+        document_.setRead(must(imaging::decode(file)), stored);
         views_.setCombinedFitMode(true);
         views_.repaintCombined();
     }
@@ -169,7 +168,7 @@ void Combiner::publish(imaging::Picture canvas, int leftPartWidth) {
     // export a picture that was never stored.
     must(written);
     views_.setCombinedFitMode(false);
-    views_.setCombinedPicture(canvas);
+    document_.setComposition(canvas);
     views_.setCombinedFitMode(true);
     views_.repaintCombined();
     state_.leftPartWidth = leftPartWidth;

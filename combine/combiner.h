@@ -6,6 +6,7 @@
 // Failures (a slot file that cannot be read, a combined file that cannot be
 // written) are thrown as Failure and end the handler; run them inside runHandler.
 
+#include "combine/combined_document.h"
 #include "combine/layout.h"
 #include "core/frame.h"
 #include "imaging/imaging.h"
@@ -14,16 +15,11 @@
 
 namespace triptona::combine {
 
-// What the combination needs of the main window's views.
+// What the combination needs of the main window's views. The combined
+// picture itself goes to the combined document, which the view shows.
 class CombineViews {
 public:
     virtual ~CombineViews() = default;
-    // The combined view "PMultiImage4" takes the picture as its own (shared pixels,
-    // no copy).
-    virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
-    // The combined view decodes the file and shows it; an unreadable file is an
-    // error and leaves the view as it was.
-    virtual Status loadCombinedFile(const QString& path) = 0;
     // Fit-to-window on (whole picture scaled into the view) or off (own size).
     virtual void setCombinedFitMode(bool fit) = 0;
     virtual void repaintCombined() = 0;
@@ -31,12 +27,9 @@ public:
     virtual void clearSlotView(Slot slot) = 0;
 };
 
-// Views that show nothing (the command-line tool). Loading a file still
-// decodes it, so that an unreadable combined file fails as in the program.
+// Views that show nothing (the command-line tool).
 class NullCombineViews : public CombineViews {
 public:
-    void setCombinedPicture(const imaging::Picture&) override {}
-    Status loadCombinedFile(const QString& path) override;
     void setCombinedFitMode(bool) override {}
     void repaintCombined() override {}
     void clearSlotView(Slot) override {}
@@ -60,8 +53,9 @@ struct CombineState {
 
 class Combiner {
 public:
-    Combiner(AppContext& context, CombineViews& views, CombineState& state)
-        : context_(context), views_(views), state_(state) {}
+    Combiner(AppContext& context, CombineViews& views, CombinedDocument& document,
+             CombineState& state)
+        : context_(context), views_(views), document_(document), state_(state) {}
 
     // Presence check: counts the slot files. In single-image mode the saved
     // picture is CombinedFile, so that is what must exist. Shows
@@ -101,6 +95,7 @@ private:
 
     AppContext& context_;
     CombineViews& views_;
+    CombinedDocument& document_;
     CombineState& state_;
 };
 

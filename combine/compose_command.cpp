@@ -224,8 +224,9 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     NullFrame frame;
     AppContext context{state, messages, panels, frame};
     NullCombineViews views;
+    CombinedDocument document;
     CombineState combineState;
-    Combiner combiner(context, views, combineState);
+    Combiner combiner(context, views, document, combineState);
 
     bool composed = false;
     runHandler(messages, [&] {

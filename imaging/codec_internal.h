@@ -51,8 +51,9 @@ struct Session {
     qint64 width = 0, height = 0; // for the size refusal
     qint64 maxPixels = 0;
     int maxScans = 0;
-    int orientation = 1;   // from the first EXIF segment that has the tag
-    uchar* exif = nullptr; // kExifKeep bytes for reading it
+    int orientation = 1;     // from the first EXIF segment that has the tag
+    uchar* exif = nullptr;   // kExifKeep bytes for reading it
+    bool exportMark = false; // a comment that is kExportMark
 };
 
 inline Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }

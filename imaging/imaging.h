@@ -43,6 +43,8 @@ struct ProbeInfo {
     // A JPEG stored as it is seen (no EXIF turning): decodeInto writes it
     // straight into the target, with no picture of its own.
     bool plainJpeg = false;
+    // A JPEG whose comment is kExportMark: written by the save's export.
+    bool exportMark = false;
 };
 
 // Pictures with more pixels than this are refused before any allocation.
@@ -113,9 +115,14 @@ Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options =
 Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options = {});
 
 struct EncodeOptions {
-    int quality = 100; // 1..100
-    int smoothing = 0; // libjpeg smoothing_factor 0..100
+    int quality = 100;  // 1..100
+    int smoothing = 0;  // libjpeg smoothing_factor 0..100
+    QByteArray comment; // written as a JPEG comment (COM marker) when not empty
 };
+
+// The comment the save's export writes into the combined file: a picture
+// that carries it was reduced and stamped already.
+inline constexpr char kExportMark[] = "Triptona: gespeichertes Bild";
 
 // Baseline JPEG, 24-bit colour, no metadata. Quality 100 (the workspace's
 // intermediate files) keeps full chroma resolution (4:4:4); lower qualities

@@ -240,6 +240,25 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// A comment is looked at only for the save's mark; the rest is skipped.
+boolean onComment(j_decompress_ptr cinfo) {
+    Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
+    long length = long(nextByte(cinfo)) << 8;
+    length += nextByte(cinfo);
+    length -= 2;
+    constexpr long kMarkLength = long(sizeof(kExportMark)) - 1;
+    long read = 0;
+    if (length == kMarkLength) {
+        bool same = true;
+        for (; read < length; ++read)
+            same = nextByte(cinfo) == uchar(kExportMark[read]) && same;
+        s.exportMark = s.exportMark || same;
+    }
+    if (length > read)
+        (*cinfo->src->skip_input_data)(cinfo, length - read);
+    return TRUE;
+}
+
 // Whether the JPEG has more scans than limit, counted in the input after the
 // header that libjpeg has read: the bytes left in its buffer, then the rest
 // of the file (read once more; its position is kept).
@@ -334,6 +353,7 @@ struct JpegRun {
         jpeg_create_decompress(&cinfo);
         created = true;
         jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, onApp1);
+        jpeg_set_marker_processor(&cinfo, JPEG_COM, onComment);
         if (in.file)
             useFileSource(&cinfo, fileSource, *in.file, buffer.data(), firstRead, chunk, budget);
         else
@@ -561,6 +581,7 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     info.width = int(run.cinfo.image_width);
     info.height = int(run.cinfo.image_height);
     info.plainJpeg = run.session.orientation == 1;
+    info.exportMark = run.session.exportMark;
     if (detail::swapsSides(run.session.orientation))
         std::swap(info.width, info.height);
     return info;

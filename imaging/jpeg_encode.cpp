@@ -94,6 +94,10 @@ void encodeBody(EncodeRun& run, const QImage& image, const EncodeOptions& option
     }
     // No JFIF density or other metadata of ours beyond libjpeg's JFIF header.
     jpeg_start_compress(&cinfo, TRUE);
+    if (!options.comment.isEmpty())
+        jpeg_write_marker(&cinfo, JPEG_COM,
+                          reinterpret_cast<const JOCTET*>(options.comment.constData()),
+                          unsigned(std::min<qsizetype>(options.comment.size(), 65533)));
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);

@@ -32,7 +32,9 @@ const QList<CliHelpItem> kExportHelp{
                     "(Qualität 90). Das Programm bietet 80, 120, 200 und 0.")},
     {QStringLiteral("--copyright TEXT"),
      QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird; ohne "
-                    "Angabe oder leer: kein Stempel")},
+                    "Angabe oder leer: kein Stempel. Ein Bild, das schon gespeichert "
+                    "wurde (es trägt die Marke des Programms), wird nie ein zweites Mal "
+                    "gestempelt")},
     {QStringLiteral("--anchor X0"),
      QStringLiteral("wo im unverkleinerten Bild der Stempel beginnt: die Breite des linken "
                     "Teils, wie compose sie ausgibt; ohne Angabe 0 (linker Rand)")},
@@ -121,6 +123,9 @@ ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport
         err << file << ": " << info.message() << Qt::endl;
         return ExitCode::Failed;
     }
+    // A picture the save stored is stamped already.
+    if (info->exportMark)
+        params.copyright.clear();
     // The program reduces the picture it already holds in memory; here it has
     // to be read first, and most of that time goes into decoding pixels that
     // the reduction throws away. libjpeg's DCT scaling decodes straight to the

@@ -45,12 +45,18 @@ int stampXWithin(int x, int textWidth, int pictureWidth) {
     return std::max(0, std::min(x, pictureWidth - textWidth));
 }
 
+imaging::EncodeOptions exportEncodeOptions(int quality) {
+    return {.quality = quality,
+            .smoothing = kExportSmoothing,
+            .comment = QByteArray(imaging::kExportMark)};
+}
+
 Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb) {
     QualityChoice choice;
     const qint64 bound = qint64(limitKb) * 1024;
     for (int q = kFirstQuality; q >= kLowestQuality; q -= kQualityStep) {
         // Always from the uncompressed picture: lower qualities never stack losses.
-        auto bytes = imaging::encode(picture, {.quality = q, .smoothing = kExportSmoothing});
+        auto bytes = imaging::encode(picture, exportEncodeOptions(q));
         if (!bytes.ok())
             return bytes.error();
         choice.quality = q;

@@ -57,6 +57,10 @@ struct QualityChoice {
     qint64 smallestBytes = 0; // size at the last quality tried
 };
 
+// How the export encodes at quality q: smoothing 5, and the comment that marks
+// the file as one the save made (imaging::kExportMark).
+imaging::EncodeOptions exportEncodeOptions(int quality);
+
 // Encodes the same picture at 90, 85, ..., 5 (smoothing 5) until the bytes fit
 // limitKb x 1024; a file of exactly that size fits. limitKb 0: one encoding at
 // 90, which always fits. Fails only when the encoder fails.

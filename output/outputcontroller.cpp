@@ -19,8 +19,9 @@ QString copyFailedMessage(const QString& reason) {
 }
 
 OutputController::OutputController(AppContext context, OutputHost& host,
+                                   combine::CombinedDocument& document,
                                    LeftPartWidthFn leftPartWidth, DialogFn dialog)
-    : ctx_(context), host_(host), leftPartWidth_(std::move(leftPartWidth)),
+    : ctx_(context), host_(host), document_(document), leftPartWidth_(std::move(leftPartWidth)),
       dialog_(std::move(dialog)) {}
 
 void OutputController::onMenuAboutToShow() {
@@ -39,8 +40,9 @@ void OutputController::toggleSize() {
 
 void OutputController::sharpenCombined() {
     BusyCursor busy(ctx_.frame);
-    // On top of any earlier sharpening; the file stays as it is.
-    host_.setCombinedPicture(must(imaging::sharpen(host_.combinedPicture(), kSharpenStrength)));
+    // On top of any earlier sharpening; the file stays as it is. After a save
+    // the composition is sharpened, which the next save exports from.
+    document_.setSharpened(must(imaging::sharpen(document_.sharpenSource(), kSharpenStrength)));
 }
 
 void OutputController::reloadCombined() {
@@ -49,7 +51,9 @@ void OutputController::reloadCombined() {
         ctx_.messages.information(kNoPictureMessage);
         return;
     }
-    host_.setCombinedPicture(must(imaging::decode(file)));
+    // A combined file the save wrote is a stored picture: never stamped again.
+    const bool stored = must(imaging::probe(file)).exportMark;
+    document_.setRead(must(imaging::decode(file)), stored);
 }
 
 bool OutputController::exportCombined(const OutputLimits& limits) {
@@ -68,14 +72,22 @@ Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) co
     const Result<imaging::ProbeInfo> info = imaging::probe(ctx_.state.combinedFile());
     if (!info.ok())
         return info.error();
+    const combine::CombinedDocument::ExportSource source = document_.exportSource();
     ExportInput input;
     input.params.edge = limits.maxEdge;
     input.params.limitKb = limits.sizeLimitKb;
-    input.params.copyright = ctx_.state.settings.copyright;
+    if (source.stamp)
+        input.params.copyright = ctx_.state.settings.copyright;
     input.params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
     input.probedWidth = info->width;
     input.probedHeight = info->height;
-    input.picture = host_.combinedPicture();
+    // After a save the combined file holds the stored picture; the
+    // composition it was made from is what the next save reduces.
+    if (!document_.composition().isEmpty()) {
+        input.probedWidth = document_.composition().width();
+        input.probedHeight = document_.composition().height();
+    }
+    input.picture = source.picture;
     return input;
 }
 
@@ -98,7 +110,7 @@ QString OutputController::runExport(const OutputLimits& limits) {
     }
 
     const imaging::Picture reloaded = must(imaging::decode(file));
-    host_.setCombinedPicture(reloaded);
+    document_.setStored(reloaded);
     host_.setCombinedFitMode(true);
     ctx_.status.showPictureSize(reloaded.width(), reloaded.height());
     return {};

@@ -7,6 +7,7 @@
 #include "exportinput.h"
 #include "fileinfodialog.h"
 
+#include "combine/combined_document.h"
 #include "core/frame.h"
 #include "imaging/imaging.h"
 #include "ui/pictureview.h"
@@ -17,14 +18,11 @@
 
 namespace triptona::output {
 
-// What the main window provides to the output commands.
+// What the main window provides to the output commands: the combined view's
+// ("PMultiImage4") display mode. Its picture is the combined document's.
 class OutputHost {
 public:
     virtual ~OutputHost() = default;
-    // The combined view ("PMultiImage4"): its picture in memory (empty when none)
-    // and its display mode.
-    virtual imaging::Picture combinedPicture() const = 0;
-    virtual void setCombinedPicture(const imaging::Picture& picture) = 0;
     virtual bool combinedFitMode() const = 0;
     // Fit mode, or the picture at its own size (the point under the pointer
     // staying where it is).
@@ -40,8 +38,8 @@ public:
     // Shows the file information dialog with the alias; returns its answer.
     using DialogFn = std::function<FileInfoAnswer(const QString& alias)>;
 
-    OutputController(AppContext context, OutputHost& host, LeftPartWidthFn leftPartWidth,
-                     DialogFn dialog);
+    OutputController(AppContext context, OutputHost& host, combine::CombinedDocument& document,
+                     LeftPartWidthFn leftPartWidth, DialogFn dialog);
 
     // Handlers of the combined view's menu ("AdvPopupMenu5").
     void onMenuAboutToShow(); // menu opens: sets the size toggle's caption
@@ -66,9 +64,11 @@ public:
     // encoding, writing); CombinedFile is then unchanged.
     bool exportCombined(const OutputLimits& limits);
 
-    // What the export within limits starts from now: the combined view's
-    // picture, the combined file's probed size, the copyright and the left
-    // part's width. Fails when the combined file cannot be probed.
+    // What the export within limits starts from now: the document's export
+    // source (the composition, or a picture known only as read from the
+    // combined file), its size (the composition's own, else the combined
+    // file's probed size), the copyright unless the source was stored already,
+    // and the left part's width. Fails when the combined file cannot be probed.
     Result<ExportInput> exportInput(const OutputLimits& limits) const;
 
     // Runs just before each attempt to create the stored file (tests).
@@ -84,6 +84,7 @@ private:
 
     AppContext ctx_;
     OutputHost& host_;
+    combine::CombinedDocument& document_;
     LeftPartWidthFn leftPartWidth_;
     DialogFn dialog_;
     // The size toggle offers the fit (else the own size); its caption shows

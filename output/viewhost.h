@@ -10,8 +10,6 @@ class CombinedViewHost : public OutputHost {
 public:
     explicit CombinedViewHost(CombinedView& view) : view_(view) {}
 
-    imaging::Picture combinedPicture() const override { return view_.picture(); }
-    void setCombinedPicture(const imaging::Picture& picture) override { view_.setPicture(picture); }
     bool combinedFitMode() const override { return view_.fitMode(); }
     void setCombinedFitMode(bool fit) override { view_.setFitMode(fit); }
     bool combinedAtOwnSize() const override { return view_.atOwnSize(); }

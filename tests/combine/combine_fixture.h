@@ -18,19 +18,10 @@ namespace triptona::test {
 
 class FakeViews : public combine::CombineViews {
 public:
-    void setCombinedPicture(const imaging::Picture& p) override { picture = p; }
-    Status loadCombinedFile(const QString& path) override {
-        Result<imaging::Picture> decoded = imaging::decode(path);
-        if (!decoded)
-            return decoded.error();
-        picture = *decoded;
-        return {};
-    }
     void setCombinedFitMode(bool fit) override { fitModes.push_back(fit); }
     void repaintCombined() override { ++repaints; }
     void clearSlotView(Slot slot) override { cleared.push_back(slot); }
 
-    imaging::Picture picture;
     std::vector<bool> fitModes;
     int repaints = 0;
     std::vector<Slot> cleared;
@@ -77,8 +68,9 @@ protected:
     TempDir tmp;
     int maxEdge = 640; // the output's longest side the width check uses
     FakeViews views;
+    combine::CombinedDocument document; // the picture the view would show
     combine::CombineState result;
-    combine::Combiner combiner{context, views, result};
+    combine::Combiner combiner{context, views, document, result};
 };
 
 // True when the colours differ by at most tolerance in every channel (JPEG).

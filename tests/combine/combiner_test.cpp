@@ -55,7 +55,7 @@ TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
     EXPECT_EQ(result.targetHeight, 200);
     EXPECT_EQ(result.leftPartWidth, 0);
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('|').toStdString();
-    EXPECT_EQ(views.picture.width(), 300);
+    EXPECT_EQ(document.picture().width(), 300);
     EXPECT_EQ(views.fitModes.back(), true);
     EXPECT_EQ(status.texts[0], sizeText(Panel::Size, 300, 200));
     EXPECT_TRUE(QFile::exists(state.combinedFile()));
@@ -144,7 +144,7 @@ TEST_F(CombineTest, RowEqualisedOrNotAndTheAnswerIsKept) {
     EXPECT_EQ(combinedSize().height, 900);
     EXPECT_EQ(result.leftPartWidth, 720);
     EXPECT_EQ(status.texts[0], sizeText(Panel::Size, 2595, 900));
-    EXPECT_EQ(views.picture.width(), 2595);
+    EXPECT_EQ(document.picture().width(), 2595);
     EXPECT_EQ(views.fitModes, (std::vector<bool>{false, true}));
     EXPECT_EQ(frame.busyDepth, 0);
 
@@ -198,7 +198,7 @@ TEST_F(CombineTest, DeletionYesEmptiesTheSlotsAndKeepsTheCombinedPicture) {
     messages.clear();
     openCombinedPage();
     EXPECT_EQ(messages.all(), QStringList{"information: " + noSubImagesText()});
-    EXPECT_EQ(views.picture.width(), 800);
+    EXPECT_EQ(document.picture().width(), 800);
 }
 
 TEST_F(CombineTest, DeletionNoKeepsEverything) {
@@ -232,7 +232,7 @@ TEST_F(CombineTest, ViewAndAnchorStayWithTheStoredPicture) {
     writeSlot(Slot::Left, 400, 500, kRed);
     writeSlot(Slot::Middle, 400, 500, kGreen);
     openCombinedPage();
-    ASSERT_EQ(views.picture.width(), 800);
+    ASSERT_EQ(document.picture().width(), 800);
     ASSERT_EQ(result.leftPartWidth, 400);
     const std::vector<bool> fitModes = views.fitModes;
     const int repaints = views.repaints;
@@ -253,8 +253,8 @@ TEST_F(CombineTest, ViewAndAnchorStayWithTheStoredPicture) {
     messages.clear();
     openCombinedPage();
     ASSERT_EQ(messages.texts_of("general").size(), 1);
-    EXPECT_EQ(views.picture.width(), 800);
-    EXPECT_TRUE(near(views.picture.image().pixel(10, 10), kRed));
+    EXPECT_EQ(document.picture().width(), 800);
+    EXPECT_TRUE(near(document.picture().image().pixel(10, 10), kRed));
     EXPECT_EQ(views.fitModes, fitModes);
     EXPECT_EQ(views.repaints, repaints);
     EXPECT_EQ(result.leftPartWidth, 400);
@@ -282,7 +282,7 @@ TEST_F(CombineTest, RowWithRightSlotAndAGap) {
     EXPECT_EQ(combinedSize().width, 525);
     EXPECT_EQ(combinedSize().height, 450);
     EXPECT_EQ(result.leftPartWidth, 300);
-    const QImage& img = views.picture.image();
+    const QImage& img = document.picture().image();
     EXPECT_TRUE(near(img.pixel(0, 0), kRed));
     EXPECT_TRUE(near(img.pixel(299, 449), kRed));
     EXPECT_TRUE(near(img.pixel(300, 0), kBlue));
@@ -301,7 +301,7 @@ TEST_F(CombineTest, ReducedPartGetsItsExactSize) {
     EXPECT_EQ(result.targetHeight, 500);
     EXPECT_EQ(combinedSize().width, 714 + 833);
     EXPECT_EQ(combinedSize().height, 500);
-    const QImage& img = views.picture.image();
+    const QImage& img = document.picture().image();
     EXPECT_TRUE(near(img.pixel(713, 499), kRed));
     EXPECT_TRUE(near(img.pixel(714, 0), kGreen));
     EXPECT_TRUE(near(img.pixel(1546, 499), kGreen));
@@ -316,7 +316,7 @@ TEST_F(CombineTest, StackedLeftAndRightWithoutMiddle) {
     EXPECT_EQ(combinedSize().width, 800);
     EXPECT_EQ(combinedSize().height, 1200);
     EXPECT_EQ(result.leftPartWidth, 0);
-    const QImage& img = views.picture.image();
+    const QImage& img = document.picture().image();
     EXPECT_TRUE(near(img.pixel(400, 300), kRed));
     EXPECT_TRUE(near(img.pixel(375, 900), kBlue));
     EXPECT_TRUE(near(img.pixel(780, 900), kWhite)); // right of the narrower right part
@@ -337,7 +337,7 @@ TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
 
     Result<imaging::Picture> written = imaging::decode(state.combinedFile());
     ASSERT_TRUE(written.ok());
-    for (const QImage& img : {views.picture.image(), written->image()}) {
+    for (const QImage& img : {document.picture().image(), written->image()}) {
         EXPECT_TRUE(near(img.pixel(10, 10), kRed));
         EXPECT_TRUE(near(img.pixel(790, 590), kRed));
         EXPECT_TRUE(near(img.pixel(10, 610), kBlue));
@@ -348,7 +348,7 @@ TEST_F(CombineTest, StackedPartsLandAtTheirPlaces) {
     }
     // Edge to edge, nothing spilled (in memory; the JPEG blurs edges a little).
     {
-        const QImage& img = views.picture.image();
+        const QImage& img = document.picture().image();
         EXPECT_TRUE(near(img.pixel(799, 300), kRed));
         EXPECT_TRUE(near(img.pixel(800, 300), kGreen));
         EXPECT_TRUE(near(img.pixel(400, 599), kRed));
@@ -412,7 +412,7 @@ TEST_F(CombineTest, CombinationsBeyondThePixelCapAreRefusedAtOnce) {
         EXPECT_EQ(messages.all(), c.expectedMessages);
         EXPECT_FALSE(result.combineOk);
         EXPECT_FALSE(QFile::exists(state.combinedFile()));
-        EXPECT_TRUE(views.picture.isEmpty());
+        EXPECT_TRUE(document.picture().isEmpty());
         EXPECT_EQ(frame.busyDepth, 0);
     }
 }

@@ -115,6 +115,35 @@ TEST(ImagingRoundTrip, EncodedFileIsBaselineWithQualityHonoured) {
     EXPECT_LT(low.size(), high.size());
 }
 
+// The save's mark is a JPEG comment: found by the probe only when it is the
+// mark exactly, and no hindrance to decoding.
+TEST(ImagingRoundTrip, TheSavesMarkIsFoundOnlyWhenItIsThere) {
+    const Picture picture = Picture::filled(40, 30);
+    const QByteArray mark(kExportMark);
+    const struct {
+        const char* name;
+        QByteArray comment;
+        bool marked;
+    } cases[] = {
+        {"the mark", mark, true},
+        {"no comment", {}, false},
+        {"another comment", "Kamera XY", false},
+        {"the mark and more", mark + "!", false},
+        {"the mark cut short", mark.chopped(1), false},
+    };
+    for (const auto& c : cases) {
+        const auto jpeg = encode(picture, {.quality = 90, .comment = c.comment});
+        ASSERT_TRUE(jpeg.ok()) << c.name;
+        EXPECT_EQ(jpeg->contains(mark), c.marked || c.comment.startsWith(mark)) << c.name;
+        const auto info = probeMemory(*jpeg);
+        ASSERT_TRUE(info.ok()) << c.name;
+        EXPECT_EQ(info->exportMark, c.marked) << c.name;
+        const auto decoded = decodeMemory(*jpeg);
+        ASSERT_TRUE(decoded.ok()) << c.name;
+        EXPECT_EQ(decoded->width(), 40) << c.name;
+    }
+}
+
 TEST(ImagingEncodeToFile, ReplacesTheWholeFileOrReportsWhyNot) {
     test::TempDir dir;
     const QString path = dir.file("komplett.jpg");

@@ -61,6 +61,18 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     params.anchorX = 1000;
     ASSERT_TRUE(exportPicture(*imaging::decode(in), 3000, 1000, params, program).ok());
     EXPECT_EQ(dir.read("exact.jpg"), dir.read("program.jpg"));
+
+    // An exported picture exported again is reduced, never stamped twice.
+    const QString twice = dir.file("twice.jpg");
+    const CliRun t = run(runExportCommand, {exact, "--edge", "525", "--limit", "0", "--copyright",
+                                            "(c) Mia", "--full-decode", "--out", twice});
+    ASSERT_EQ(t.rc, 0) << t.err.toStdString();
+    params.edge = 525;
+    params.limitKb = 0;
+    params.copyright.clear();
+    const QString unstamped = dir.file("unstamped.jpg");
+    ASSERT_TRUE(exportPicture(*imaging::decode(exact), 640, 213, params, unstamped).ok());
+    EXPECT_EQ(dir.read("twice.jpg"), dir.read("unstamped.jpg"));
 }
 
 TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {

@@ -32,7 +32,7 @@ class ControllerTest : public ::testing::Test, public Harness {
 protected:
     ControllerTest()
         : Harness(Page::Combined), controller(
-                                       context, host, [this] { return leftPartWidth; },
+                                       context, host, host.doc, [this] { return leftPartWidth; },
                                        [this](const QString& alias) {
                                            dialogAliases << alias;
                                            return answer;
@@ -51,7 +51,8 @@ protected:
     // Writes CombinedFile from the picture and loads it into the view.
     void compose(const imaging::Picture& picture) {
         ASSERT_TRUE(imaging::encodeToFile(picture, state.combinedFile(), {.quality = 100}).ok());
-        host.picture = *imaging::decode(state.combinedFile());
+        host.doc.setComposition(*imaging::decode(state.combinedFile()));
+        host.pictureSets = 0; // counts what the commands change
     }
     QByteArray combinedBytes() const {
         QFile f(state.combinedFile());
@@ -82,7 +83,7 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     EXPECT_LE(info->bytes, 120 * 1024);
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), combinedBytes());
     // The view shows the exported file in fit mode; the panels tell its size.
-    EXPECT_EQ(host.picture.image().size(), QSize(640, 213));
+    EXPECT_EQ(host.picture().image().size(), QSize(640, 213));
     EXPECT_TRUE(host.fit);
     EXPECT_EQ(status.panelText(Panel::Size), "Bildgröße : 640x213 Pixel");
     EXPECT_EQ(status.panelText(Panel::Selection), "Ausschnittgröße : ---");
@@ -99,6 +100,50 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     const auto again = imaging::probe(out.dirText() + "Mia_Ammonit_Steinbruch_1.jpg");
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(QSize(again->width, again->height), QSize(640, 213));
+}
+
+// A second save, at another width, is made from the composition, never from
+// the picture the first one stored: one copyright line, at its place.
+// When only a stored picture is known (a restart, then "Bild neu laden"),
+// it is exported as it is, without a second stamp.
+TEST_F(ControllerTest, ASecondSaveStartsFromTheCompositionAndNeverStampsTwice) {
+    compose(test::gradientPicture(3000, 1000));
+    const imaging::Picture composition = host.doc.composition();
+    leftPartWidth = 1000;
+    const auto expected = [&](const imaging::Picture& from, int edge, const QString& copyright) {
+        ExportParams params;
+        params.edge = edge;
+        params.copyright = copyright;
+        params.anchorX = leftPartWidth;
+        const auto rendered = renderExport(from, from.width(), from.height(), params);
+        EXPECT_TRUE(rendered.ok());
+        return rendered.ok() ? rendered->jpeg : QByteArray();
+    };
+    // The combiner's file is no stored picture; the export's is.
+    EXPECT_FALSE(imaging::probe(state.combinedFile())->exportMark);
+    controller.saveWithin({640, 0});
+    EXPECT_TRUE(imaging::probe(state.combinedFile())->exportMark);
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), expected(composition, 640, "(c) Mia"));
+    EXPECT_EQ(host.picture().width(), 640); // the view shows what was stored
+
+    // What the next save would store is forecast from the composition.
+    const auto next = controller.exportInput({525, 0});
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(next->picture.width(), 3000);
+    EXPECT_EQ(next->params.copyright, "(c) Mia");
+
+    controller.saveWithin({525, 0});
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_1.jpg"), expected(composition, 525, "(c) Mia"));
+
+    // Only the stored picture is left: read again, reduced, not stamped again.
+    host.doc.clear();
+    controller.reloadCombined();
+    const imaging::Picture stored = host.picture();
+    ASSERT_EQ(stored.width(), 525);
+    EXPECT_TRUE(host.doc.showsStored());
+    controller.saveWithin({400, 0});
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_2.jpg"), expected(stored, 400, ""));
+    EXPECT_EQ(outFiles().size(), 3);
 }
 
 // The save command takes the limits of the settings; given limits pass
@@ -147,7 +192,7 @@ TEST_F(ControllerTest, CancelChangesNothing) {
 TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     compose(test::noisePicture(1400, 1400, 127));
     const QByteArray before = combinedBytes();
-    const imaging::Picture shown = host.picture;
+    const imaging::Picture shown = host.picture();
     controller.saveWithin({1600, 80}); // 1600: not reduced
     ASSERT_EQ(messages.texts_of("information").size(), 1);
     EXPECT_TRUE(messages.texts_of("information")
@@ -163,7 +208,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
     ScriptedMessages noting;
     noting.busyCursor = [this] { return frame.busy; };
     OutputController watched(
-        {state, noting, status, frame}, host, [] { return 0; },
+        {state, noting, status, frame}, host, host.doc, [] { return 0; },
         [this](const QString&) { return answer; });
     const struct {
         const char* name;
@@ -174,7 +219,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
         {"empty view",
          [&] {
              compose(test::gradientPicture(3000, 1000));
-             host.picture = imaging::Picture();
+             host.doc.setComposition(imaging::Picture());
          },
          {640, 0},
          kNoPictureMessage},
@@ -228,7 +273,7 @@ TEST_F(ControllerTest, UnsafeFieldTextIsRefused) {
 }
 
 TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
-    host.picture = test::gradientPicture(800, 600);
+    host.doc.setComposition(test::gradientPicture(800, 600));
     runHandler(messages, [&] { controller.saveCombined(); });
     ASSERT_EQ(messages.texts_of("general").size(), 1);
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
@@ -239,7 +284,7 @@ TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
 TEST_F(ControllerTest, EmptyViewStoresNothing) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
-    host.picture = imaging::Picture();
+    host.doc.setComposition(imaging::Picture());
     controller.saveCombined();
     EXPECT_EQ(messages.texts_of("information"), QStringList{kNoPictureMessage});
     EXPECT_EQ(combinedBytes(), before);
@@ -300,36 +345,36 @@ TEST_F(ControllerTest, ReloadAndSharpen) {
     EXPECT_EQ(host.pictureSets, 0);
 
     compose(test::gradientPicture(300, 200));
-    const QImage original = host.picture.image();
+    const QImage original = host.picture().image();
     host.fit = false;
     controller.sharpenCombined();
-    const QImage once = host.picture.image();
+    const QImage once = host.picture().image();
     EXPECT_NE(once, original);
     controller.sharpenCombined(); // again, on top
-    EXPECT_NE(host.picture.image(), once);
+    EXPECT_NE(host.picture().image(), once);
     EXPECT_FALSE(frame.busy);
     EXPECT_EQ(frame.busyCount, 2);
 
     controller.reloadCombined(); // undoes the sharpening, keeps the mode
-    EXPECT_EQ(host.picture.image(), original);
+    EXPECT_EQ(host.picture().image(), original);
     EXPECT_FALSE(host.fit);
 
     // Sharpen without a picture: the imaging layer's message, nothing changes.
     messages.clear();
-    host.picture = imaging::Picture();
+    host.doc.setComposition(imaging::Picture());
     runHandler(messages, [&] { controller.sharpenCombined(); });
     EXPECT_EQ(messages.texts_of("general"), QStringList{"Input image is empty."});
-    EXPECT_TRUE(host.picture.isEmpty());
+    EXPECT_TRUE(host.picture().isEmpty());
 }
 
 TEST_F(ControllerTest, SharpenedPictureIsWhatGetsStored) {
     compose(test::gradientPicture(600, 400));
     state.settings.sizeLimitIndex = 3; // "keine Beschränkung"
     controller.sharpenCombined();
-    const imaging::Picture sharpened = host.picture;
+    const imaging::Picture sharpened = host.picture();
     controller.saveCombined();
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"),
-              *imaging::encode(sharpened, {.quality = 90, .smoothing = kExportSmoothing}));
+              *imaging::encode(sharpened, exportEncodeOptions(90)));
 }
 
 TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
@@ -381,11 +426,14 @@ TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
     ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(1280, 1001), state.combinedFile(),
                                       {.quality = 100})
                     .ok());
-    ASSERT_TRUE(view.loadFile(state.combinedFile()).ok());
+    combine::CombinedDocument document;
+    QObject::connect(&document, &combine::CombinedDocument::changed, &view,
+                     [&] { view.setPicture(document.picture()); });
+    document.setComposition(*imaging::decode(state.combinedFile()));
     view.setFitMode(false);
     CombinedViewHost host(view); // the settings' first entries: 640 pixels, 80 kB
     OutputController controller(
-        {state, messages, status, frame}, host, [] { return 0; },
+        {state, messages, status, frame}, host, document, [] { return 0; },
         [](const QString&) {
             return FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
         });

@@ -134,8 +134,7 @@ TEST(Export, SizesOfTheWrittenFile) {
             stampPosition(reductionFor(c.w, c.h, c.edge).factor, params.anchorX, c.newH);
         const auto stamped = imaging::drawText(*resampled, at.x(), at.y(), params.copyright);
         ASSERT_TRUE(stamped.ok());
-        const auto expected =
-            imaging::encode(*stamped, {.quality = 90, .smoothing = kExportSmoothing});
+        const auto expected = imaging::encode(*stamped, exportEncodeOptions(90));
         ASSERT_TRUE(expected.ok());
         EXPECT_EQ(w.bytes, *expected) << c.w << "x" << c.h;
     }
@@ -153,7 +152,7 @@ TEST(Export, SmallPictureIsWrittenOnceUntouched) {
     ASSERT_TRUE(outcome.ok());
     EXPECT_FALSE(outcome->reduced);
     EXPECT_EQ(outcome->quality, 90);
-    const auto expected = imaging::encode(picture, {.quality = 90, .smoothing = kExportSmoothing});
+    const auto expected = imaging::encode(picture, exportEncodeOptions(90));
     ASSERT_TRUE(expected.ok());
     EXPECT_EQ(readBack(target).bytes, *expected); // not stamped, not resampled
 }
@@ -244,7 +243,7 @@ TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
     const auto picture = test::noisePicture(640, 300, 30);
     std::map<int, qint64> sizes;
     for (int q = 90; q >= 5; q -= 5)
-        sizes[q] = imaging::encode(picture, {.quality = q, .smoothing = kExportSmoothing})->size();
+        sizes[q] = imaging::encode(picture, exportEncodeOptions(q))->size();
     ASSERT_GT(sizes[90], sizes[60]);
     // A limit just above the size at 60: 90 .. 65 are too large.
     const int limitKb = int(sizes[60] / 1024) + 1;
@@ -267,13 +266,12 @@ TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
     EXPECT_LE(written.size(), qint64(limitKb) * 1024);
     // What the encoder gives for the same picture at that quality, not a
     // re-encoding of an earlier JPEG.
-    EXPECT_EQ(written,
-              *imaging::encode(picture, {.quality = expected, .smoothing = kExportSmoothing}));
+    EXPECT_EQ(written, *imaging::encode(picture, exportEncodeOptions(expected)));
 }
 
 TEST(QualitySearch, ExactLimitFitsAndNoLimitEncodesOnce) {
     const auto picture = test::gradientPicture(400, 300);
-    const auto at90 = imaging::encode(picture, {.quality = 90, .smoothing = kExportSmoothing});
+    const auto at90 = imaging::encode(picture, exportEncodeOptions(90));
     ASSERT_TRUE(at90.ok());
     auto none = chooseQuality(picture, 0);
     ASSERT_TRUE(none.ok());
@@ -290,8 +288,7 @@ TEST(QualitySearch, AFileOfExactlyTheLimitFits) {
     qsizetype size = 0;
     for (int tries = 0; tries < 40000 && !exact; ++tries) {
         auto picture = test::noisePicture(64, 48, 1 + tries % 127, quint32(tries / 127));
-        const auto bytes =
-            imaging::encode(picture, {.quality = kFirstQuality, .smoothing = kExportSmoothing});
+        const auto bytes = imaging::encode(picture, exportEncodeOptions(kFirstQuality));
         ASSERT_TRUE(bytes.ok());
         if (bytes->size() % 1024 == 0 && bytes->size() > 1024) { // 0 kB means no limit
             exact = std::move(picture);

@@ -11,17 +11,19 @@
 
 namespace triptona::test {
 
+// The combined view's display mode, and the combined document the commands
+// change (pictureSets counts its changes).
 class FakeHost : public output::OutputHost {
 public:
-    imaging::Picture combinedPicture() const override { return picture; }
-    void setCombinedPicture(const imaging::Picture& p) override {
-        picture = p;
-        ++pictureSets;
+    FakeHost() {
+        QObject::connect(&doc, &combine::CombinedDocument::changed, [this] { ++pictureSets; });
     }
     bool combinedFitMode() const override { return fit; }
     void setCombinedFitMode(bool f) override { fit = f; }
+    // The picture shown.
+    const imaging::Picture& picture() const { return doc.picture(); }
 
-    imaging::Picture picture;
+    combine::CombinedDocument doc;
     int pictureSets = 0;
     bool fit = true;
 };

@@ -40,11 +40,15 @@ int main(int argc, char** argv) {
     view.setObjectName(QStringLiteral("PMultiImage4"));
     view.resize(900, 600);
     messages.setParent(&view);
+    combine::CombinedDocument document;
+    QObject::connect(&document, &combine::CombinedDocument::changed, &view,
+                     [&] { view.setPicture(document.picture()); });
     if (argc > 2)
-        (void)view.loadFile(QString::fromLocal8Bit(argv[2]));
+        if (auto picture = imaging::decode(QString::fromLocal8Bit(argv[2])); picture.ok())
+            document.setComposition(*picture);
     output::CombinedViewHost host(view);
     output::OutputController controller(
-        {state, messages, status, frame}, host, [] { return 0; },
+        {state, messages, status, frame}, host, document, [] { return 0; },
         [](const QString&) { return output::FileInfoAnswer{}; });
     output::CombinedViewMenu menu(controller, messages);
     menu.attachTo(&view);

@@ -1,0 +1,51 @@
+#include "combined_document.h"
+
+namespace triptona::combine {
+
+CombinedDocument::ExportSource CombinedDocument::exportSource() const {
+    if (!composition_.isEmpty())
+        return {composition_, true};
+    return {shown_, !showsStored_};
+}
+
+void CombinedDocument::setComposition(const imaging::Picture& picture) {
+    composition_ = picture;
+    shown_ = picture;
+    showsStored_ = false;
+    emit changed();
+}
+
+void CombinedDocument::setRead(const imaging::Picture& picture, bool stored) {
+    if (!stored) {
+        setComposition(picture);
+        return;
+    }
+    shown_ = picture;
+    showsStored_ = true;
+    emit changed();
+}
+
+void CombinedDocument::setStored(const imaging::Picture& picture) { setRead(picture, true); }
+
+const imaging::Picture& CombinedDocument::sharpenSource() const {
+    return composition_.isEmpty() ? shown_ : composition_;
+}
+
+void CombinedDocument::setSharpened(const imaging::Picture& picture) {
+    if (composition_.isEmpty()) {
+        // Only a stored picture is known: it stays one.
+        shown_ = picture;
+        emit changed();
+        return;
+    }
+    setComposition(picture);
+}
+
+void CombinedDocument::clear() {
+    shown_ = {};
+    composition_ = {};
+    showsStored_ = false;
+    emit changed();
+}
+
+} // namespace triptona::combine

@@ -1,0 +1,66 @@
+#pragma once
+// The combined picture as a document: what the combined view shows, and the
+// full-size composition the next save exports from. After a save the view
+// shows the stored picture, reduced and stamped, but the composition stays:
+// a second save (at another width, say) is made from it again, never from the
+// stored picture. When only a stored picture is known (the program restarted,
+// or "Bild neu laden" of a combined file the save wrote), it is exported as it
+// is and never stamped again.
+//
+// No widgets: the combined view observes the document (changed()) and paints
+// its picture.
+
+#include "imaging/imaging.h"
+
+#include <QObject>
+
+namespace triptona::combine {
+
+class CombinedDocument : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The picture shown (empty when none).
+    const imaging::Picture& picture() const { return shown_; }
+    // The full-size composition the next save exports from; empty when only a
+    // stored picture is known.
+    const imaging::Picture& composition() const { return composition_; }
+    // The picture shown is one the save stored (reduced and stamped).
+    bool showsStored() const { return showsStored_; }
+
+    // What the next save exports: the composition, or else the picture shown;
+    // stamp says whether the copyright is stamped onto it (not onto a
+    // picture that was stored already).
+    struct ExportSource {
+        imaging::Picture picture;
+        bool stamp = true;
+    };
+    ExportSource exportSource() const;
+
+    // A new composition (or a single picture to be exported): shown, and the
+    // source of the next save.
+    void setComposition(const imaging::Picture& picture);
+    // A picture read from the combined file: a stored one (written by the
+    // save's export) is shown and the composition stays; any other one
+    // becomes the composition.
+    void setRead(const imaging::Picture& picture, bool stored);
+    // The save stored picture: it is shown; the composition stays.
+    void setStored(const imaging::Picture& picture);
+    // A sharpened picture in place of the one the next save exports from
+    // (see sharpenSource()); it is shown.
+    void setSharpened(const imaging::Picture& picture);
+    // The picture sharpening works on: the one the next save exports from.
+    const imaging::Picture& sharpenSource() const;
+    void clear();
+
+signals:
+    void changed();
+
+private:
+    imaging::Picture shown_;
+    imaging::Picture composition_;
+    bool showsStored_ = false;
+};
+
+} // namespace triptona::combine
