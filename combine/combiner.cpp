@@ -178,8 +178,10 @@ void Combiner::publish(imaging::Picture canvas, int leftPartWidth) {
 }
 
 void Combiner::showCombinedFileSize() {
-    const imaging::ProbeInfo info = must(imaging::probe(context_.state.combinedFile()));
-    context_.status.showPictureSize(info.width, info.height);
+    // The picture the combined file was just written from or read into: its
+    // size is the file's, without reading the file again.
+    const imaging::Picture& picture = document_.picture();
+    context_.status.showPictureSize(picture.width(), picture.height());
 }
 
 void Combiner::offerDeletion() {

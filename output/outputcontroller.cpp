@@ -2,6 +2,7 @@
 
 #include "naming.h"
 
+#include "core/filewriter.h"
 #include "core/result.h"
 #include "core/workspace.h"
 
@@ -69,9 +70,6 @@ bool OutputController::exportCombined(const OutputLimits& limits) {
 }
 
 Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) const {
-    const Result<imaging::ProbeInfo> info = imaging::probe(ctx_.state.combinedFile());
-    if (!info.ok())
-        return info.error();
     const combine::CombinedDocument::ExportSource source = document_.exportSource();
     ExportInput input;
     input.params.edge = limits.maxEdge;
@@ -79,13 +77,20 @@ Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) co
     if (source.stamp)
         input.params.copyright = ctx_.state.settings.copyright;
     input.params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
-    input.probedWidth = info->width;
-    input.probedHeight = info->height;
-    // After a save the combined file holds the stored picture; the
-    // composition it was made from is what the next save reduces.
-    if (!document_.composition().isEmpty()) {
+    // The composition is what the combined file was written from (after a
+    // save the file holds the stored picture, and the composition is still
+    // what the next save reduces): its size is known without reading the
+    // file. Without one, or without the file, the file's header decides (a
+    // missing file ends the export there).
+    if (!document_.composition().isEmpty() && fileExists(ctx_.state.combinedFile())) {
         input.probedWidth = document_.composition().width();
         input.probedHeight = document_.composition().height();
+    } else {
+        const Result<imaging::ProbeInfo> info = imaging::probe(ctx_.state.combinedFile());
+        if (!info.ok())
+            return info.error();
+        input.probedWidth = info->width;
+        input.probedHeight = info->height;
     }
     input.picture = source.picture;
     return input;
@@ -100,8 +105,9 @@ QString OutputController::runExport(const OutputLimits& limits) {
         return kNoPictureMessage;
     }
     const ExportParams& params = input.params;
-    const ExportOutcome outcome =
-        must(exportPicture(input.picture, input.probedWidth, input.probedHeight, params, file));
+    exported_.clear();
+    RenderedExport rendered = must(renderExport(input));
+    const ExportOutcome& outcome = rendered.outcome;
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture: return kNoPictureMessage;
     case ExportOutcome::Kind::LimitUnreachable:
@@ -109,7 +115,11 @@ QString OutputController::runExport(const OutputLimits& limits) {
     case ExportOutcome::Kind::Written: break;
     }
 
-    const imaging::Picture reloaded = must(imaging::decode(file));
+    // One write of the winning bytes; the view shows the picture they hold,
+    // and the save stores the same bytes: nothing is read back.
+    must(writeFileAtomically(file, rendered.jpeg));
+    const imaging::Picture reloaded = must(imaging::decodeMemory(rendered.jpeg));
+    exported_ = std::move(rendered.jpeg);
     document_.setStored(reloaded);
     host_.setCombinedFitMode(true);
     ctx_.status.showPictureSize(reloaded.width(), reloaded.height());
@@ -150,7 +160,7 @@ void OutputController::saveWithin(const OutputLimits& limits) {
         return;
     }
     const Result<QString> stored =
-        copyToFreeName(ctx_.state.combinedFile(), outDir, alias, middle, beforeCopy_);
+        storeUnderFreeName(exported_, outDir, alias, middle, beforeCopy_);
     if (!stored.ok()) {
         ctx_.messages.error(copyFailedMessage(stored.message()));
         return;

@@ -93,6 +93,8 @@ private:
     bool toggleOffersFit_ = false;
     bool toggleAccessMark_ = true;
     std::function<void(const QString&)> beforeCopy_;
+    // The bytes the last export wrote to CombinedFile (empty when it wrote none).
+    QByteArray exported_;
 };
 
 // Fixed texts of the combined view's menu and commands.
