@@ -60,6 +60,12 @@ for exe in "$bin"/*_tests.exe; do
         f=1
         echo "$name: beendet mit Code $rc ohne Ergebnis eines Falls (Protokoll: $log)"
         tail -n 20 "$log"
+    elif ! grep -qE '^\[==========\] [0-9]+ tests? from .* ran\.' "$log"; then
+        # Ended without its summary (a crash wine reports and then ends
+        # with code 0): the cases after the last result never ran.
+        f=$((f + 1))
+        echo "$name: endete ohne Zusammenfassung, Code $rc (Protokoll: $log)"
+        grep -E '^\[ RUN      \]' "$log" | tail -n 1
     fi
     passed=$((passed + p))
     failed=$((failed + f))
