@@ -120,7 +120,7 @@ ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport
     const QString file = args.positional.first();
     const auto info = imaging::probe(file);
     if (!info.ok()) {
-        err << file << ": " << info.message() << Qt::endl;
+        err << info.message() << Qt::endl; // names the file
         return ExitCode::Failed;
     }
     // A picture the save stored is stamped already.
@@ -136,7 +136,7 @@ ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport
         decodeOptions.minEdge = std::min(reduction.width, reduction.height);
     const auto picture = imaging::decode(file, decodeOptions);
     if (!picture.ok()) {
-        err << file << ": " << picture.message() << Qt::endl;
+        err << picture.message() << Qt::endl; // names the file
         return ExitCode::Failed;
     }
     auto result = renderExport(*picture, info->width, info->height, params);

@@ -34,7 +34,7 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
                           err);
     auto picture = imaging::decode(file);
     if (!picture.ok()) {
-        err << file << ": " << picture.message() << "\n";
+        err << picture.message() << "\n"; // names the file
         return exitStatus(ExitCode::Failed);
     }
     auto part = cropPicture(*picture, *rect);

@@ -367,5 +367,34 @@ TEST(CliOverview, MissingPlatformEndsWithAMessage) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"in.jpg"});
 }
 
+// A file that cannot be read is named once in the message, whichever
+// subcommand reads it.
+TEST(CliMessages, AFileThatCannotBeReadIsNamedOnce) {
+    test::TempDir dir;
+    const QString cut = dir.file("cut.jpg");
+    const auto whole = imaging::encode(test::gradientPicture(64, 48), {});
+    ASSERT_TRUE(whole.ok());
+    dir.write("cut.jpg", whole->left(whole->size() / 2));
+    const QString missing = dir.file("missing.jpg");
+    const QString out = dir.file("o.jpg");
+    for (const QString& file : {cut, missing}) {
+        const QStringList calls[] = {
+            // The probe reads the header only, which the cut file still has.
+            file == cut ? QStringList{"decode", file, "--out", out} : QStringList{"probe", file},
+            {"decode", file, "--out", out},
+            {"crop", file, "--rect", "0,0,8,8", "--out", out},
+            {"export", file, "--edge", "16", "--limit", "0", "--out", out},
+        };
+        for (const QStringList& args : calls) {
+            const CliRun run = runCli(args);
+            EXPECT_EQ(run.status, exitStatus(ExitCode::Failed)) << args.join(' ').toStdString();
+            // Named as the system writes paths (Windows: with "\\"), or as given.
+            const QString native = QDir::toNativeSeparators(file);
+            EXPECT_EQ(run.err.count(native) + (native != file ? run.err.count(file) : 0), 1)
+                << args.join(' ').toStdString() << ": " << run.err.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace triptona
