@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the pager with its seven pages, the status bar, and the
-// binding of every subsystem's views and handlers.
+// The main window: the frame (the pager with its seven pages, see
+// windowframe.h), the status bar, and the binding of every subsystem's views
+// and handlers.
 
 #include "browse/widgets/directoryviews.h"
 #include "combine/combiner.h"
