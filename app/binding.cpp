@@ -5,11 +5,27 @@
 #include "slotdrops.h"
 
 #include "browse/thumbnailcache.h"
-#include "output/previewwindow.h"
+#include "output/widgets/previewwindow.h"
 
 #include <QLayout>
 
 namespace triptona::app {
+
+namespace {
+// What the slot controller asks of the window besides the frame.
+class WindowSlots : public subimages::SlotHost {
+public:
+    explicit WindowSlots(MainWindow& window) : window_(window) {}
+    subimages::SlotView& slotView(Slot slot) override { return window_.slotView(slot); }
+    QString selectedOriginalPath() override {
+        return window_.directoryViews().originalView().selectedFilePath();
+    }
+    void clearCombinedView() override { window_.combinedDocument().clear(); }
+
+private:
+    MainWindow& window_;
+};
+} // namespace
 
 void MainWindow::buildSubsystems(const WindowOptions& options) {
     // Directory views on pages 1 and 6.
@@ -26,29 +42,30 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
         page(pageOf(slot))->layout()->addWidget(view);
         slotViews_[static_cast<std::size_t>(index(slot))] = view;
     }
-    slotController_ = std::make_unique<subimages::SlotController>(context_, *this);
+    slotHost_ = std::make_unique<WindowSlots>(*this);
+    slotController_ = std::make_unique<subimages::SlotController>(context_, *slotHost_);
 
     // Combined view on page 5 with its commands.
     combinedView_ = new output::CombinedView(page(Page::Combined));
     page(Page::Combined)->layout()->addWidget(combinedView_);
-    // The view shows the combined document's picture.
-    connect(&combinedDocument_, &combine::CombinedDocument::changed, combinedView_,
-            [this] { combinedView_->setPicture(combinedDocument_.picture()); });
+    // The view shows the combined document's picture as the document asks.
+    combinedView_->follow(combinedDocument_);
+    // A slot whose file the composition's deletion offer deleted shows nothing.
     combiner_ =
-        std::make_unique<combine::Combiner>(context_, *this, combinedDocument_, combineState_);
+        std::make_unique<combine::Combiner>(context_, combinedDocument_, combineState_,
+                                            [this](Slot slot) { slotView(slot).clearPicture(); });
 
     // Settings page (7).
     settingsPage_ = new ui::SettingsPage(page(Page::Settings));
     page(Page::Settings)->layout()->addWidget(settingsPage_);
 
-    outputHost_ = std::make_unique<output::CombinedViewHost>(*combinedView_);
     auto dialog = options.fileInfoDialog
                       ? options.fileInfoDialog
                       : output::OutputController::DialogFn([this](const QString& alias) {
                             return output::askFileInfo(*messages_, alias, this);
                         });
     outputController_ = std::make_unique<output::OutputController>(
-        context_, *outputHost_, combinedDocument_, [this] { return combineState_.leftPartWidth; },
+        context_, combinedDocument_, [this] { return combineState_.leftPartWidth; },
         std::move(dialog));
     combinedMenu_ = new output::CombinedViewMenu(*outputController_, *messages_, this);
     combinedMenu_->attachTo(combinedView_);
@@ -87,7 +104,7 @@ void MainWindow::bindForecast() {
     output::ExportForecaster* const forecaster = forecaster_.get();
     const auto refresh = [forecaster] { forecaster->refresh(); };
     connect(combinedView_, &output::CombinedView::pictureChanged, forecaster, refresh);
-    connect(pager_, &QTabWidget::currentChanged, forecaster, refresh);
+    connect(pager(), &QTabWidget::currentChanged, forecaster, refresh);
     // Connected after the settings controller's handlers: the settings are
     // updated when the forecast takes its input.
     connect(settingsPage_->copyrightEdit(), &QLineEdit::textChanged, forecaster, refresh);
@@ -95,7 +112,7 @@ void MainWindow::bindForecast() {
     connect(settingsPage_->sizeLimitList(), &QComboBox::activated, forecaster, refresh);
 
     combinedMenu_->addPreview(
-        [this] { output::showForecastPreview(*forecaster_, *this, *messages_, this); },
+        [this] { output::showForecastPreview(*forecaster_, *frame_, *messages_, this); },
         [this] { return !combinedView_->picture().isEmpty(); });
 }
 
@@ -108,21 +125,5 @@ std::optional<output::ExportInput> MainWindow::forecastInput() {
         return std::nullopt;
     return std::move(input).value();
 }
-
-subimages::SlotView& MainWindow::slotView(Slot slot) {
-    return *slotViews_[static_cast<std::size_t>(index(slot))];
-}
-
-QString MainWindow::selectedOriginalPath() {
-    return directoryViews_->originalView().selectedFilePath();
-}
-
-void MainWindow::clearCombinedView() { combinedDocument_.clear(); }
-
-void MainWindow::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
-
-void MainWindow::repaintCombined() { combinedView_->viewport()->update(); }
-
-void MainWindow::clearSlotView(Slot slot) { slotView(slot).clearPicture(); }
 
 } // namespace triptona::app

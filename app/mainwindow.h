@@ -1,26 +1,25 @@
 #pragma once
-// The main window: the pager with its seven pages, the status bar, and the
-// binding of every subsystem's views and handlers.
+// The main window: the frame (the pager with its seven pages, see
+// windowframe.h), the status bar, and the binding of every subsystem's views
+// and handlers.
 
-#include "browse/directoryviews.h"
+#include "browse/widgets/directoryviews.h"
 #include "combine/combiner.h"
 #include "core/folderlock.h"
-#include "core/frame.h"
 #include "core/state.h"
-#include "output/combinedmenu.h"
-#include "output/combinedview.h"
 #include "output/forecast.h"
-#include "output/outputcontroller.h"
-#include "output/viewhost.h"
+#include "output/widgets/combinedmenu.h"
+#include "output/widgets/combinedview.h"
+#include "output/widgets/outputcontroller.h"
 #include "slots/slot_controller.h"
 #include "slots/slot_view.h"
 #include "ui/messageboxes.h"
 #include "ui/settingscontroller.h"
 #include "ui/settingspage.h"
 #include "ui/statusbar.h"
+#include "windowframe.h"
 
 #include <QMainWindow>
-#include <QTabWidget>
 
 #include <array>
 #include <memory>
@@ -40,38 +39,26 @@ struct WindowOptions {
     output::OutputController::DialogFn fileInfoDialog;
 };
 
-class MainWindow : public QMainWindow,
-                   public Frame,
-                   public subimages::SlotHost,
-                   public combine::CombineViews {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(WindowOptions options = {});
     ~MainWindow() override;
 
-    // Frame
-    void showSlotState(Slot slot, SlotState state) override;
-    void activatePage(Page page) override;
-    Page activePage() const override;
-    void setBusy(bool busy) override;
-    void processEvents() override;
-
-    // SlotHost
-    subimages::SlotView& slotView(Slot slot) override;
-    QString selectedOriginalPath() override;
-    void clearCombinedView() override;
-
-    // CombineViews
-    void setCombinedFitMode(bool fit) override;
-    void repaintCombined() override;
-    void clearSlotView(Slot slot) override;
+    // The pager, the slot tabs' pictures and the busy cursor.
+    WindowFrame& frame() { return *frame_; }
+    void activatePage(Page page) { frame_->activatePage(page); }
+    Page activePage() const { return frame_->activePage(); }
+    QTabWidget* pager() const { return frame_->pager(); }
+    QWidget* page(Page page) const { return frame_->page(page); }
 
     SharedState& state() { return state_; }
     Messages& messages() { return *messages_; }
     ui::StatusBar* statusPanels() const { return statusBar_; }
-    QTabWidget* pager() const { return pager_; }
-    QWidget* page(Page page) const;
     AppContext& context() { return context_; }
+    subimages::SlotView& slotView(Slot slot) {
+        return *slotViews_[static_cast<std::size_t>(index(slot))];
+    }
 
     browse::DirectoryViews& directoryViews() { return *directoryViews_; }
     subimages::SlotController& slotController() { return *slotController_; }
@@ -94,10 +81,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPages();
     void buildSubsystems(const WindowOptions& options);
     // The keys of the menus' commands and of the pages (shortcuts.cpp).
     void buildShortcuts();
@@ -121,18 +106,17 @@ private:
     std::unique_ptr<ui::MessageBoxes> ownMessages_;
     Messages* messages_;
     ui::StatusBar* statusBar_;
+    WindowFrame* frame_; // a child of the window
     AppContext context_;
-    QTabWidget* pager_ = nullptr;
-    std::array<QWidget*, 7> pages_{};
 
     combine::CombineState combineState_;
     combine::CombinedDocument combinedDocument_;
     std::unique_ptr<browse::DirectoryViews> directoryViews_;
     std::array<subimages::SlotView*, 3> slotViews_{};
+    std::unique_ptr<subimages::SlotHost> slotHost_;
     std::unique_ptr<subimages::SlotController> slotController_;
     output::CombinedView* combinedView_ = nullptr;
     std::unique_ptr<combine::Combiner> combiner_;
-    std::unique_ptr<output::CombinedViewHost> outputHost_;
     std::unique_ptr<output::OutputController> outputController_;
     output::CombinedViewMenu* combinedMenu_ = nullptr;
     std::unique_ptr<output::ExportForecaster> forecaster_;
@@ -143,7 +127,6 @@ private:
 
     bool building_ = true;
     bool activated_ = false;
-    int busyDepth_ = 0;
 };
 
 } // namespace triptona::app

@@ -67,11 +67,11 @@ void MainWindow::buildShortcuts() {
                             (onCombined && activePage() == Page::Combined));
         };
         enable();
-        connect(pager_, &QTabWidget::currentChanged, key, enable);
+        connect(pager(), &QTabWidget::currentChanged, key, enable);
     }
 
     // Ctrl+1 ... Ctrl+7 open the pages in tab order.
-    for (const PageInfo& info : kPages) {
+    for (const ui::PageInfo& info : ui::kPages) {
         auto* key = new QAction(this);
         key->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + static_cast<int>(info.page))));
         addAction(key);

@@ -34,7 +34,7 @@ SlotDrops::SlotDrops(MainWindow& window) : QObject(&window), window_(window) {
 std::optional<Page> SlotDrops::pageAt(QObject* watched, QPoint pos) const {
     if (watched == window_.pager()->tabBar()) {
         const int tab = window_.pager()->tabBar()->tabAt(pos);
-        if (tab < 0 || tab >= static_cast<int>(kPages.size()))
+        if (tab < 0 || tab >= static_cast<int>(kPageCount))
             return std::nullopt;
         return static_cast<Page>(tab);
     }

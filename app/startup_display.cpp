@@ -91,7 +91,7 @@ void MainWindow::initialDisplay(bool settingsFileExisted) {
         statusBar_->showNoPicture();
         activatePage(Page::Settings);
         for (Slot slot : {Slot::Right, Slot::Left, Slot::Middle})
-            showSlotState(slot, SlotState::NotLoaded);
+            frame_->showSlotState(slot, SlotState::NotLoaded);
     }
     state_.starting = false;
 }

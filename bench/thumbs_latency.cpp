@@ -25,7 +25,7 @@
 // for a peer tool to make the same thumbnails.
 //   thumbs-latency DIR [--size 200] [--width W --height H] [--jump [--all] [--visible FILE]]
 #include "browse/thumbnailloader.h"
-#include "browse/thumbnailview.h"
+#include "browse/widgets/thumbnailview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

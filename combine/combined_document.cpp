@@ -48,4 +48,15 @@ void CombinedDocument::clear() {
     emit changed();
 }
 
+void CombinedDocument::setFitMode(bool fit) {
+    // What the view will report once it has carried the request out.
+    noteDisplay(fit, !fit);
+    emit fitModeRequested(fit);
+}
+
+void CombinedDocument::noteDisplay(bool fit, bool atOwnSize) {
+    fit_ = fit;
+    ownSize_ = atOwnSize;
+}
+
 } // namespace triptona::combine

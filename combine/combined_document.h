@@ -7,8 +7,14 @@
 // or "Bild neu laden" of a combined file the save wrote), it is exported as it
 // is and never stamped again.
 //
-// No widgets: the combined view observes the document (changed()) and paints
-// its picture.
+// The document also holds how the view is to show the picture: fitted into
+// the view, or at its own size. The commands ask for a mode or a repaint
+// (fitModeRequested(), repaintRequested()); the view carries them out and
+// reports how it shows the picture, also after a zoom of its own
+// (noteDisplay()).
+//
+// No widgets: the combined view observes the document (changed() and the
+// requests) and paints its picture.
 
 #include "imaging/imaging.h"
 
@@ -54,13 +60,30 @@ public:
     const imaging::Picture& sharpenSource() const;
     void clear();
 
+    // Fit mode: the whole picture scaled into the view (the view starts in
+    // it); off, the picture is shown at its own size or zoomed.
+    bool fitMode() const { return fit_; }
+    // Shown at its own size: one picture pixel per screen pixel, neither
+    // fitted nor zoomed.
+    bool atOwnSize() const { return ownSize_; }
+    // Fit mode on, or off: the picture at its own size (the point under the
+    // pointer staying where it is).
+    void setFitMode(bool fit);
+    void requestRepaint() { emit repaintRequested(); }
+    // The view reports how it shows the picture now.
+    void noteDisplay(bool fit, bool atOwnSize);
+
 signals:
     void changed();
+    void fitModeRequested(bool fit);
+    void repaintRequested();
 
 private:
     imaging::Picture shown_;
     imaging::Picture composition_;
     bool showsStored_ = false;
+    bool fit_ = true;
+    bool ownSize_ = false;
 };
 
 } // namespace triptona::combine

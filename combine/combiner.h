@@ -1,39 +1,22 @@
 #pragma once
 // The checks and compositions that run when the combined-image page opens:
 // findSubImages, checkSubImages, then one of showSingleImage, composeRow and
-// composeStacked. Their messages and questions go through Messages; the views
-// they fill are reached through CombineViews, which the main window implements.
-// Failures (a slot file that cannot be read, a combined file that cannot be
-// written) are thrown as Failure and end the handler; run them inside runHandler.
+// composeStacked, on the functions of composition.h. Their messages and
+// questions go through Messages, the sizes to the status panels; the picture
+// and how the view is to show it go to the combined document. Failures (a
+// slot file that cannot be read, a combined file that cannot be written) are
+// thrown as Failure and end the handler; run them inside runHandler.
 
 #include "combine/combined_document.h"
+#include "combine/composition.h"
 #include "combine/layout.h"
 #include "core/frame.h"
 #include "imaging/imaging.h"
 
 #include <array>
+#include <functional>
 
 namespace triptona::combine {
-
-// What the combination needs of the main window's views. The combined
-// picture itself goes to the combined document, which the view shows.
-class CombineViews {
-public:
-    virtual ~CombineViews() = default;
-    // Fit-to-window on (whole picture scaled into the view) or off (own size).
-    virtual void setCombinedFitMode(bool fit) = 0;
-    virtual void repaintCombined() = 0;
-    // The slot's view drops its picture and shows nothing.
-    virtual void clearSlotView(Slot slot) = 0;
-};
-
-// Views that show nothing (the command-line tool).
-class NullCombineViews : public CombineViews {
-public:
-    void setCombinedFitMode(bool) override {}
-    void repaintCombined() override {}
-    void clearSlotView(Slot) override {}
-};
 
 // The results of the checks and of the last composition. One instance lives
 // from program start to exit; the export reads leftPartWidth.
@@ -53,9 +36,14 @@ struct CombineState {
 
 class Combiner {
 public:
-    Combiner(AppContext& context, CombineViews& views, CombinedDocument& document,
-             CombineState& state)
-        : context_(context), views_(views), document_(document), state_(state) {}
+    // Told of each slot whose file the deletion offer deleted: its view is to
+    // drop its picture.
+    using SlotDeletedFn = std::function<void(Slot)>;
+
+    Combiner(AppContext& context, CombinedDocument& document, CombineState& state,
+             SlotDeletedFn slotDeleted = {})
+        : context_(context), document_(document), state_(state),
+          slotDeleted_(std::move(slotDeleted)) {}
 
     // Presence check: counts the slot files. In single-image mode the saved
     // picture is CombinedFile, so that is what must exist. Shows
@@ -84,7 +72,7 @@ public:
     void combineOnPageOpen(int maxEdge);
 
 private:
-    SlotSizes probeSlotFiles() const;
+    CombineFiles files() const { return CombineFiles::inWorkspace(context_.state.folders.workDir); }
     void composeLayout(const SlotSizes& sizes, const Result<Layout>& planned);
     // Writes CombinedFile; only when that succeeded does the view show the
     // canvas and leftPartWidth become the canvas's.
@@ -94,9 +82,9 @@ private:
     void offerDeletion();
 
     AppContext& context_;
-    CombineViews& views_;
     CombinedDocument& document_;
     CombineState& state_;
+    SlotDeletedFn slotDeleted_;
 };
 
 } // namespace triptona::combine

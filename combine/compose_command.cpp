@@ -1,6 +1,6 @@
 #include "compose_command.h"
 
-#include "combine/combiner.h"
+#include "combine/composition.h"
 #include "core/cli.h"
 #include "core/filewriter.h"
 #include "core/messages.h"
@@ -69,63 +69,26 @@ QString namingGivenFiles(QString text, const std::vector<ScratchCopy>& copies) {
     return text;
 }
 
-// Answers every question the same way and prints what the program would show.
-class ConsoleMessages : public Messages {
+// Where compose tells what the program would show: every message and every
+// question with its answer (Yes with --yes, else No) on err, naming the given
+// files instead of their scratch copies.
+class Console {
 public:
-    ConsoleMessages(QTextStream& err, bool yes) : err_(err), yes_(yes) {}
-    void information(const QString& text) override { print(text); }
-    void error(const QString& text) override { print(text); }
-    void generalError(const QString& text) override {
-        failed = true;
-        print(withFinalStop(text));
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-
-    bool failed = false;             // the general error display was shown
-    std::vector<ScratchCopy> copies; // named as given in every text
-
-protected:
-    bool askYesNo(const QString& text, DefaultButton) override {
-        print(text + (yes_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nein")));
-        return yes_;
-    }
-
-private:
-    void print(const QString& text) {
+    Console(QTextStream& err, bool yes) : err_(err), yes_(yes) {}
+    void say(const QString& text) {
         err_ << namingGivenFiles(text, copies) << '\n';
         err_.flush();
     }
+    bool ask(const QString& question) {
+        say(question + (yes_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nein")));
+        return yes_;
+    }
+
+    std::vector<ScratchCopy> copies; // named as given in every text
+
+private:
     QTextStream& err_;
     bool yes_;
-};
-
-class NullFrame : public Frame {
-public:
-    void showSlotState(Slot, SlotState) override {}
-    void activatePage(Page page) override { page_ = page; }
-    Page activePage() const override { return page_; }
-    void setBusy(bool) override {}
-    void processEvents() override {}
-
-private:
-    Page page_ = Page::Combined;
-};
-
-class MemoryPanels : public StatusPanels {
-public:
-    void setPanelText(Panel panel, const QString& text) override {
-        texts_[static_cast<std::size_t>(panel)] = text;
-    }
-    QString panelText(Panel panel) const override {
-        return texts_[static_cast<std::size_t>(panel)];
-    }
-    // No folder is shown here.
-    void setNote(const QString&, const QString&) override {}
-
-private:
-    std::array<QString, 3> texts_;
 };
 
 // The arrangement an --arrangement value names; nothing for an unknown one.
@@ -193,6 +156,59 @@ void copyIntoScratch(const QString& given, const QString& scratchFile) {
                           .arg(QDir::toNativeSeparators(given), error->reason));
 }
 
+// What opening the combined-image page does with the files: the presence
+// check, the preflight, then the arrangement's composition into the combined
+// file (single-image mode shows the combined file as it is) and the offer to
+// delete the slot files. The left part's width of the combined picture;
+// nothing when the program refused (its message is out already).
+std::optional<int> composeFiles(const CombineFiles& files, const Options& options,
+                                Console& console) {
+    if (!findSubImages(files, options.arrangement).found) {
+        console.say(noSubImagesText());
+        return std::nullopt;
+    }
+    const Checked checked = checkSubImages(files, options.arrangement, options.maxEdge);
+    bool passed = true;
+    if (checked.refused()) {
+        console.say(checked.refusal);
+        passed = false;
+    }
+    // Asked even after a width refusal; a Yes cannot undo it.
+    if (!checked.heightQuestion.isEmpty() && !console.ask(checked.heightQuestion))
+        passed = false;
+    if (!passed)
+        return std::nullopt;
+
+    int leftPartWidth = 0; // the single picture has no left part
+    if (options.arrangement == Arrangement::Single) {
+        // Shown as the combined file holds it: it must decode.
+        must(imaging::decode(files.combined));
+    } else {
+        const Preflight& p = checked.numbers;
+        bool equalise = false;
+        if (options.arrangement == Arrangement::Row) {
+            switch (equaliseStep(p.maxHeight - p.minHeight, options.adapt)) {
+            case EqualiseStep::Keep: break;
+            case EqualiseStep::Equalise: equalise = true; break;
+            case EqualiseStep::Ask: equalise = console.ask(equaliseQuestionText()); break;
+            }
+        }
+        const SlotSizes sizes = probeSlotFiles(files);
+        const Result<Layout> planned =
+            planComposition(options.arrangement, sizes, equalise, p.targetHeight);
+        if (!planned.ok()) {
+            console.say(planned.message());
+            return std::nullopt;
+        }
+        must(writeCombinedFile(drawComposition(files, sizes, *planned), files.combined));
+        leftPartWidth = planned->leftPartWidth;
+    }
+    if (anySlotFile(files) && console.ask(deletionQuestionText()))
+        for (Slot slot : kAllSlots)
+            deleteSlotFile(files, slot);
+    return leftPartWidth;
+}
+
 } // namespace
 
 int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -213,24 +229,14 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
             << "\": " << scratch.errorString() << '\n';
         return exitStatus(ExitCode::Failed);
     }
-    SharedState state;
-    state.folders = ProgramFolders::portable(scratch.path());
-    state.starting = false;
-    state.settings.alwaysEqualiseHeights = options->adapt;
-    chooseArrangement(state.settings, options->arrangement);
+    const QString workDir = ProgramFolders::portable(scratch.path()).workDir;
 
-    ConsoleMessages messages(err, options->yes);
-    MemoryPanels panels;
-    NullFrame frame;
-    AppContext context{state, messages, panels, frame};
-    NullCombineViews views;
-    CombinedDocument document;
-    CombineState combineState;
-    Combiner combiner(context, views, document, combineState);
+    Console console(err, options->yes);
+    const CombineFiles files = CombineFiles::inWorkspace(workDir);
 
     bool composed = false;
-    runHandler(messages, [&] {
-        if (const auto error = makeFolders(workspacePath(state.folders.workDir, QString())))
+    const std::optional<QString> failure = failureOf([&] {
+        if (const auto error = makeFolders(workspacePath(workDir, QString())))
             throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden. ") +
                           error->reason);
         for (Slot slot : kAllSlots) {
@@ -239,26 +245,28 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
                 continue;
             // The saved middle crop of single-image mode is the combined file.
             const bool asCombined = single && slot == Slot::Middle;
-            const QString copy = asCombined ? state.combinedFile() : state.slotFile(slot);
-            messages.copies.push_back({given, copy});
+            const QString& copy = asCombined ? files.combined : files.slotFile(slot);
+            console.copies.push_back({given, copy});
             copyIntoScratch(given, copy);
         }
-        combiner.combineOnPageOpen(options->maxEdge);
-        if (!combineState.subImagesFound || !combineState.combineOk)
+        const std::optional<int> leftPartWidth = composeFiles(files, *options, console);
+        if (!leftPartWidth)
             return; // refused; the message is out already
 
-        const imaging::ProbeInfo info = must(imaging::probe(state.combinedFile()));
+        const imaging::ProbeInfo info = must(imaging::probe(files.combined));
         // Replaced in one step: a full disk or a kill leaves the old output.
         if (!options->out.isEmpty())
-            must(writeFileAtomically(options->out, must(readRegularFile(state.combinedFile()))));
-        out << info.width << 'x' << info.height << ' ' << combineState.leftPartWidth << '\n';
+            must(writeFileAtomically(options->out, must(readRegularFile(files.combined))));
+        out << info.width << 'x' << info.height << ' ' << *leftPartWidth << '\n';
         out.flush();
         composed = true;
     });
+    if (failure)
+        console.say(withFinalStop(*failure));
     err.flush();
     if (composed)
         return exitStatus(ExitCode::Done);
-    return exitStatus(messages.failed ? ExitCode::Failed : ExitCode::Refused);
+    return exitStatus(failure ? ExitCode::Failed : ExitCode::Refused);
 }
 
 } // namespace triptona::combine

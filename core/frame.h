@@ -1,6 +1,6 @@
 #pragma once
 // What every subsystem's logic may ask of the main window: the pages, the slot
-// tabs, the busy cursor. The program's main window implements it; tests use a
+// tabs, the busy cursor. The window's WindowFrame implements it; tests use a
 // small fake. Subsystems that need more of each other (a view's selected file,
 // the combined view) declare a narrow interface of their own beside their code.
 
@@ -9,38 +9,14 @@
 #include "workspace.h"
 
 #include <array>
+#include <cstddef>
 
 namespace triptona {
 
-// The pager's pages in tab order.
+// The pager's pages in tab order; their design names and tab captions are
+// the window's (ui/pages.h).
 enum class Page { Original = 0, Left, Middle, Right, Combined, Output, Settings };
-
-// A page's design name (its objectName) and tab caption.
-struct PageInfo {
-    Page page;
-    const char* objectName; // e.g. "AdvOfficePage6"
-    const char* caption;    // UTF-8, trailing blanks kept
-};
-
-// Tab order from left to right; the captions carry their trailing blanks.
-inline constexpr std::array<PageInfo, 7> kPages{{
-    {Page::Original, "AdvOfficePage1", "Übersicht Originalverzeichnis "},
-    {Page::Left, "AdvOfficePage6", "linkes Teilbild  "},
-    {Page::Middle, "AdvOfficePage3", "mittleres Teilbild  "},
-    {Page::Right, "AdvOfficePage4", "rechtes Teilbild  "},
-    {Page::Combined, "AdvOfficePage7", "kombiniertes Bild "},
-    {Page::Output, "AdvOfficePage2", "Übersicht Ausgabeverzeichnis"},
-    {Page::Settings, "AdvOfficePage5", "Einstellungen"},
-}};
-
-static_assert(
-    [] {
-        for (std::size_t i = 0; i < kPages.size(); ++i)
-            if (kPages[i].page != static_cast<Page>(i))
-                return false;
-        return true;
-    }(),
-    "kPages lists the pages in the order of Page");
+inline constexpr std::size_t kPageCount = 7;
 
 // The page of a slot.
 inline Page pageOf(Slot slot) {

@@ -12,16 +12,22 @@ QString withFinalStop(const QString& text) {
     return text;
 }
 
-void runHandler(Messages& messages, const std::function<void()>& handler) {
+std::optional<QString> failureOf(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const Failure& failure) {
-        messages.generalError(failure.message());
+        return failure.message();
     } catch (const std::bad_alloc&) {
-        messages.generalError(QStringLiteral("Nicht genügend Arbeitsspeicher"));
+        return QStringLiteral("Nicht genügend Arbeitsspeicher");
     } catch (const std::exception& e) {
-        messages.generalError(QString::fromLocal8Bit(e.what()));
+        return QString::fromLocal8Bit(e.what());
     }
+    return std::nullopt;
+}
+
+void runHandler(Messages& messages, const std::function<void()>& handler) {
+    if (const std::optional<QString> failure = failureOf(handler))
+        messages.generalError(*failure);
 }
 
 } // namespace triptona

@@ -46,4 +46,9 @@ QString withFinalStop(const QString& text);
 // whatever the handler did before the failure stays done.
 void runHandler(Messages& messages, const std::function<void()>& handler);
 
+// Runs handler and catches what runHandler catches: the failure that ended
+// it, in the words the general error display is given, or nothing when it ran
+// to its end.
+std::optional<QString> failureOf(const std::function<void()>& handler);
+
 } // namespace triptona

@@ -2,7 +2,7 @@
 // picture, through the real main window.
 #include "window_fixture.h"
 
-#include "output/previewwindow.h"
+#include "output/widgets/previewwindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -123,12 +123,12 @@ TEST(MainWindow, FifoInABitmapsPlaceLeavesTheTabWithoutAPicture) {
     QTabWidget* pager = window.pager();
     const int middle = static_cast<int>(Page::Middle);
     const auto shown = test::finishesWithin(std::chrono::seconds(5), app.file("loaded.bmp"), [&] {
-        window.showSlotState(Slot::Middle, SlotState::Loaded);
+        window.frame().showSlotState(Slot::Middle, SlotState::Loaded);
         return pager->tabIcon(middle).isNull();
     });
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(*shown);
-    window.showSlotState(Slot::Middle, SlotState::Ready);
+    window.frame().showSlotState(Slot::Middle, SlotState::Ready);
     EXPECT_FALSE(pager->tabIcon(middle).isNull());
 #else
     GTEST_SKIP() << test::kNoFifos;
@@ -148,9 +148,9 @@ TEST(MainWindow, TabPicturesFollowTheSlotStateAndAMissingBitmapLeavesNone) {
     const int left = static_cast<int>(Page::Left);
     const int middle = static_cast<int>(Page::Middle);
     EXPECT_FALSE(pager->tabIcon(left).isNull());
-    window.showSlotState(Slot::Middle, SlotState::Loaded);
+    window.frame().showSlotState(Slot::Middle, SlotState::Loaded);
     EXPECT_FALSE(pager->tabIcon(middle).isNull());
-    window.showSlotState(Slot::Middle, SlotState::Ready);
+    window.frame().showSlotState(Slot::Middle, SlotState::Ready);
     EXPECT_TRUE(pager->tabIcon(middle).isNull());
     EXPECT_EQ(pager->tabText(middle), "mittleres Teilbild  ");
     EXPECT_FALSE(window.state().starting);

@@ -313,7 +313,7 @@ TEST(SlotDrops, OverTheTabBarOnlyTheSlotTabsThatTakeThePhotoAcceptIt) {
         const QPoint first = windowPoint(window, Onto::Tab, Page::Original);
         QDragEnterEvent enter(first, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
-        for (const PageInfo& info : kPages) {
+        for (const ui::PageInfo& info : ui::kPages) {
             SCOPED_TRACE(info.caption);
             QDragMoveEvent move(windowPoint(window, Onto::Tab, info.page), actions, data.get(),
                                 Qt::LeftButton, Qt::NoModifier);

@@ -264,9 +264,9 @@ TEST(UndoInTheWindow, ASmallBudgetDropsTheOldestSteps) {
 
 TEST(KeysInTheWindow, CtrlAndADigitOpenThePagesInTabOrder) {
     Started s(QSize(400, 300));
-    for (int i = int(kPages.size()) - 1; i >= 0; --i) {
+    for (int i = int(kPageCount) - 1; i >= 0; --i) {
         s.key(QKeySequence(Qt::CTRL | (Qt::Key_1 + i)));
-        EXPECT_EQ(s.window->activePage(), kPages[std::size_t(i)].page) << "Ctrl+" << i + 1;
+        EXPECT_EQ(s.window->activePage(), static_cast<Page>(i)) << "Ctrl+" << i + 1;
     }
 }
 
@@ -281,7 +281,7 @@ TEST(KeysInTheWindow, CtrlSSavesWhatThePageShowsAndNothingElse) {
         {Page::Combined, false, 1}, {Page::Original, false, 0}, {Page::Settings, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(kPages[std::size_t(c.page)].objectName);
+        SCOPED_TRACE(ui::kPages[std::size_t(c.page)].objectName);
         Started s(QSize(400, 300));
         for (Slot slot : kAllSlots)
             s.load(slot);

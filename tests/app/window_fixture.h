@@ -31,10 +31,9 @@ inline app::WindowOptions windowOptions(const QString& appDir, Messages& message
 
 class RecordingWindow : public app::MainWindow {
 public:
-    using MainWindow::MainWindow;
-    void showSlotState(Slot slot, SlotState s) override {
-        states[slot] = s;
-        MainWindow::showSlotState(slot, s);
+    explicit RecordingWindow(app::WindowOptions options = {}) : MainWindow(std::move(options)) {
+        QObject::connect(&frame(), &app::WindowFrame::slotStateShown,
+                         [this](Slot slot, SlotState s) { states[slot] = s; });
     }
     std::map<Slot, SlotState> states;
 };

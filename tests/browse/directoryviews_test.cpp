@@ -1,5 +1,5 @@
 // The directory views as the program drives them: click, fill, menu.
-#include "browse/directoryviews.h"
+#include "browse/widgets/directoryviews.h"
 #include "tests/support/byte_names.h"
 #include "tests/support/harness.h"
 #include "tests/support/pictures.h"

@@ -1,6 +1,6 @@
 // Which thumbnails are made first, and how many stay in memory while scrolling.
 #include "browse/thumbnailloader.h"
-#include "browse/thumbnailview.h"
+#include "browse/widgets/thumbnailview.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait.h"
 

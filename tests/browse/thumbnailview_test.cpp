@@ -1,6 +1,6 @@
 // The thumbnail view widget: listing, selection, cell size, thumbnails arriving.
 #include "browse/thumbnailloader.h"
-#include "browse/thumbnailview.h"
+#include "browse/widgets/thumbnailview.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait.h"

@@ -16,11 +16,18 @@
 
 namespace triptona::test {
 
-class FakeViews : public combine::CombineViews {
-public:
-    void setCombinedFitMode(bool fit) override { fitModes.push_back(fit); }
-    void repaintCombined() override { ++repaints; }
-    void clearSlotView(Slot slot) override { cleared.push_back(slot); }
+// What the combination asks of the views: the combined document's display
+// requests, and the slots whose views are to drop their pictures.
+struct ViewRequests {
+    explicit ViewRequests(combine::CombinedDocument& document) {
+        QObject::connect(&document, &combine::CombinedDocument::fitModeRequested,
+                         [this](bool fit) { fitModes.push_back(fit); });
+        QObject::connect(&document, &combine::CombinedDocument::repaintRequested,
+                         [this] { ++repaints; });
+    }
+    combine::Combiner::SlotDeletedFn slotDeleted() {
+        return [this](Slot slot) { cleared.push_back(slot); };
+    }
 
     std::vector<bool> fitModes;
     int repaints = 0;
@@ -66,11 +73,11 @@ protected:
     }
 
     TempDir tmp;
-    int maxEdge = 640; // the output's longest side the width check uses
-    FakeViews views;
+    int maxEdge = 640;                  // the output's longest side the width check uses
     combine::CombinedDocument document; // the picture the view would show
+    ViewRequests views{document};
     combine::CombineState result;
-    combine::Combiner combiner{context, views, document, result};
+    combine::Combiner combiner{context, document, result, views.slotDeleted()};
 };
 
 // True when the colours differ by at most tolerance in every channel (JPEG).

@@ -1,9 +1,11 @@
 // The combined view "PMultiImage4": fit and own-size display, cached display copy.
-#include "output/combinedview.h"
+#include "output/widgets/combinedview.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,42 @@ TEST_F(CombinedViewTest, LoadFileAndClear) {
     view.clear();
     EXPECT_TRUE(view.picture().isEmpty());
     EXPECT_TRUE(view.pictureRect().isNull());
+}
+
+// Following a document, the view shows its picture, carries out its display
+// requests and reports back how it shows the picture, a zoom of its own too.
+TEST_F(CombinedViewTest, FollowsTheDocumentAndReportsItsDisplay) {
+    combine::CombinedDocument document;
+    int repaints = 0;
+    view.follow(document);
+    EXPECT_TRUE(document.fitMode());
+    EXPECT_FALSE(document.atOwnSize());
+
+    document.setComposition(halves(800, 600));
+    EXPECT_EQ(view.picture().width(), 800);
+    QObject::connect(&document, &combine::CombinedDocument::repaintRequested, [&] { ++repaints; });
+    document.requestRepaint();
+    EXPECT_EQ(repaints, 1);
+
+    document.setFitMode(false);
+    EXPECT_FALSE(view.fitMode());
+    EXPECT_TRUE(view.atOwnSize());
+    EXPECT_TRUE(document.atOwnSize());
+
+    // Ctrl and the wheel zoom in: no longer the own size.
+    const QPoint pos(200, 150);
+    QWheelEvent wheel(QPointF(pos), QPointF(view.viewport()->mapToGlobal(pos)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+    ASSERT_GT(view.displayScale(), 1.0);
+    EXPECT_FALSE(document.fitMode());
+    EXPECT_FALSE(document.atOwnSize());
+
+    view.setFitMode(true);
+    EXPECT_TRUE(document.fitMode());
+    EXPECT_FALSE(document.atOwnSize());
+    document.clear();
+    EXPECT_TRUE(view.picture().isEmpty());
 }
 
 } // namespace

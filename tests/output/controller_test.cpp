@@ -8,9 +8,9 @@
 #include "tests/support/write_fault.h"
 
 #include "core/state.h"
-#include "output/combinedmenu.h"
-#include "output/outputcontroller.h"
-#include "output/viewhost.h"
+#include "output/widgets/combinedmenu.h"
+#include "output/widgets/combinedview.h"
+#include "output/widgets/outputcontroller.h"
 
 #include <QDir>
 
@@ -22,17 +22,17 @@ namespace triptona::output {
 namespace {
 
 using test::FakeFrame;
-using test::FakeHost;
 using test::FakeStatus;
 using test::Harness;
 using test::ScriptedMessages;
 using test::TempDir;
+using test::WatchedDocument;
 
 class ControllerTest : public ::testing::Test, public Harness {
 protected:
     ControllerTest()
         : Harness(Page::Combined), controller(
-                                       context, host, host.doc, [this] { return leftPartWidth; },
+                                       context, document.doc, [this] { return leftPartWidth; },
                                        [this](const QString& alias) {
                                            dialogAliases << alias;
                                            return answer;
@@ -51,8 +51,8 @@ protected:
     // Writes CombinedFile from the picture and loads it into the view.
     void compose(const imaging::Picture& picture) {
         ASSERT_TRUE(imaging::encodeToFile(picture, state.combinedFile(), {.quality = 100}).ok());
-        host.doc.setComposition(*imaging::decode(state.combinedFile()));
-        host.pictureSets = 0; // counts what the commands change
+        document.doc.setComposition(*imaging::decode(state.combinedFile()));
+        document.pictureSets = 0; // counts what the commands change
     }
     QByteArray combinedBytes() const {
         QFile f(state.combinedFile());
@@ -61,7 +61,7 @@ protected:
     QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
 
     TempDir app, out;
-    FakeHost host;
+    WatchedDocument document;
     int leftPartWidth = 1000;
     FileInfoAnswer answer;
     QStringList dialogAliases;
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     compose(test::gradientPicture(3000, 1000));
-    host.fit = false;
+    document.doc.setFitMode(false);
     state.settings.sizeLimitIndex = 1; // "< 120 kb"
     controller.saveCombined();
 
@@ -83,8 +83,8 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
     EXPECT_LE(info->bytes, 120 * 1024);
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), combinedBytes());
     // The view shows the exported file in fit mode; the panels tell its size.
-    EXPECT_EQ(host.picture().image().size(), QSize(640, 213));
-    EXPECT_TRUE(host.fit);
+    EXPECT_EQ(document.picture().image().size(), QSize(640, 213));
+    EXPECT_TRUE(document.doc.fitMode());
     EXPECT_EQ(status.panelText(Panel::Size), "Bildgröße : 640x213 Pixel");
     EXPECT_EQ(status.panelText(Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_EQ(status.panelText(Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
@@ -108,7 +108,7 @@ TEST_F(ControllerTest, SaveExportsAndStoresUnderTheFirstFreeName) {
 // it is exported as it is, without a second stamp.
 TEST_F(ControllerTest, ASecondSaveStartsFromTheCompositionAndNeverStampsTwice) {
     compose(test::gradientPicture(3000, 1000));
-    const imaging::Picture composition = host.doc.composition();
+    const imaging::Picture composition = document.doc.composition();
     leftPartWidth = 1000;
     const auto expected = [&](const imaging::Picture& from, int edge, const QString& copyright) {
         ExportParams params;
@@ -124,7 +124,7 @@ TEST_F(ControllerTest, ASecondSaveStartsFromTheCompositionAndNeverStampsTwice) {
     controller.saveWithin({640, 0});
     EXPECT_TRUE(imaging::probe(state.combinedFile())->exportMark);
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), expected(composition, 640, "(c) Mia"));
-    EXPECT_EQ(host.picture().width(), 640); // the view shows what was stored
+    EXPECT_EQ(document.picture().width(), 640); // the view shows what was stored
 
     // What the next save would store is forecast from the composition.
     const auto next = controller.exportInput({525, 0});
@@ -136,11 +136,11 @@ TEST_F(ControllerTest, ASecondSaveStartsFromTheCompositionAndNeverStampsTwice) {
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_1.jpg"), expected(composition, 525, "(c) Mia"));
 
     // Only the stored picture is left: read again, reduced, not stamped again.
-    host.doc.clear();
+    document.doc.clear();
     controller.reloadCombined();
-    const imaging::Picture stored = host.picture();
+    const imaging::Picture stored = document.picture();
     ASSERT_EQ(stored.width(), 525);
-    EXPECT_TRUE(host.doc.showsStored());
+    EXPECT_TRUE(document.doc.showsStored());
     controller.saveWithin({400, 0});
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_2.jpg"), expected(stored, 400, ""));
     EXPECT_EQ(outFiles().size(), 3);
@@ -186,13 +186,13 @@ TEST_F(ControllerTest, CancelChangesNothing) {
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(host.pictureSets, 0);
+    EXPECT_EQ(document.pictureSets, 0);
 }
 
 TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     compose(test::noisePicture(1400, 1400, 127));
     const QByteArray before = combinedBytes();
-    const imaging::Picture shown = host.picture();
+    const imaging::Picture shown = document.picture();
     controller.saveWithin({1600, 80}); // 1600: not reduced
     ASSERT_EQ(messages.texts_of("information").size(), 1);
     EXPECT_TRUE(messages.texts_of("information")
@@ -200,7 +200,7 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
                     .startsWith("Die Größenbeschränkung von 80 kB kann nicht eingehalten werden"));
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
-    EXPECT_EQ(host.pictureSets, 0);
+    EXPECT_EQ(document.pictureSets, 0);
     EXPECT_FALSE(frame.busy);
 }
 
@@ -208,7 +208,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
     ScriptedMessages noting;
     noting.busyCursor = [this] { return frame.busy; };
     OutputController watched(
-        {state, noting, status, frame}, host, host.doc, [] { return 0; },
+        {state, noting, status, frame}, document.doc, [] { return 0; },
         [this](const QString&) { return answer; });
     const struct {
         const char* name;
@@ -219,7 +219,7 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
         {"empty view",
          [&] {
              compose(test::gradientPicture(3000, 1000));
-             host.doc.setComposition(imaging::Picture());
+             document.doc.setComposition(imaging::Picture());
          },
          {640, 0},
          kNoPictureMessage},
@@ -273,7 +273,7 @@ TEST_F(ControllerTest, UnsafeFieldTextIsRefused) {
 }
 
 TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
-    host.doc.setComposition(test::gradientPicture(800, 600));
+    document.doc.setComposition(test::gradientPicture(800, 600));
     runHandler(messages, [&] { controller.saveCombined(); });
     ASSERT_EQ(messages.texts_of("general").size(), 1);
     EXPECT_TRUE(messages.texts_of("information").isEmpty());
@@ -284,7 +284,7 @@ TEST_F(ControllerTest, MissingCombinedFileEndsTheSaveInTheErrorDisplay) {
 TEST_F(ControllerTest, EmptyViewStoresNothing) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
-    host.doc.setComposition(imaging::Picture());
+    document.doc.setComposition(imaging::Picture());
     controller.saveCombined();
     EXPECT_EQ(messages.texts_of("information"), QStringList{kNoPictureMessage});
     EXPECT_EQ(combinedBytes(), before);
@@ -342,36 +342,36 @@ TEST_F(ControllerTest, RelativeOutputDirectoryStoresNothing) {
 TEST_F(ControllerTest, ReloadAndSharpen) {
     runHandler(messages, [&] { controller.reloadCombined(); });
     EXPECT_EQ(messages.all(), QStringList{"information: Kein Bild vorhanden."});
-    EXPECT_EQ(host.pictureSets, 0);
+    EXPECT_EQ(document.pictureSets, 0);
 
     compose(test::gradientPicture(300, 200));
-    const QImage original = host.picture().image();
-    host.fit = false;
+    const QImage original = document.picture().image();
+    document.doc.setFitMode(false);
     controller.sharpenCombined();
-    const QImage once = host.picture().image();
+    const QImage once = document.picture().image();
     EXPECT_NE(once, original);
     controller.sharpenCombined(); // again, on top
-    EXPECT_NE(host.picture().image(), once);
+    EXPECT_NE(document.picture().image(), once);
     EXPECT_FALSE(frame.busy);
     EXPECT_EQ(frame.busyCount, 2);
 
     controller.reloadCombined(); // undoes the sharpening, keeps the mode
-    EXPECT_EQ(host.picture().image(), original);
-    EXPECT_FALSE(host.fit);
+    EXPECT_EQ(document.picture().image(), original);
+    EXPECT_FALSE(document.doc.fitMode());
 
     // Sharpen without a picture: the imaging layer's message, nothing changes.
     messages.clear();
-    host.doc.setComposition(imaging::Picture());
+    document.doc.setComposition(imaging::Picture());
     runHandler(messages, [&] { controller.sharpenCombined(); });
     EXPECT_EQ(messages.texts_of("general"), QStringList{"Input image is empty."});
-    EXPECT_TRUE(host.picture().isEmpty());
+    EXPECT_TRUE(document.picture().isEmpty());
 }
 
 TEST_F(ControllerTest, SharpenedPictureIsWhatGetsStored) {
     compose(test::gradientPicture(600, 400));
     state.settings.sizeLimitIndex = 3; // "keine Beschränkung"
     controller.sharpenCombined();
-    const imaging::Picture sharpened = host.picture();
+    const imaging::Picture sharpened = document.picture();
     controller.saveCombined();
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"),
               *imaging::encode(sharpened, exportEncodeOptions(90)));
@@ -387,16 +387,16 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
                                      "Bild speichern"}));
     EXPECT_TRUE(menu.divider()->isSeparator()); // a line, not a selectable entry
 
-    host.fit = true;
+    document.doc.setFitMode(true);
     emit menu.aboutToShow();
     EXPECT_EQ(menu.sizeToggle()->text(), "&Originalgröße");
     menu.sizeToggle()->trigger();
-    EXPECT_FALSE(host.fit);
+    EXPECT_FALSE(document.doc.fitMode());
     EXPECT_EQ(menu.sizeToggle()->text(), "Größe anpassen");
     emit menu.aboutToShow();
     EXPECT_EQ(menu.sizeToggle()->text(), "&Größe anpassen");
     menu.sizeToggle()->trigger();
-    EXPECT_TRUE(host.fit);
+    EXPECT_TRUE(document.doc.fitMode());
     EXPECT_EQ(menu.sizeToggle()->text(), "Originalgröße");
 
     // Reload without a file shows its message via the menu.
@@ -405,13 +405,13 @@ TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
 
     // After an export the view is in fit mode again.
     compose(test::gradientPicture(3000, 1000));
-    host.fit = false;
+    document.doc.setFitMode(false);
     menu.save()->trigger();
     emit menu.aboutToShow();
     EXPECT_EQ(menu.sizeToggle()->text(), "&Originalgröße");
 }
 
-TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
+TEST(RealView, ExportReloadsTheRealViewInFitMode) {
     TempDir app, out;
     SharedState state;
     state.folders = ProgramFolders::portable(app.path());
@@ -427,13 +427,12 @@ TEST(ViewHost, ExportReloadsTheRealViewInFitMode) {
                                       {.quality = 100})
                     .ok());
     combine::CombinedDocument document;
-    QObject::connect(&document, &combine::CombinedDocument::changed, &view,
-                     [&] { view.setPicture(document.picture()); });
+    view.follow(document);
     document.setComposition(*imaging::decode(state.combinedFile()));
     view.setFitMode(false);
-    CombinedViewHost host(view); // the settings' first entries: 640 pixels, 80 kB
+    // The settings' first entries: 640 pixels, 80 kB.
     OutputController controller(
-        {state, messages, status, frame}, host, document, [] { return 0; },
+        {state, messages, status, frame}, document, [] { return 0; },
         [](const QString&) {
             return FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
         });

@@ -3,7 +3,7 @@
 
 #include "tests/support/scripted_messages.h"
 
-#include "output/fileinfodialog.h"
+#include "output/widgets/fileinfodialog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // A stand-in for the combined view the output commands work on, and
 // pictures made in code.
 
-#include "output/outputcontroller.h"
+#include "output/widgets/outputcontroller.h"
 
 #include "imaging/imaging.h"
 
@@ -11,21 +11,17 @@
 
 namespace triptona::test {
 
-// The combined view's display mode, and the combined document the commands
-// change (pictureSets counts its changes).
-class FakeHost : public output::OutputHost {
-public:
-    FakeHost() {
+// The combined document the commands change, without a view (pictureSets
+// counts its changes).
+struct WatchedDocument {
+    WatchedDocument() {
         QObject::connect(&doc, &combine::CombinedDocument::changed, [this] { ++pictureSets; });
     }
-    bool combinedFitMode() const override { return fit; }
-    void setCombinedFitMode(bool f) override { fit = f; }
     // The picture shown.
     const imaging::Picture& picture() const { return doc.picture(); }
 
     combine::CombinedDocument doc;
     int pictureSets = 0;
-    bool fit = true;
 };
 
 // A picture with smooth colour gradients (compresses like a photo).

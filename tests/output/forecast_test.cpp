@@ -1,7 +1,7 @@
 // The save's forecast: its line, the forecaster's newest-wins handling of
 // requests computed off the user-interface thread, and the preview's refusals.
 #include "output/forecast.h"
-#include "output/previewwindow.h"
+#include "output/widgets/previewwindow.h"
 
 #include "tests/support/fake_frame.h"
 #include "tests/support/scripted_messages.h"

@@ -2,11 +2,10 @@
 // for screenshots under Xvfb: output_demo dialog|menu [PICTURE.jpg]
 // (not a test; nothing is written anywhere).
 
-#include "output/combinedmenu.h"
-#include "output/combinedview.h"
-#include "output/fileinfodialog.h"
-#include "output/outputcontroller.h"
-#include "output/viewhost.h"
+#include "output/widgets/combinedmenu.h"
+#include "output/widgets/combinedview.h"
+#include "output/widgets/fileinfodialog.h"
+#include "output/widgets/outputcontroller.h"
 
 #include "core/state.h"
 #include "tests/support/fake_frame.h"
@@ -41,14 +40,12 @@ int main(int argc, char** argv) {
     view.resize(900, 600);
     messages.setParent(&view);
     combine::CombinedDocument document;
-    QObject::connect(&document, &combine::CombinedDocument::changed, &view,
-                     [&] { view.setPicture(document.picture()); });
+    view.follow(document);
     if (argc > 2)
         if (auto picture = imaging::decode(QString::fromLocal8Bit(argv[2])); picture.ok())
             document.setComposition(*picture);
-    output::CombinedViewHost host(view);
     output::OutputController controller(
-        {state, messages, status, frame}, host, document, [] { return 0; },
+        {state, messages, status, frame}, document, [] { return 0; },
         [](const QString&) { return output::FileInfoAnswer{}; });
     output::CombinedViewMenu menu(controller, messages);
     menu.attachTo(&view);

@@ -26,7 +26,7 @@ TEST(PhotoDrop, EachSlotPageTakesItsSlotButTheSidesNotInSingleImageMode) {
         {Page::Settings, {}, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(kPages[std::size_t(c.page)].caption);
+        SCOPED_TRACE(static_cast<int>(c.page));
         EXPECT_EQ(dropSlot(c.page, Arrangement::Row), c.row);
         EXPECT_EQ(dropSlot(c.page, Arrangement::Stacked), c.stacked);
         EXPECT_EQ(dropSlot(c.page, Arrangement::Single), c.single);

@@ -1,5 +1,5 @@
 // The settings page: controls as designed, and the handlers with the keys they write.
-#include "browse/directoryviews.h"
+#include "browse/widgets/directoryviews.h"
 #include "core/settings.h"
 #include "tests/support/harness.h"
 #include "tests/support/pictures.h"

@@ -1,6 +1,6 @@
 #include "thumbnailview.h"
 
-#include "picturelist.h"
+#include "browse/picturelist.h"
 
 #include "core/workspace.h"
 

@@ -3,7 +3,7 @@
 // the forecast's bytes and shown at its own size in a small modal window whose
 // caption is the forecast line. Closed by Escape or "Schließen"; writes nothing.
 
-#include "forecast.h"
+#include "output/forecast.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // asks for the specimen's genus, species, locality and size before a save,
 // shows the member's alias, and says whether the user confirmed.
 
-#include "naming.h"
+#include "output/naming.h"
 
 #include <QDialog>
 #include <QLineEdit>

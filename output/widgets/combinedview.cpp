@@ -18,6 +18,18 @@ CombinedView::CombinedView(QWidget* parent) : ui::PictureView(parent) {
     setFitMode(true);
 }
 
+void CombinedView::follow(combine::CombinedDocument& document) {
+    connect(&document, &combine::CombinedDocument::changed, this,
+            [this, &document] { setPicture(document.picture()); });
+    connect(&document, &combine::CombinedDocument::fitModeRequested, this,
+            &CombinedView::setFitMode);
+    connect(&document, &combine::CombinedDocument::repaintRequested, this,
+            [this] { viewport()->update(); });
+    connect(this, &CombinedView::displayChanged, &document,
+            [this, &document] { document.noteDisplay(fitMode(), atOwnSize()); });
+    document.noteDisplay(fitMode(), atOwnSize());
+}
+
 void CombinedView::setPicture(const imaging::Picture& picture) {
     picture_ = picture;
     contentChanged();
@@ -49,6 +61,7 @@ void CombinedView::setFitMode(bool fit) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentChanged();
+    emit displayChanged();
 }
 
 void CombinedView::showAt(double scale, QPoint anchor) {
@@ -67,6 +80,7 @@ void CombinedView::showAt(double scale, QPoint anchor) {
     contentChanged();
     if (!picture_.isEmpty())
         keepUnder(point, zoom_, anchor);
+    emit displayChanged();
 }
 
 void CombinedView::zoomAt(int steps, QPoint anchor) {

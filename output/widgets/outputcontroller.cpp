@@ -1,6 +1,6 @@
 #include "outputcontroller.h"
 
-#include "naming.h"
+#include "output/naming.h"
 
 #include "core/filewriter.h"
 #include "core/result.h"
@@ -19,22 +19,21 @@ QString copyFailedMessage(const QString& reason) {
         .arg(reason);
 }
 
-OutputController::OutputController(AppContext context, OutputHost& host,
-                                   combine::CombinedDocument& document,
+OutputController::OutputController(AppContext context, combine::CombinedDocument& document,
                                    LeftPartWidthFn leftPartWidth, DialogFn dialog)
-    : ctx_(context), host_(host), document_(document), leftPartWidth_(std::move(leftPartWidth)),
+    : ctx_(context), document_(document), leftPartWidth_(std::move(leftPartWidth)),
       dialog_(std::move(dialog)) {}
 
 void OutputController::onMenuAboutToShow() {
     // A zoomed picture is offered its own size, as a fitted one is.
-    toggleOffersFit_ = host_.combinedAtOwnSize();
+    toggleOffersFit_ = document_.atOwnSize();
     toggleAccessMark_ = true;
 }
 
 void OutputController::toggleSize() {
     // The caption names the mode the next choice switches to.
-    const bool fit = host_.combinedAtOwnSize();
-    host_.setCombinedFitMode(fit);
+    const bool fit = document_.atOwnSize();
+    document_.setFitMode(fit);
     toggleOffersFit_ = !fit;
     toggleAccessMark_ = false;
 }
@@ -121,7 +120,7 @@ QString OutputController::runExport(const OutputLimits& limits) {
     const imaging::Picture reloaded = must(imaging::decodeMemory(rendered.jpeg));
     exported_ = std::move(rendered.jpeg);
     document_.setStored(reloaded);
-    host_.setCombinedFitMode(true);
+    document_.setFitMode(true);
     ctx_.status.showPictureSize(reloaded.width(), reloaded.height());
     return {};
 }

@@ -5,8 +5,8 @@
 // later from the worker pool. F5 lists the folder again while the view is
 // shown (refresh()).
 
-#include "thumbnailcache.h"
-#include "thumbnailloader.h"
+#include "browse/thumbnailcache.h"
+#include "browse/thumbnailloader.h"
 #include "thumbnailmodel.h"
 
 #include <QListView>

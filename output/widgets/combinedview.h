@@ -7,6 +7,7 @@
 // view sits in its centre. Ctrl and the mouse wheel zoom around the pointer,
 // in steps from the fitted size up to 400 percent; the wheel alone scrolls.
 
+#include "combine/combined_document.h"
 #include "core/result.h"
 #include "imaging/imaging.h"
 #include "ui/pictureview.h"
@@ -17,6 +18,10 @@ class CombinedView : public ui::PictureView {
     Q_OBJECT
 public:
     explicit CombinedView(QWidget* parent = nullptr);
+
+    // Shows the document's picture from now on, carries out its display
+    // requests and reports back to it how it shows the picture.
+    void follow(combine::CombinedDocument& document);
 
     // Takes the picture (shared pixels, no copy) and repaints.
     void setPicture(const imaging::Picture& picture);
@@ -46,6 +51,8 @@ public:
 signals:
     // The picture was replaced or dropped.
     void pictureChanged();
+    // Fit mode or the scale changed.
+    void displayChanged();
 
 protected:
     // Fitted, the whole picture is in view: nothing to scroll.

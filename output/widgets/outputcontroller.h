@@ -1,11 +1,13 @@
 #pragma once
 // The combined view's commands: size toggle, sharpen, reload, and the save
-// command with its export. Runs on the user-interface thread; every handler
-// may throw Failure and is meant to run through runHandler().
+// command with its export. They change the combined document only (its
+// picture, and whether the view fits it); the view follows the document.
+// Runs on the user-interface thread; every handler may throw Failure and is
+// meant to run through runHandler().
 
-#include "export.h"
-#include "exportinput.h"
 #include "fileinfodialog.h"
+#include "output/export.h"
+#include "output/exportinput.h"
 
 #include "combine/combined_document.h"
 #include "core/frame.h"
@@ -18,19 +20,6 @@
 
 namespace triptona::output {
 
-// What the main window provides to the output commands: the combined view's
-// ("PMultiImage4") display mode. Its picture is the combined document's.
-class OutputHost {
-public:
-    virtual ~OutputHost() = default;
-    virtual bool combinedFitMode() const = 0;
-    // Fit mode, or the picture at its own size (the point under the pointer
-    // staying where it is).
-    virtual void setCombinedFitMode(bool fit) = 0;
-    // Shown at its own size, neither fitted nor zoomed.
-    virtual bool combinedAtOwnSize() const { return !combinedFitMode(); }
-};
-
 class OutputController {
 public:
     // leftPartWidth of the last composition.
@@ -38,7 +27,7 @@ public:
     // Shows the file information dialog with the alias; returns its answer.
     using DialogFn = std::function<FileInfoAnswer(const QString& alias)>;
 
-    OutputController(AppContext context, OutputHost& host, combine::CombinedDocument& document,
+    OutputController(AppContext context, combine::CombinedDocument& document,
                      LeftPartWidthFn leftPartWidth, DialogFn dialog);
 
     // Handlers of the combined view's menu ("AdvPopupMenu5").
@@ -83,7 +72,6 @@ private:
     QString runExport(const OutputLimits& limits);
 
     AppContext ctx_;
-    OutputHost& host_;
     combine::CombinedDocument& document_;
     LeftPartWidthFn leftPartWidth_;
     DialogFn dialog_;

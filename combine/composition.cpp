@@ -1,0 +1,100 @@
+#include "composition.h"
+
+#include "combine/part_drawing.h"
+#include "core/workspace.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace triptona::combine {
+
+CombineFiles CombineFiles::inWorkspace(const QString& workDir) {
+    CombineFiles files;
+    for (Slot slot : kAllSlots)
+        files.slotFiles[static_cast<std::size_t>(index(slot))] = triptona::slotFile(workDir, slot);
+    files.combined = triptona::combinedFile(workDir);
+    return files;
+}
+
+Presence findSubImages(const CombineFiles& files, Arrangement arrangement) {
+    Presence presence;
+    for (const QString& file : files.slotFiles)
+        if (fileExists(file))
+            ++presence.slotCount;
+    // In single-image mode the saved middle crop is the combined file and no
+    // slot file is written, so that file is what there is to show.
+    presence.found =
+        arrangement == Arrangement::Single ? fileExists(files.combined) : presence.slotCount > 0;
+    return presence;
+}
+
+SlotSizes probeSlotFiles(const CombineFiles& files) {
+    SlotSizes sizes;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (!fileExists(files.slotFiles[i]))
+            continue;
+        const imaging::ProbeInfo info = must(imaging::probe(files.slotFiles[i]));
+        sizes[i] = {true, info.width, info.height, info.plainJpeg};
+    }
+    return sizes;
+}
+
+Checked checkSubImages(const CombineFiles& files, Arrangement arrangement, int maxEdge) {
+    Checked checked;
+    if (arrangement == Arrangement::Single) {
+        checked.single = true;
+        const imaging::ProbeInfo info = must(imaging::probe(files.combined));
+        checked.numbers.totalWidth = info.width;
+        checked.numbers.targetHeight = info.height;
+        return checked;
+    }
+    checked.sizes = probeSlotFiles(files);
+    checked.numbers = preflight(checked.sizes, arrangement, maxEdge);
+    const Preflight& p = checked.numbers;
+    if (!p.sizeRefusal.isEmpty()) {
+        checked.refusal = p.sizeRefusal;
+        return checked;
+    }
+    if (p.widthRefused)
+        checked.refusal = widthRefusalText(p.totalWidth, maxEdge);
+    if (p.asksHeight)
+        checked.heightQuestion = heightQuestionText(p.heightDifference);
+    return checked;
+}
+
+Result<Layout> planComposition(Arrangement arrangement, const SlotSizes& sizes, bool equalise,
+                               int targetHeight) {
+    if (arrangement == Arrangement::Stacked)
+        return stackedLayout(sizes);
+    return rowLayout(sizes, equalise, targetHeight);
+}
+
+imaging::Picture drawComposition(const CombineFiles& files, const SlotSizes& sizes,
+                                 const Layout& layout, const std::function<void()>& beforeDrawing) {
+    // Only when every slot file vanished after the checks.
+    if (layout.canvasWidth <= 0 || layout.canvasHeight <= 0)
+        throw Failure(imaging::kEmptyImageMessage);
+    imaging::Picture canvas = imaging::Picture::filled(layout.canvasWidth, layout.canvasHeight);
+    if (canvas.isEmpty())
+        throw Failure(QStringLiteral("Nicht genügend Arbeitsspeicher"));
+    if (beforeDrawing)
+        beforeDrawing();
+    // On both cores; never more than one decoded part beside the canvas.
+    must(drawParts(canvas, files.slotFiles, sizes, layout, kCompositionWorkers));
+    return canvas;
+}
+
+Status writeCombinedFile(const imaging::Picture& canvas, const QString& file) {
+    return imaging::encodeToFile(canvas, file,
+                                 {.quality = kCombinedQuality, .smoothing = kCombinedSmoothing});
+}
+
+bool anySlotFile(const CombineFiles& files) {
+    return std::any_of(files.slotFiles.begin(), files.slotFiles.end(),
+                       [](const QString& file) { return fileExists(file); });
+}
+
+void deleteSlotFile(const CombineFiles& files, Slot slot) { QFile::remove(files.slotFile(slot)); }
+
+} // namespace triptona::combine
