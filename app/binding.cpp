@@ -22,11 +22,15 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
 
     // Slot views on pages 2 to 4, one controller for all three.
     for (Slot slot : kAllSlots) {
-        auto* view = subimages::createSlotView(slot, page(pageOf(slot)));
+        auto* view = subimages::createSlotView(slotDocuments_[slot], page(pageOf(slot)));
         page(pageOf(slot))->layout()->addWidget(view);
         slotViews_[static_cast<std::size_t>(index(slot))] = view;
     }
-    slotController_ = std::make_unique<subimages::SlotController>(context_, *this);
+    slotController_ = std::make_unique<subimages::SlotController>(
+        context_, subimages::SlotController::Parts{
+                      slotDocuments_, slotViews_,
+                      [this] { return directoryViews_->originalView().selectedFilePath(); },
+                      [this] { combinedDocument_.clear(); }});
 
     // Combined view on page 5 with its commands.
     combinedView_ = new output::CombinedView(page(Page::Combined));
@@ -113,16 +117,10 @@ subimages::SlotView& MainWindow::slotView(Slot slot) {
     return *slotViews_[static_cast<std::size_t>(index(slot))];
 }
 
-QString MainWindow::selectedOriginalPath() {
-    return directoryViews_->originalView().selectedFilePath();
-}
-
-void MainWindow::clearCombinedView() { combinedDocument_.clear(); }
-
 void MainWindow::setCombinedFitMode(bool fit) { combinedView_->setFitMode(fit); }
 
 void MainWindow::repaintCombined() { combinedView_->viewport()->update(); }
 
-void MainWindow::clearSlotView(Slot slot) { slotView(slot).clearPicture(); }
+void MainWindow::clearSlotView(Slot slot) { slotDocuments_[slot].clear(); }
 
 } // namespace triptona::app

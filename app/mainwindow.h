@@ -12,8 +12,9 @@
 #include "output/forecast.h"
 #include "output/outputcontroller.h"
 #include "output/viewhost.h"
-#include "slots/slot_controller.h"
-#include "slots/slot_view.h"
+#include "slots/slot_document.h"
+#include "slots/widgets/slot_controller.h"
+#include "slots/widgets/slot_view.h"
 #include "ui/messageboxes.h"
 #include "ui/settingscontroller.h"
 #include "ui/settingspage.h"
@@ -40,10 +41,7 @@ struct WindowOptions {
     output::OutputController::DialogFn fileInfoDialog;
 };
 
-class MainWindow : public QMainWindow,
-                   public Frame,
-                   public subimages::SlotHost,
-                   public combine::CombineViews {
+class MainWindow : public QMainWindow, public Frame, public combine::CombineViews {
     Q_OBJECT
 public:
     explicit MainWindow(WindowOptions options = {});
@@ -55,11 +53,6 @@ public:
     Page activePage() const override;
     void setBusy(bool busy) override;
     void processEvents() override;
-
-    // SlotHost
-    subimages::SlotView& slotView(Slot slot) override;
-    QString selectedOriginalPath() override;
-    void clearCombinedView() override;
 
     // CombineViews
     void setCombinedFitMode(bool fit) override;
@@ -74,6 +67,9 @@ public:
     AppContext& context() { return context_; }
 
     browse::DirectoryViews& directoryViews() { return *directoryViews_; }
+    subimages::SlotDocuments& slotDocuments() { return slotDocuments_; }
+    subimages::SlotDocument& slotDocument(Slot slot) { return slotDocuments_[slot]; }
+    subimages::SlotView& slotView(Slot slot);
     subimages::SlotController& slotController() { return *slotController_; }
     combine::CombineState& combineState() { return combineState_; }
     combine::CombinedDocument& combinedDocument() { return combinedDocument_; }
@@ -128,6 +124,7 @@ private:
     combine::CombineState combineState_;
     combine::CombinedDocument combinedDocument_;
     std::unique_ptr<browse::DirectoryViews> directoryViews_;
+    subimages::SlotDocuments slotDocuments_; // the slots' pictures, which the slot views show
     std::array<subimages::SlotView*, 3> slotViews_{};
     std::unique_ptr<subimages::SlotController> slotController_;
     output::CombinedView* combinedView_ = nullptr;
