@@ -11,22 +11,6 @@
 
 namespace triptona::app {
 
-namespace {
-// What the slot controller asks of the window besides the frame.
-class WindowSlots : public subimages::SlotHost {
-public:
-    explicit WindowSlots(MainWindow& window) : window_(window) {}
-    subimages::SlotView& slotView(Slot slot) override { return window_.slotView(slot); }
-    QString selectedOriginalPath() override {
-        return window_.directoryViews().originalView().selectedFilePath();
-    }
-    void clearCombinedView() override { window_.combinedDocument().clear(); }
-
-private:
-    MainWindow& window_;
-};
-} // namespace
-
 void MainWindow::buildSubsystems(const WindowOptions& options) {
     // Directory views on pages 1 and 6.
     const browse::ThumbnailCache cache = !options.thumbnailCacheDir
@@ -38,12 +22,15 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
 
     // Slot views on pages 2 to 4, one controller for all three.
     for (Slot slot : kAllSlots) {
-        auto* view = subimages::createSlotView(slot, page(pageOf(slot)));
+        auto* view = subimages::createSlotView(slotDocuments_[slot], page(pageOf(slot)));
         page(pageOf(slot))->layout()->addWidget(view);
         slotViews_[static_cast<std::size_t>(index(slot))] = view;
     }
-    slotHost_ = std::make_unique<WindowSlots>(*this);
-    slotController_ = std::make_unique<subimages::SlotController>(context_, *slotHost_);
+    slotController_ = std::make_unique<subimages::SlotController>(
+        context_, subimages::SlotController::Parts{
+                      slotDocuments_, slotViews_,
+                      [this] { return directoryViews_->originalView().selectedFilePath(); },
+                      [this] { combinedDocument_.clear(); }});
 
     // Combined view on page 5 with its commands.
     combinedView_ = new output::CombinedView(page(Page::Combined));
@@ -53,7 +40,7 @@ void MainWindow::buildSubsystems(const WindowOptions& options) {
     // A slot whose file the composition's deletion offer deleted shows nothing.
     combiner_ =
         std::make_unique<combine::Combiner>(context_, combinedDocument_, combineState_,
-                                            [this](Slot slot) { slotView(slot).clearPicture(); });
+                                            [this](Slot slot) { slotDocuments_[slot].clear(); });
 
     // Settings page (7).
     settingsPage_ = new ui::SettingsPage(page(Page::Settings));

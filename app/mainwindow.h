@@ -11,8 +11,9 @@
 #include "output/widgets/combinedmenu.h"
 #include "output/widgets/combinedview.h"
 #include "output/widgets/outputcontroller.h"
-#include "slots/slot_controller.h"
-#include "slots/slot_view.h"
+#include "slots/slot_document.h"
+#include "slots/widgets/slot_controller.h"
+#include "slots/widgets/slot_view.h"
 #include "ui/messageboxes.h"
 #include "ui/settingscontroller.h"
 #include "ui/settingspage.h"
@@ -61,6 +62,8 @@ public:
     }
 
     browse::DirectoryViews& directoryViews() { return *directoryViews_; }
+    subimages::SlotDocuments& slotDocuments() { return slotDocuments_; }
+    subimages::SlotDocument& slotDocument(Slot slot) { return slotDocuments_[slot]; }
     subimages::SlotController& slotController() { return *slotController_; }
     combine::CombineState& combineState() { return combineState_; }
     combine::CombinedDocument& combinedDocument() { return combinedDocument_; }
@@ -112,8 +115,8 @@ private:
     combine::CombineState combineState_;
     combine::CombinedDocument combinedDocument_;
     std::unique_ptr<browse::DirectoryViews> directoryViews_;
+    subimages::SlotDocuments slotDocuments_; // the slots' pictures, which the slot views show
     std::array<subimages::SlotView*, 3> slotViews_{};
-    std::unique_ptr<subimages::SlotHost> slotHost_;
     std::unique_ptr<subimages::SlotController> slotController_;
     output::CombinedView* combinedView_ = nullptr;
     std::unique_ptr<combine::Combiner> combiner_;

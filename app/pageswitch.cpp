@@ -52,7 +52,7 @@ void MainWindow::showOriginalPageStatus() {
         // missing; from now on the composition takes them, so their slots
         // show them (a slot given a photo meanwhile keeps it).
         for (Slot slot : kAllSlots)
-            if (!slotView(slot).hasPicture())
+            if (!slotDocuments_[slot].hasPicture())
                 slotController_->restoreSlot(slot);
     } else {
         // Every other opening shows the photos added since, keeping the selection.

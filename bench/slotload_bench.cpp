@@ -6,8 +6,9 @@
 //
 //   slotload_bench PHOTO [RUNS]      (RUNS 1: one load and crop, for timing from outside)
 #include "slots/crop.h"
+#include "slots/slot_document.h"
 #include "slots/slot_geometry.h"
-#include "slots/slot_view.h"
+#include "slots/widgets/slot_view.h"
 
 #include "stats.h"
 
@@ -34,14 +35,16 @@ int main(int argc, char** argv) {
     const QString photo = args[1];
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
 
-    std::unique_ptr<subimages::SlotView> view(subimages::createSlotView(Slot::Middle));
+    subimages::SlotDocuments documents;
+    subimages::SlotDocument& document = documents[Slot::Middle];
+    std::unique_ptr<subimages::SlotView> view(subimages::createSlotView(document));
     std::vector<double> load, decode, display, crop, cropShown;
     QSize pictureSize, shown;
     for (int i = 0; i < runs; ++i) {
-        view->clearPicture();
+        document.clear();
         QElapsedTimer t;
         t.start();
-        if (!view->loadFile(photo)) {
+        if (!document.load(photo)) {
             std::fprintf(stderr, "cannot load %s\n", qPrintable(photo));
             return 1;
         }
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
         display.push_back(load.back() - decoded);
 
         // The selection a user makes around a specimen: the middle 60 percent.
-        const imaging::Picture& p = view->picture();
+        const imaging::Picture& p = document.picture();
         pictureSize = QSize(p.width(), p.height());
         const int l = p.width() / 5, tp = p.height() / 5;
         const int r = p.width() - l, b = p.height() - tp;
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // The rest of a completed selection: the part shown fitted.
-        view->replacePicture(std::move(*part).value());
+        document.setPicture(std::move(*part).value());
         view->fitToView();
         view->ensureDisplayCopy();
         cropShown.push_back(double(t.nsecsElapsed()) / 1e6);

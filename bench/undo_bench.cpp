@@ -1,14 +1,13 @@
-// Memory of the slot undo history: ten steps of one kind on a photo, as the
-// slot menus take them (quarter turns, crops of 95 percent, turns by one
-// degree), without a budget and with the program's 400 MB. Prints one
+// Memory of the slot undo history: ten steps of one kind on a photo in a slot
+// document, as the slot menus take them (quarter turns, crops of 95 percent,
+// turns by one degree), without a budget and with the program's 400 MB. Prints one
 // "kind_name=value" line per figure for bench/rows/45-undo.sh: the steps
 // kept, the bytes the history counts (MB) and the growth of the process's
 // resident memory over the ten steps (MB, Linux only; -1 elsewhere).
 //
 //   undo_bench PHOTO          a photo file
 //   undo_bench WxH            a generated picture of that size
-#include "slots/crop.h"
-#include "slots/undo_history.h"
+#include "slots/slot_document.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -40,18 +39,19 @@ double residentMb() {
 #endif
 }
 
-// One step on the current picture: the new picture and how it is recorded.
-using Step = std::function<void(UndoHistory&, imaging::Picture&)>;
+// One step on the slot's picture.
+using Step = std::function<void(SlotDocument&)>;
 
 void run(const char* name, const imaging::Picture& photo, qint64 cap, const Step& step) {
-    UndoHistory history(cap);
-    imaging::Picture current = photo;
+    SlotDocuments documents(cap);
+    SlotDocument& document = documents[Slot::Middle];
+    document.setPicture(photo);
     const double before = residentMb();
     for (int i = 0; i < kSteps; ++i)
-        step(history, current);
+        step(document);
     const double grown = before < 0 ? -1 : residentMb() - before;
-    std::printf("%s_steps=%d\n", name, history.undoSteps(Slot::Middle));
-    std::printf("%s_held_mb=%.1f\n", name, double(history.heldBytes()) / 1e6);
+    std::printf("%s_steps=%d\n", name, document.undoSteps());
+    std::printf("%s_held_mb=%.1f\n", name, double(documents.undoBudget().heldBytes()) / 1e6);
     std::printf("%s_rss_growth_mb=%.1f\n", name, grown);
 }
 } // namespace
@@ -81,27 +81,17 @@ int main(int argc, char** argv) {
     std::printf("picture=%dx%d\n", photo.width(), photo.height());
     std::printf("picture_mb=%.1f\n", double(photo.image().sizeInBytes()) / 1e6);
 
-    const Step quarterTurn = [](UndoHistory& h, imaging::Picture& current) {
-        const imaging::Picture before = current;
-        current = imaging::rotate(current, 90).value();
-        h.recordQuarterTurn(Slot::Middle, 90, before, current);
+    const Step quarterTurn = [](SlotDocument& d) { (void)d.turn(90); };
+    const Step crop = [](SlotDocument& d) {
+        const int w = d.picture().width(), h = d.picture().height();
+        const int l = w / 40, t = h / 40;
+        (void)d.crop({l, t, w - l, h - t, w - 2 * l, h - 2 * t});
     };
-    const Step crop = [](UndoHistory& h, imaging::Picture& current) {
-        const imaging::Picture before = current;
-        const int w = current.width(), hgt = current.height();
-        const int l = w / 40, t = hgt / 40;
-        current = cropPicture(current, {l, t, w - l, hgt - t, w - 2 * l, hgt - 2 * t})->value();
-        h.recordReplacement(Slot::Middle, StepKind::Crop, before, current);
-    };
-    const Step angleTurn = [](UndoHistory& h, imaging::Picture& current) {
-        const imaging::Picture before = current;
-        current = imaging::rotate(current, 1.0).value();
-        h.recordReplacement(Slot::Middle, StepKind::Turn, before, current);
-    };
+    const Step angleTurn = [](SlotDocument& d) { (void)d.turn(1.0); };
     const qint64 unbounded = qint64(1) << 62;
     run("quarter_turns", photo, unbounded, quarterTurn);
     run("crops", photo, unbounded, crop);
     run("angle_turns", photo, unbounded, angleTurn);
-    run("angle_turns_400mb", photo, UndoHistory::kDefaultByteCap, angleTurn);
+    run("angle_turns_400mb", photo, UndoBudget::kDefaultByteCap, angleTurn);
     return 0;
 }

@@ -7,21 +7,18 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace triptona {
 
 struct SharedState {
-    ProgramFolders folders;             // set first thing at start; portable: all three are AppDir
-    QString inDir;                      // with trailing delimiter, or empty
-    QString outDir;                     // with trailing delimiter, or empty
-    std::array<QString, 3> slotSources; // full path last loaded into each slot view
+    ProgramFolders folders; // set first thing at start; portable: all three are AppDir
+    QString inDir;          // with trailing delimiter, or empty
+    QString outDir;         // with trailing delimiter, or empty
     Settings settings;
     bool dirsValid = false;
     bool starting = true;
 
-    QString& slotSource(Slot s) { return slotSources[static_cast<std::size_t>(index(s))]; }
     QString slotFile(Slot s) const { return triptona::slotFile(folders.workDir, s); }
     QString combinedFile() const { return triptona::combinedFile(folders.workDir); }
     QString settingsFile() const { return triptona::settingsFile(folders.settingsDir); }

@@ -105,6 +105,13 @@ struct DecodeOptions {
 // the cap).
 Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
+// probeMemory and decodeMemory for the bytes of the file at path, read whole:
+// failures are worded as probe(path) and decode(path) word them, naming the
+// file. A caller that wants the size and the picture reads the file once, and
+// both describe the same content.
+Result<ProbeInfo> probeFileBytes(QByteArrayView data, const QString& path);
+Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
+                                const DecodeOptions& options = {});
 // Decodes path at full size (options.minEdge and preview are not used) into
 // target, an RGB32 image of the upright picture's size, for example a view of
 // one rectangle of a larger picture (QImage over its memory; target is written

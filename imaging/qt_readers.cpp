@@ -38,6 +38,10 @@ QString notAPictureMessage(const QString& path) {
 
 const QString kEmptyFileData = QStringLiteral("Die Daten sind leer (0 Bytes)");
 
+QString emptyFileMessage(const QString& path) {
+    return QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path));
+}
+
 QString withFile(const QString& path, const QString& message) {
     return QStringLiteral("%1: %2").arg(nativePath(path), message);
 }
@@ -204,7 +208,7 @@ Result<bool> openForDecoding(QFile& file, const QString& path) {
         !opened.ok())
         return Error{opened.message()};
     if (file.size() == 0)
-        return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
+        return Error{emptyFileMessage(path)};
     char head[2] = {};
     const bool jpeg = file.read(head, 2) == 2 && looksLikeJpeg(QByteArrayView(head, 2));
     file.seek(0);
@@ -281,7 +285,7 @@ Result<ProbeInfo> probe(const QString& path) {
         return Error{opened.message()};
     const qint64 length = file.size();
     if (length == 0)
-        return Error{QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path))};
+        return Error{emptyFileMessage(path)};
     char head[8] = {};
     const QByteArrayView start(head, std::max<qint64>(0, file.read(head, sizeof head)));
     file.seek(0);
@@ -324,6 +328,12 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
     return info;
 }
 
+Result<ProbeInfo> probeFileBytes(QByteArrayView data, const QString& path) {
+    if (data.isEmpty())
+        return Error{emptyFileMessage(path)};
+    return aboutFile(path, probeMemory(data));
+}
+
 Result<Picture> decode(const QString& path, const DecodeOptions& options) {
     QFile file;
     const Result<bool> jpeg = openForDecoding(file, path);
@@ -358,6 +368,13 @@ Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) 
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     return decodeWithQt(buffer, options);
+}
+
+Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
+                                const DecodeOptions& options) {
+    if (data.isEmpty())
+        return Error{emptyFileMessage(path)};
+    return aboutFile(path, decodeMemory(data, options));
 }
 
 } // namespace triptona::imaging

@@ -14,8 +14,7 @@ declare -A allowed=(
   [imaging]="core imaging"
   [combine]="core imaging combine"
   [browse]="core imaging browse"
-  # ui/pictureview.h until the slot views move to slots/widgets.
-  [slots]="core imaging slots ui"
+  [slots]="core imaging slots"
   [output]="core imaging combine output"
   [ui]="core imaging ui"
   [browse/widgets]="core imaging browse ui browse/widgets"

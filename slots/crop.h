@@ -1,6 +1,6 @@
 #pragma once
-// The crop and the save of a slot picture, shared by the slot view's handlers
-// and the command line.
+// The crop and the save of a slot picture, shared by the slot document and
+// the command line.
 
 #include "core/result.h"
 #include "imaging/imaging.h"
@@ -10,7 +10,7 @@
 
 namespace triptona::subimages {
 
-// The crop of a slot picture as the slot view does it: the rectangle ordered
+// The crop of a slot picture as a selection takes it: the rectangle ordered
 // and clipped, then copied at full resolution. Nothing when the rectangle
 // covers no pixel of the picture; an error, before anything is allocated,
 // when the result's size exceeds the pixel cap.

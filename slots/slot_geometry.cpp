@@ -1,7 +1,6 @@
 #include "slot_geometry.h"
 
-#include "ui/pictureview.h"
-
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,8 +16,11 @@ float clampScalePercent(float percent) {
 }
 
 float fitScalePercent(QSize outerViewSize, QSize pictureSize) {
-    const QSize inner(outerViewSize.width() - kFitMargin, outerViewSize.height() - kFitMargin);
-    return clampScalePercent(static_cast<float>(100.0 * ui::fitScale(inner, pictureSize)));
+    // The fit of ui::fitScale (the combined view's) on the inner size, computed
+    // here in the same double precision: this library knows no widgets.
+    const double fx = double(outerViewSize.width() - kFitMargin) / pictureSize.width();
+    const double fy = double(outerViewSize.height() - kFitMargin) / pictureSize.height();
+    return clampScalePercent(static_cast<float>(100.0 * std::min(fx, fy)));
 }
 
 long double viewFactorOf(float scalePercent) {
@@ -103,6 +105,28 @@ std::optional<CropRect> parseRectText(const QString& text) {
     if (width < -kLimit || width > kLimit || height < -kLimit || height > kLimit)
         return std::nullopt;
     return CropRect{v[0], v[1], v[2], v[3], int(width), int(height)};
+}
+
+std::optional<double> parseAngle(const QString& text) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    double value = locale.toDouble(text, &ok);
+    if (!ok) {
+        // A full stop where the user's format has a comma (or the other way
+        // round) is a decimal point too: "12.5" and "12,5" alike. With more
+        // than one of them it is no number.
+        QString t = text.trimmed();
+        if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) <= 1) {
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            QLocale c = QLocale::c();
+            c.setNumberOptions(QLocale::RejectGroupSeparator);
+            value = c.toDouble(t, &ok);
+        }
+    }
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace triptona::subimages

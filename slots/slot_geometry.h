@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of the slot views, kept apart from the widgets: the fit
-// rule, the live selection sizes and the crop rectangle.
+// rule, the live selection sizes, the crop rectangle and the typed angle.
 
 #include <QPoint>
 #include <QSize>
@@ -68,5 +68,9 @@ QSize clippedSelectionSize(QPoint start, QPoint end, long double factor, QSize e
 // Rectangle text "L,T,R,B" of the command line: four integers whose
 // differences (the sizes) fit an int.
 std::optional<CropRect> parseRectText(const QString& text);
+
+// Reads an angle typed in the user's number format (QLocale(), a comma in
+// German); thousands separators are not accepted. Nothing when not a number.
+std::optional<double> parseAngle(const QString& text);
 
 } // namespace triptona::subimages

@@ -5,9 +5,66 @@
 
 namespace triptona::subimages {
 
-void UndoHistory::setByteCap(qint64 bytes) {
+// ---- the budget over all slots ----
+
+void UndoBudget::setByteCap(qint64 bytes) {
     byteCap_ = bytes;
-    trim();
+    trim(nullptr);
+}
+
+qint64 UndoBudget::heldBytes() const {
+    std::set<qint64> shown;
+    for (const UndoHistory* h : histories_)
+        if (h->shown_)
+            shown.insert(h->shown_->key);
+    std::set<qint64> counted;
+    qint64 bytes = 0;
+    for (const UndoHistory* h : histories_)
+        for (const auto* stack : {&h->undo_, &h->redo_})
+            for (const UndoHistory::Step& step : *stack)
+                if (!step.picture.isEmpty() && !shown.count(step.buffer.key) &&
+                    counted.insert(step.buffer.key).second)
+                    bytes += step.buffer.bytes;
+    return bytes;
+}
+
+void UndoBudget::trim(const UndoHistory* changing) {
+    std::vector<UndoHistory*> dropped;
+    while (heldBytes() > byteCap_) {
+        // The oldest step still to undo, else the redo step farthest away.
+        std::deque<UndoHistory::Step>* oldest = nullptr;
+        UndoHistory* owner = nullptr;
+        for (bool undoSide : {true, false}) {
+            for (UndoHistory* h : histories_) {
+                std::deque<UndoHistory::Step>& stack = undoSide ? h->undo_ : h->redo_;
+                if (!stack.empty() && (!oldest || stack.front().serial < oldest->front().serial)) {
+                    oldest = &stack;
+                    owner = h;
+                }
+            }
+            if (oldest)
+                break;
+        }
+        if (!oldest)
+            break;
+        oldest->pop_front();
+        if (owner != changing && std::find(dropped.begin(), dropped.end(), owner) == dropped.end())
+            dropped.push_back(owner);
+    }
+    for (UndoHistory* h : dropped)
+        if (h->dropped_)
+            h->dropped_();
+}
+
+// ---- one slot's steps ----
+
+UndoHistory::UndoHistory(UndoBudget& budget) : budget_(budget) {
+    budget_.histories_.push_back(this);
+}
+
+UndoHistory::~UndoHistory() {
+    auto& all = budget_.histories_;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 UndoHistory::Buffer UndoHistory::ownBuffer(const imaging::Picture& picture) {
@@ -15,78 +72,45 @@ UndoHistory::Buffer UndoHistory::ownBuffer(const imaging::Picture& picture) {
     return Buffer{image.cacheKey(), image.constBits(), image.sizeInBytes()};
 }
 
-bool UndoHistory::isCurrent(const SlotSteps& s, const imaging::Picture& current) const {
-    return !current.isEmpty() && current.image().cacheKey() == s.currentKey;
-}
-
-UndoHistory::Buffer UndoHistory::bufferOf(const SlotSteps& s,
-                                          const imaging::Picture& picture) const {
-    return isCurrent(s, picture) ? s.current : ownBuffer(picture);
-}
-
-void UndoHistory::setCurrent(SlotSteps& s, const imaging::Picture& picture, const Buffer& buffer) {
-    s.currentKey = picture.image().cacheKey();
-    s.current = buffer;
+UndoHistory::Buffer UndoHistory::shownBuffer(const imaging::Picture& shown) const {
+    // A picture a step left shown may live in another's buffer (a shared crop).
+    return shown_ ? *shown_ : ownBuffer(shown);
 }
 
 void UndoHistory::push(std::deque<Step>& stack, Step step) {
-    step.serial = nextSerial_++;
+    step.serial = budget_.nextSerial_++;
     stack.push_back(std::move(step));
 }
 
-void UndoHistory::recordReplacement(Slot slot, StepKind kind, const imaging::Picture& before,
+void UndoHistory::recordReplacement(StepKind kind, const imaging::Picture& before,
                                     const imaging::Picture& after) {
-    SlotSteps& s = of(slot);
-    const Buffer beforeBuffer = bufferOf(s, before);
-    if (!isCurrent(s, before))
-        s.undo.clear(); // steps of a picture the slot no longer shows
-    s.redo.clear();
-    push(s.undo, Step{kind, 0, before, beforeBuffer, 0});
+    const Buffer beforeBuffer = shownBuffer(before);
+    redo_.clear();
+    push(undo_, Step{kind, 0, before, beforeBuffer, 0});
     // A crop reading the photo's pixels in place lives in the photo's buffer.
-    const Buffer afterBuffer =
-        beforeBuffer.holds(after.image().constBits()) ? beforeBuffer : ownBuffer(after);
-    setCurrent(s, after, afterBuffer);
-    trim();
+    shown_ = beforeBuffer.holds(after.image().constBits()) ? beforeBuffer : ownBuffer(after);
+    budget_.trim(this);
 }
 
-void UndoHistory::recordQuarterTurn(Slot slot, int degrees, const imaging::Picture& before,
-                                    const imaging::Picture& after) {
-    SlotSteps& s = of(slot);
-    if (!isCurrent(s, before))
-        s.undo.clear();
-    s.redo.clear();
-    push(s.undo, Step{StepKind::Turn, degrees, {}, {}, 0});
-    setCurrent(s, after, ownBuffer(after));
-    trim();
+void UndoHistory::recordQuarterTurn(int degrees, const imaging::Picture& after) {
+    redo_.clear();
+    push(undo_, Step{StepKind::Turn, degrees, {}, {}, 0});
+    shown_ = ownBuffer(after);
+    budget_.trim(this);
 }
 
-bool UndoHistory::canUndo(Slot slot, const imaging::Picture& current) const {
-    return isCurrent(of(slot), current) && !of(slot).undo.empty();
+std::optional<Result<RestoredPicture>> UndoHistory::undo(const imaging::Picture& current) {
+    return move(current, true);
 }
 
-bool UndoHistory::canRedo(Slot slot, const imaging::Picture& current) const {
-    return isCurrent(of(slot), current) && !of(slot).redo.empty();
+std::optional<Result<RestoredPicture>> UndoHistory::redo(const imaging::Picture& current) {
+    return move(current, false);
 }
 
-std::optional<Result<RestoredPicture>> UndoHistory::undo(Slot slot,
-                                                         const imaging::Picture& current) {
-    return move(slot, current, true);
-}
-
-std::optional<Result<RestoredPicture>> UndoHistory::redo(Slot slot,
-                                                         const imaging::Picture& current) {
-    return move(slot, current, false);
-}
-
-std::optional<Result<RestoredPicture>> UndoHistory::move(Slot slot, const imaging::Picture& current,
+std::optional<Result<RestoredPicture>> UndoHistory::move(const imaging::Picture& current,
                                                          bool undoing) {
-    SlotSteps& s = of(slot);
-    if (!isCurrent(s, current)) {
-        clear(slot);
-        return std::nullopt;
-    }
-    std::deque<Step>& from = undoing ? s.undo : s.redo;
-    std::deque<Step>& to = undoing ? s.redo : s.undo;
+    std::deque<Step>& from = undoing ? undo_ : redo_;
+    std::deque<Step>& to = undoing ? redo_ : undo_;
     if (from.empty())
         return std::nullopt;
     const Step step = from.back();
@@ -105,54 +129,19 @@ std::optional<Result<RestoredPicture>> UndoHistory::move(Slot slot, const imagin
     } else {
         restored = RestoredPicture{step.picture, step.kind};
         restoredBuffer = step.buffer;
-        opposite = Step{step.kind, 0, current, s.current, 0};
+        opposite = Step{step.kind, 0, current, shownBuffer(current), 0};
     }
     from.pop_back();
     push(to, std::move(opposite));
-    setCurrent(s, restored.picture, restoredBuffer);
-    trim();
+    shown_ = restoredBuffer;
+    budget_.trim(this);
     return Result<RestoredPicture>(std::move(restored));
 }
 
-void UndoHistory::clear(Slot slot) { of(slot) = SlotSteps{}; }
-
-int UndoHistory::undoSteps(Slot slot) const { return int(of(slot).undo.size()); }
-
-int UndoHistory::redoSteps(Slot slot) const { return int(of(slot).redo.size()); }
-
-qint64 UndoHistory::heldBytes() const {
-    std::set<qint64> shown;
-    for (const SlotSteps& s : slots_)
-        if (s.currentKey != 0)
-            shown.insert(s.current.key);
-    std::set<qint64> counted;
-    qint64 bytes = 0;
-    for (const SlotSteps& s : slots_)
-        for (const auto* stack : {&s.undo, &s.redo})
-            for (const Step& step : *stack)
-                if (!step.picture.isEmpty() && !shown.count(step.buffer.key) &&
-                    counted.insert(step.buffer.key).second)
-                    bytes += step.buffer.bytes;
-    return bytes;
-}
-
-void UndoHistory::trim() {
-    while (heldBytes() > byteCap_) {
-        // The oldest step still to undo, else the redo step farthest away.
-        std::deque<Step>* oldest = nullptr;
-        for (bool undoSide : {true, false}) {
-            for (SlotSteps& s : slots_) {
-                std::deque<Step>& stack = undoSide ? s.undo : s.redo;
-                if (!stack.empty() && (!oldest || stack.front().serial < oldest->front().serial))
-                    oldest = &stack;
-            }
-            if (oldest)
-                break;
-        }
-        if (!oldest)
-            return;
-        oldest->pop_front();
-    }
+void UndoHistory::clear() {
+    undo_.clear();
+    redo_.clear();
+    shown_.reset();
 }
 
 } // namespace triptona::subimages

@@ -1,6 +1,7 @@
 #pragma once
-// The undo history of the three slots: crops and turns of a slot's picture,
-// undone and redone step by step, within a byte budget over all slots.
+// The undo history of a slot: crops and turns of the slot's picture, undone
+// and redone step by step, and the byte budget the three slots' histories
+// share.
 //
 // A crop or a turn by an angle keeps the picture it replaced (and, once
 // undone, the one it made); a quarter turn keeps only its angle, since the
@@ -8,14 +9,19 @@
 // kept pictures hold beyond the pictures the slots show: each buffer once, so
 // a crop that reads the photo's pixels in place, or a photo still shown, costs
 // nothing. Beyond the budget the oldest steps of all slots are dropped.
+//
+// A history is told of every change of its slot's picture (the slot's
+// document does that): each step as it is made, and clear() when the picture
+// is replaced otherwise (a load, a clear). It never compares pictures to guess
+// what happened meanwhile.
 
 #include "core/result.h"
-#include "core/workspace.h"
 #include "imaging/imaging.h"
 
-#include <array>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace triptona::subimages {
 
@@ -27,47 +33,73 @@ struct RestoredPicture {
     StepKind kind = StepKind::Crop;
 };
 
-class UndoHistory {
+class UndoHistory;
+
+// The budget in pixel bytes over the histories of all slots.
+class UndoBudget {
 public:
     // 400 MB of pixels over all three slots.
     static constexpr qint64 kDefaultByteCap = 400'000'000;
 
-    explicit UndoHistory(qint64 byteCap = kDefaultByteCap) : byteCap_(byteCap) {}
+    explicit UndoBudget(qint64 byteCap = kDefaultByteCap) : byteCap_(byteCap) {}
+    UndoBudget(const UndoBudget&) = delete;
+    UndoBudget& operator=(const UndoBudget&) = delete;
 
     // The budget in bytes; a smaller one drops the oldest steps at once.
     void setByteCap(qint64 bytes);
     qint64 byteCap() const { return byteCap_; }
-
-    // The slot's picture changed from before to after by a crop or a turn by
-    // an angle. Clears what could be redone.
-    void recordReplacement(Slot slot, StepKind kind, const imaging::Picture& before,
-                           const imaging::Picture& after);
-    // The slot's picture was turned by a multiple of 90 degrees
-    // (anticlockwise positive) from before to after.
-    void recordQuarterTurn(Slot slot, int degrees, const imaging::Picture& before,
-                           const imaging::Picture& after);
-
-    // Whether a step can be undone / redone while the slot shows current: only
-    // when current is the picture the history last left in the slot.
-    bool canUndo(Slot slot, const imaging::Picture& current) const;
-    bool canRedo(Slot slot, const imaging::Picture& current) const;
-    // The picture before the newest step, for the slot to show. Nothing when
-    // nothing can be undone (a slot whose picture was replaced behind the
-    // history's back loses its history); an error when the opposite turn
-    // fails, the step then stays.
-    std::optional<Result<RestoredPicture>> undo(Slot slot, const imaging::Picture& current);
-    // The picture after the step undone last, likewise.
-    std::optional<Result<RestoredPicture>> redo(Slot slot, const imaging::Picture& current);
-
-    // Forgets the slot's steps (load, reload, clear).
-    void clear(Slot slot);
-
-    int undoSteps(Slot slot) const;
-    int redoSteps(Slot slot) const;
-    // Pixel bytes the kept steps hold beyond the slots' current pictures.
+    // Pixel bytes the kept steps of all histories hold beyond the pictures
+    // the slots show.
     qint64 heldBytes() const;
 
 private:
+    friend class UndoHistory;
+    // Drops the oldest steps until the held bytes fit the budget, and tells
+    // every history but changing that lost steps.
+    void trim(const UndoHistory* changing);
+
+    std::vector<UndoHistory*> histories_;
+    qint64 byteCap_;
+    quint64 nextSerial_ = 1; // age of the steps over all histories
+};
+
+// One slot's steps.
+class UndoHistory {
+public:
+    explicit UndoHistory(UndoBudget& budget);
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // Called when the budget dropped steps of this history to make room for
+    // another slot's step, or for a smaller budget.
+    void setDroppedHandler(std::function<void()> handler) { dropped_ = std::move(handler); }
+
+    // The slot's picture changed from before, the picture it showed, to after
+    // by a crop or a turn by an angle. Clears what could be redone.
+    void recordReplacement(StepKind kind, const imaging::Picture& before,
+                           const imaging::Picture& after);
+    // The slot's picture was turned by a multiple of 90 degrees
+    // (anticlockwise positive) into after.
+    void recordQuarterTurn(int degrees, const imaging::Picture& after);
+
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    // The picture before the newest step, for the slot to show in place of
+    // current (the picture the steps left shown). Nothing when nothing can be
+    // undone; an error when the opposite turn fails, the step then stays.
+    std::optional<Result<RestoredPicture>> undo(const imaging::Picture& current);
+    // The picture after the step undone last, likewise.
+    std::optional<Result<RestoredPicture>> redo(const imaging::Picture& current);
+
+    // Forgets the steps (the slot's picture was replaced: load, reload, clear).
+    void clear();
+
+    int undoSteps() const { return int(undo_.size()); }
+    int redoSteps() const { return int(redo_.size()); }
+
+private:
+    friend class UndoBudget;
     // The allocation a picture's pixels live in; a crop sharing a photo's
     // pixels lives in the photo's.
     struct Buffer {
@@ -83,29 +115,20 @@ private:
         Buffer buffer;
         quint64 serial = 0; // age over all slots
     };
-    struct SlotSteps {
-        std::deque<Step> undo; // newest at the back
-        std::deque<Step> redo; // next to redo at the back
-        qint64 currentKey = 0; // cacheKey of the picture the history left shown
-        Buffer current;
-    };
 
-    SlotSteps& of(Slot slot) { return slots_[std::size_t(index(slot))]; }
-    const SlotSteps& of(Slot slot) const { return slots_[std::size_t(index(slot))]; }
-    bool isCurrent(const SlotSteps& s, const imaging::Picture& current) const;
-    // The buffer of a picture that the slot showed as current.
-    Buffer bufferOf(const SlotSteps& s, const imaging::Picture& picture) const;
     static Buffer ownBuffer(const imaging::Picture& picture);
-    void setCurrent(SlotSteps& s, const imaging::Picture& picture, const Buffer& buffer);
+    // The buffer of the picture shown before a new step.
+    Buffer shownBuffer(const imaging::Picture& shown) const;
     void push(std::deque<Step>& stack, Step step);
-    std::optional<Result<RestoredPicture>> move(Slot slot, const imaging::Picture& current,
-                                                bool undoing);
-    // Drops the oldest steps until the held bytes fit the budget.
-    void trim();
+    std::optional<Result<RestoredPicture>> move(const imaging::Picture& current, bool undoing);
 
-    qint64 byteCap_;
-    std::array<SlotSteps, 3> slots_;
-    quint64 nextSerial_ = 1;
+    UndoBudget& budget_;
+    std::deque<Step> undo_; // newest at the back
+    std::deque<Step> redo_; // next to redo at the back
+    // The buffer of the picture the last step left shown; none before the
+    // first step and after clear().
+    std::optional<Buffer> shown_;
+    std::function<void()> dropped_;
 };
 
 } // namespace triptona::subimages

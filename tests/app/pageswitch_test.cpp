@@ -165,7 +165,7 @@ TEST(InitialDisplay, RestoresOnlyTheSlotFilesThatExist) {
     EXPECT_EQ(window.states[Slot::Right], SlotState::Ready);
     EXPECT_TRUE(window.slotView(Slot::Right).hasPicture());
     EXPECT_FALSE(window.slotView(Slot::Left).hasPicture());
-    EXPECT_EQ(window.state().slotSource(Slot::Right), dir.workspace("rechts.jpg"));
+    EXPECT_EQ(window.slotDocument(Slot::Right).source(), dir.workspace("rechts.jpg"));
     EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 640x480 Pixel");
     EXPECT_FALSE(window.state().starting);
     // The directory fields were written back with their delimiters.

@@ -125,3 +125,38 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
     window.activatePage(Page::Output);
     EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 1);
 }
+
+// The road of the next run: the slot files the last one saved are brought
+// back at the start, composed once and saved once. Measured from outside
+// with strace -f -e trace=openat on this case alone: each slot file is read
+// at the restore and by the composition, and by nothing else.
+TEST(Road, RestoredSlotsAreComposedAndStored) {
+    ProgramDir dir;
+    dir.writeSettings("[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n");
+    writePhoto(dir.in() + "1-links.jpg", 300, 200); // the original folder is not empty
+    QDir().mkpath(dir.app.path() + "/temp");
+    const std::pair<Slot, const char*> files[] = {
+        {Slot::Left, "links.jpg"}, {Slot::Middle, "mitte.jpg"}, {Slot::Right, "rechts.jpg"}};
+    for (const auto& [slot, name] : files)
+        writePhoto(dir.workspace(name), 600 + 100 * index(slot), 900);
+
+    ScriptedMessages messages;
+    auto options = windowOptions(dir.app.path(), messages);
+    options.fileInfoDialog = [](const QString&) {
+        return output::FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
+    };
+    RecordingWindow window(options);
+    window.startUp();
+    ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
+    for (const auto& [slot, name] : files)
+        EXPECT_EQ(window.states[slot], SlotState::Ready) << name;
+
+    messages.answers = {false}; // keep the sub-images
+    window.activatePage(Page::Combined);
+    EXPECT_EQ(window.combinedView().picture().width(), 600 + 700 + 800);
+    messages.clear();
+    window.combinedMenu().save()->trigger();
+    const QString stored = dir.out() + "Mia_Ammonit_Steinbruch_0.jpg";
+    EXPECT_EQ(messages.all(), QStringList{"information: Bild gespeichert unter :\n" + stored});
+    EXPECT_TRUE(QFileInfo::exists(stored));
+}

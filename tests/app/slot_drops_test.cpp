@@ -88,7 +88,7 @@ DragAnswers dragAndDrop(RecordingWindow& window, QPoint pos, const QMimeData& da
 QStringList outcome(RecordingWindow& window, Slot slot, ScriptedMessages& messages) {
     const subimages::SlotView& view = window.slotView(slot);
     QStringList lines{
-        "source " + window.state().slotSource(slot),
+        "source " + window.slotDocument(slot).source(),
         QString("picture %1x%2").arg(view.pictureSize().width()).arg(view.pictureSize().height()),
         "scale " + QString::number(double(view.scalePercent()), 'g', 9),
         "view factor " +
@@ -204,7 +204,7 @@ TEST(SlotDrops, APhotoDroppedOntoASlotLoadsAsTheSlotsMenuEntryDoes) {
             dragAndDrop(window, windowPoint(window, c.onto, pageOf(c.slot)), *data);
         EXPECT_TRUE(answers.moveAccepted);
         EXPECT_TRUE(answers.dropAccepted);
-        ASSERT_TRUE(waitUntil([&] { return !window.state().slotSource(c.slot).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !window.slotDocument(c.slot).source().isEmpty(); }));
 
         QStringList viaDrop = outcome(window, c.slot, setup.messages);
         EXPECT_EQ(viaDrop[0], "source " + photo);
@@ -329,7 +329,7 @@ TEST(SlotDrops, OverTheTabBarOnlyTheSlotTabsThatTakeThePhotoAcceptIt) {
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window.activePage(), Page::Original);
     for (Slot slot : kAllSlots)
-        EXPECT_TRUE(window.state().slotSource(slot).isEmpty());
+        EXPECT_TRUE(window.slotDocument(slot).source().isEmpty());
 }
 
 // A thumbnail can reach the slot page itself: resting on the slot's tab opens
@@ -351,7 +351,7 @@ TEST(SlotDrops, RestingOnASlotTabOpensItsPageForTheDrop) {
     QDragMoveEvent move(tab, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
     ASSERT_TRUE(waitUntil([&] { return window.activePage() == Page::Right; }));
-    EXPECT_TRUE(window.state().slotSource(Slot::Right).isEmpty()); // opened, not loaded
+    EXPECT_TRUE(window.slotDocument(Slot::Right).source().isEmpty()); // opened, not loaded
 
     const QPoint page = windowPoint(window, Onto::Page, Page::Right);
     QDragMoveEvent onPage(page, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -360,8 +360,8 @@ TEST(SlotDrops, RestingOnASlotTabOpensItsPageForTheDrop) {
     QDropEvent drop(page, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    ASSERT_TRUE(waitUntil([&] { return !window.state().slotSource(Slot::Right).isEmpty(); }));
-    EXPECT_EQ(window.state().slotSource(Slot::Right), setup.dir.in() + "b.jpg");
+    ASSERT_TRUE(waitUntil([&] { return !window.slotDocument(Slot::Right).source().isEmpty(); }));
+    EXPECT_EQ(window.slotDocument(Slot::Right).source(), setup.dir.in() + "b.jpg");
     EXPECT_EQ(window.slotView(Slot::Right).pictureSize(), QSize(500, 700));
 }
 
@@ -414,8 +414,8 @@ TEST(SlotDrops, DraggingAThumbnailCarriesItsFileAsACopy) {
     const DragAnswers answers = dragAndDrop(window, windowPoint(window, Onto::Tab, Page::Left),
                                             *drag->mimeData(), drag->supportedActions());
     EXPECT_TRUE(answers.dropAccepted);
-    ASSERT_TRUE(waitUntil([&] { return !window.state().slotSource(Slot::Left).isEmpty(); }));
-    EXPECT_EQ(window.state().slotSource(Slot::Left), setup.dir.in() + "b.jpg");
+    ASSERT_TRUE(waitUntil([&] { return !window.slotDocument(Slot::Left).source().isEmpty(); }));
+    EXPECT_EQ(window.slotDocument(Slot::Left).source(), setup.dir.in() + "b.jpg");
     EXPECT_EQ(window.slotView(Slot::Left).pictureSize(), QSize(500, 700));
     EXPECT_EQ(window.activePage(), Page::Left);
     EXPECT_EQ(window.states[Slot::Left], SlotState::Loaded);

@@ -66,7 +66,7 @@ TEST(SlotsInTheWindow, APhotoThatCannotBeLoadedIsReportedAndTheSlotStays) {
             << general[0].toStdString();
         EXPECT_EQ(window.activePage(), Page::Original);
         EXPECT_EQ(window.states[Slot::Middle], SlotState::Ready);
-        EXPECT_EQ(window.state().slotSource(Slot::Middle), dir.in() + "a.jpg");
+        EXPECT_EQ(window.slotDocument(Slot::Middle).source(), dir.in() + "a.jpg");
         EXPECT_EQ(window.slotView(Slot::Middle).pictureSize(), QSize(800, 600));
         EXPECT_EQ(panelTexts(window), panels);
     }
@@ -104,7 +104,7 @@ TEST(SlotsInTheWindow, TheLoadTakesThePhotoFromTheFolderTheViewShows) {
     messages.clear();
     window.directoryViews().originalViewMenu().loadLeftEntry()->trigger();
     EXPECT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
-    EXPECT_EQ(window.state().slotSource(Slot::Left), dir.in() + "a.jpg");
+    EXPECT_EQ(window.slotDocument(Slot::Left).source(), dir.in() + "a.jpg");
     EXPECT_EQ(window.slotView(Slot::Left).pictureSize(), QSize(640, 480));
     EXPECT_EQ(window.states[Slot::Left], SlotState::Loaded);
 }

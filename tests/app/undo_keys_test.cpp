@@ -46,7 +46,7 @@ struct Started {
     }
     subimages::SlotController& controller() { return window->slotController(); }
     subimages::SlotView& view(Slot slot) { return window->slotView(slot); }
-    QImage picture(Slot slot) { return view(slot).picture().image(); }
+    QImage picture(Slot slot) { return window->slotDocument(slot).picture().image(); }
 
     // Loads a photo of the original folder into a slot by the folder's menu.
     void load(Slot slot, const QString& name = "a.jpg") {
@@ -164,7 +164,7 @@ TEST(UndoInTheWindow, TwelveCropsAndTurnsAreAllUndone) {
         shown.push_back(s.picture(Slot::Right));
         ASSERT_NE(shown.back(), shown[shown.size() - 2]) << "step " << i;
     }
-    EXPECT_EQ(s.controller().undoHistory().undoSteps(Slot::Right), 12);
+    EXPECT_EQ(s.window->slotDocument(Slot::Right).undoSteps(), 12);
     for (std::size_t i = shown.size() - 1; i-- > 0;) {
         s.key(kUndo);
         ASSERT_EQ(s.picture(Slot::Right), shown[i]) << "undo to " << i;
@@ -205,7 +205,7 @@ TEST(UndoInTheWindow, LoadingReloadingAndClearingEmptyTheHistory) {
         s.window->activatePage(Page::Middle);
         EXPECT_FALSE(s.canUndo(Slot::Middle));
         EXPECT_FALSE(s.canRedo(Slot::Middle));
-        EXPECT_EQ(s.controller().undoHistory().undoSteps(Slot::Middle), 0);
+        EXPECT_EQ(s.window->slotDocument(Slot::Middle).undoSteps(), 0);
         const QImage after = s.picture(Slot::Middle);
         s.key(kUndo);
         s.key(kRedo);
@@ -248,15 +248,15 @@ TEST(UndoInTheWindow, ASmallBudgetDropsTheOldestSteps) {
     const QImage photo = s.picture(Slot::Left);
     // Room for one picture (a turned one is a little larger), not for two.
     const qint64 cap = photo.sizeInBytes() * 3 / 2;
-    s.controller().setUndoByteCap(cap);
+    s.window->slotDocuments().undoBudget().setByteCap(cap);
     s.messages.texts = {QStringLiteral("1"), QStringLiteral("1")};
     QAction* byAngle = s.controller().menuItem(Slot::Left, Item::kTurnByAngle);
     byAngle->trigger();
-    EXPECT_EQ(s.controller().undoHistory().undoSteps(Slot::Left), 1);
+    EXPECT_EQ(s.window->slotDocument(Slot::Left).undoSteps(), 1);
     const QImage once = s.picture(Slot::Left);
     byAngle->trigger();
-    EXPECT_EQ(s.controller().undoHistory().undoSteps(Slot::Left), 1);
-    EXPECT_LE(s.controller().undoHistory().heldBytes(), cap);
+    EXPECT_EQ(s.window->slotDocument(Slot::Left).undoSteps(), 1);
+    EXPECT_LE(s.window->slotDocuments().undoBudget().heldBytes(), cap);
     s.key(kUndo);
     EXPECT_EQ(s.picture(Slot::Left), once);
     EXPECT_FALSE(s.canUndo(Slot::Left));

@@ -342,13 +342,13 @@ TEST(ZoomInTheWindow, ACropDrawnAfterAZoomShowsAsksAndTakesThePicturePixelsUnder
     EXPECT_EQ(s.panel(Panel::Selection), sizeText(Panel::Selection, 500, high));
 
     s.messages.answers = {true};
-    const QImage photo = v.picture().image();
+    const QImage photo = v.document()->picture().image();
     QTest::mouseRelease(port, Qt::LeftButton, {}, to);
     EXPECT_EQ(s.messages.texts_of("confirm"),
               QStringList{"relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"});
     const subimages::CropRect rect = subimages::selectionRect(press, release, scale);
     ASSERT_EQ(v.pictureSize(), QSize(rect.width, rect.height));
-    const QImage crop = v.picture().image();
+    const QImage crop = v.document()->picture().image();
     for (QPoint p : {QPoint(0, 0), QPoint(rect.width - 1, rect.height - 1),
                      QPoint(rect.width / 2, rect.height / 3)})
         EXPECT_EQ(crop.pixel(p), photo.pixel(p + QPoint(rect.left, rect.top)))

@@ -602,6 +602,9 @@ TEST(ImagingBadInput, EachFileGivesAPictureOrAClearMessage) {
 
         checkDecoded(c, decode(path));
         checkDecoded(c, decodeMemory(bytes));
+        // The file's bytes read whole: worded as the file's own readers word it.
+        EXPECT_EQ(probeFileBytes(bytes, path).message(), probed.message());
+        EXPECT_EQ(decodeFileBytes(bytes, path).message(), decode(path).message());
     }
 }
 

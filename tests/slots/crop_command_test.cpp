@@ -1,6 +1,9 @@
-#include "slot_fixture.h"
+#include "slot_pictures.h"
 #include "slots/crop.h"
 #include "slots/crop_command.h"
+#include "tests/support/temp_dir.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 

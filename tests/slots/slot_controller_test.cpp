@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace triptona;
 using namespace triptona::subimages;
 using triptona::test::positionColour;
@@ -32,7 +35,7 @@ struct ArmedAt25 : test::SlotWorld {
         view(Slot::Left).show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view(Slot::Left)));
         frame.active = Page::Left;
-        view(Slot::Left).replacePicture(positionPicture(2000, 2716));
+        doc(Slot::Left).setPicture(positionPicture(2000, 2716));
         controller.armCrop(Slot::Left);
     }
 };
@@ -83,13 +86,13 @@ TEST(SlotController, LoadFitsTheSelectedPhotoAndMarksTheSlotLoaded) {
     w.controller.loadIntoRight();
 
     SlotView& v = w.view(Slot::Right);
-    EXPECT_EQ(v.picture().width(), 4000);
+    EXPECT_EQ(w.doc(Slot::Right).picture().width(), 4000);
     EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 3000);
     EXPECT_NEAR(double(w.crop().viewFactor), 4.418, 0.001);
     EXPECT_EQ(w.crop().viewFactor, 100.0L / (long double)v.scalePercent());
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
     EXPECT_FALSE(w.crop().armed);
-    EXPECT_EQ(w.state.slotSource(Slot::Right), w.photo("big.jpg"));
+    EXPECT_EQ(w.doc(Slot::Right).source(), w.photo("big.jpg"));
     EXPECT_EQ(w.frame.switches, std::vector<Page>{Page::Right});
     EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Loaded);
     EXPECT_EQ(w.frame.busyDepth, 0);
@@ -110,7 +113,7 @@ TEST(SlotController, LoadWithNothingSelectedSaysSoForEverySlot) {
     EXPECT_TRUE(w.frame.switches.empty());
     EXPECT_TRUE(w.frame.stateCalls.empty());
     for (Slot slot : kAllSlots)
-        EXPECT_TRUE(w.state.slotSource(slot).isEmpty());
+        EXPECT_TRUE(w.doc(slot).source().isEmpty());
 }
 
 TEST(SlotController, APhotoThatCannotBeLoadedIsReportedAndChangesNothing) {
@@ -139,7 +142,7 @@ TEST(SlotController, APhotoThatCannotBeLoadedIsReportedAndChangesNothing) {
             << shown[0].toStdString();
         EXPECT_EQ(w.view(Slot::Middle).pictureSize(), QSize(600, 400));
         EXPECT_EQ(w.view(Slot::Middle).scalePercent(), scale);
-        EXPECT_EQ(w.state.slotSource(Slot::Middle), w.state.slotFile(Slot::Middle));
+        EXPECT_EQ(w.doc(Slot::Middle).source(), w.state.slotFile(Slot::Middle));
         EXPECT_TRUE(w.frame.stateCalls.empty());
         EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::Ready);
         EXPECT_TRUE(w.frame.switches.empty());
@@ -153,13 +156,13 @@ TEST(SlotController, APhotoThatCannotBeLoadedIsReportedAndChangesNothing) {
 TEST(SlotController, LoadOfAFifoKeepsThePictureWithoutWaiting) {
 #ifdef Q_OS_UNIX
     test::SlotWorld w;
-    w.view(Slot::Middle).replacePicture(positionPicture(50, 40));
+    w.doc(Slot::Middle).setPicture(positionPicture(50, 40));
     test::makeFifo(w.photo("x.jpg"));
     w.host.selected = w.photo("x.jpg");
     const auto before = w.frame.state(Slot::Middle);
     const auto loaded = test::finishesWithin(std::chrono::seconds(5), w.photo("x.jpg"), [&] {
         runHandler(w.messages, [&] { w.controller.loadIntoMiddle(); });
-        return w.view(Slot::Middle).picture().width();
+        return w.doc(Slot::Middle).picture().width();
     });
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, 50);
@@ -190,14 +193,14 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
 
     // Reload undoes a turn and resets the selection panels and flags.
     w.controller.rotateLeft(Slot::Left);
-    EXPECT_EQ(w.view(Slot::Left).picture().width(), 480);
+    EXPECT_EQ(w.doc(Slot::Left).picture().width(), 480);
     w.status.setPanelText(Panel::Selection, "x");
     w.status.setPanelText(Panel::Size, "size");
     w.controller.armCrop(Slot::Left);
     w.controller.mousePressed(Slot::Left, Qt::LeftButton, QPoint(1, 1));
     ASSERT_TRUE(w.crop().armed && w.crop().dragging);
     w.controller.reload(Slot::Left);
-    EXPECT_EQ(w.view(Slot::Left).picture().width(), 640);
+    EXPECT_EQ(w.doc(Slot::Left).picture().width(), 640);
     EXPECT_FALSE(w.crop().armed);
     EXPECT_FALSE(w.crop().dragging);
     EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
@@ -211,7 +214,7 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     w.controller.clear(Slot::Right);
     EXPECT_FALSE(QFileInfo::exists(w.state.slotFile(Slot::Right)));
     EXPECT_TRUE(QFileInfo::exists(w.state.slotFile(Slot::Left)));
-    EXPECT_TRUE(w.state.slotSource(Slot::Right).isEmpty());
+    EXPECT_TRUE(w.doc(Slot::Right).source().isEmpty());
     EXPECT_FALSE(w.view(Slot::Right).hasPicture());
     EXPECT_EQ(w.frame.state(Slot::Right), SlotState::NotLoaded);
     EXPECT_EQ(panel(w, Panel::Size), "Bildgröße : ---");
@@ -219,9 +222,9 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
     w.controller.reload(Slot::Right);
     EXPECT_FALSE(w.view(Slot::Right).hasPicture());
     // The middle slot still reloads its photo.
-    w.view(Slot::Middle).clearPicture();
+    w.doc(Slot::Middle).clear();
     w.controller.reload(Slot::Middle);
-    EXPECT_EQ(w.view(Slot::Middle).picture().width(), 600);
+    EXPECT_EQ(w.doc(Slot::Middle).picture().width(), 600);
 
     // New combination: every workspace file gone, views emptied, all NotLoaded.
     w.frame.stateCalls.clear();
@@ -239,10 +242,10 @@ TEST(SlotController, ClearReloadAndNewCombinationFollowTheStateTable) {
                                                            {Slot::Middle, SlotState::NotLoaded}};
     EXPECT_EQ(w.frame.stateCalls, expected);
     EXPECT_EQ(w.frame.active, before);
-    EXPECT_EQ(w.state.slotSource(Slot::Left), w.photo("l.jpg"));
+    EXPECT_EQ(w.doc(Slot::Left).source(), w.photo("l.jpg"));
     // The photo comes back on reload, loaded and not saved.
     w.controller.reload(Slot::Left);
-    EXPECT_EQ(w.view(Slot::Left).picture().width(), 640);
+    EXPECT_EQ(w.doc(Slot::Left).picture().width(), 640);
     EXPECT_EQ(w.frame.state(Slot::Left), SlotState::Loaded);
     EXPECT_EQ(w.messages.texts_of("confirm").size(), 2);
     EXPECT_EQ(w.messages.all().size(), 2) << w.messages.all().join('\n').toStdString();
@@ -252,7 +255,7 @@ TEST(SlotController, CaptionOfTheFirstItemFollowsTheScale) {
     test::SlotWorld w;
     for (Slot slot : {Slot::Left, Slot::Middle}) {
         SlotView& v = w.view(slot);
-        v.replacePicture(positionPicture(4000, 3000));
+        w.doc(slot).setPicture(positionPicture(4000, 3000));
         v.fitToView();
         QAction* first = w.controller.menuItem(slot, 1);
         w.controller.menuOpening(slot);
@@ -268,7 +271,7 @@ TEST(SlotController, CaptionOfTheFirstItemFollowsTheScale) {
     }
     // A fit that gives exactly 100 percent offers the fit.
     SlotView& r = w.view(Slot::Right);
-    r.replacePicture(positionPicture(1006, 679));
+    w.doc(Slot::Right).setPicture(positionPicture(1006, 679));
     r.fitToView();
     w.controller.menuOpening(Slot::Right);
     EXPECT_EQ(w.controller.menuItem(Slot::Right, 1)->text(), "&Größe anpassen");
@@ -283,27 +286,27 @@ TEST(SlotController, QuarterTurnsRoundTrip) {
     test::SlotWorld w;
     SlotView& v = w.view(Slot::Left);
     const imaging::Picture original = positionPicture(60, 40);
-    v.replacePicture(original);
+    w.doc(Slot::Left).setPicture(original);
     v.setScale(40.0f);
     w.controller.rotateLeft(Slot::Left);
-    ASSERT_EQ(v.picture().width(), 40);
-    ASSERT_EQ(v.picture().height(), 60);
+    ASSERT_EQ(w.doc(Slot::Left).picture().width(), 40);
+    ASSERT_EQ(w.doc(Slot::Left).picture().height(), 60);
     // Counter-clockwise: the top-right corner comes to the top-left.
-    EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(59, 0));
+    EXPECT_EQ(w.doc(Slot::Left).picture().image().pixel(0, 0), positionColour(59, 0));
     EXPECT_EQ(v.scalePercent(), 40.0f); // nothing fitted
     w.controller.rotateRight(Slot::Left);
-    EXPECT_EQ(v.picture().image(), original.image());
+    EXPECT_EQ(w.doc(Slot::Left).picture().image(), original.image());
     w.controller.rotateRight(Slot::Left);
     w.controller.rotateRight(Slot::Left);
     w.controller.rotateRight(Slot::Left);
     w.controller.rotateRight(Slot::Left);
-    EXPECT_EQ(v.picture().image(), original.image());
+    EXPECT_EQ(w.doc(Slot::Left).picture().image(), original.image());
 }
 
 TEST(SlotController, TurnByATypedAngle) {
     test::SlotWorld w;
-    SlotView& v = w.view(Slot::Middle);
-    v.replacePicture(imaging::Picture::filled(200, 100, qRgb(0, 0, 0)));
+    SlotDocument& d = w.doc(Slot::Middle);
+    d.setPicture(imaging::Picture::filled(200, 100, qRgb(0, 0, 0)));
     const QString prompt = "ask: Gradangabe (Drehrichtung links = positiv / negativ = rechts) :";
     w.messages.texts = {QStringLiteral("12,5 Grad"), std::nullopt, QStringLiteral("-12,5")};
 
@@ -311,12 +314,12 @@ TEST(SlotController, TurnByATypedAngle) {
     w.controller.rotateByAngle(Slot::Middle);
     EXPECT_EQ(w.messages.all(), QStringList({prompt, "error: Ungütige Zahlenangabe", prompt}));
     EXPECT_EQ(w.messages.presets, QStringList({"0,00", "12,5 Grad"}));
-    EXPECT_EQ(v.picture().width(), 200);
+    EXPECT_EQ(d.picture().width(), 200);
     w.controller.rotateByAngle(Slot::Middle); // 12.5 degrees to the right
-    EXPECT_GT(v.picture().width(), 200);
-    EXPECT_GT(v.picture().height(), 100);
-    EXPECT_EQ(QColor(v.picture().image().pixel(0, 0)), QColor(Qt::white)); // corners white
-    const QImage& img = v.picture().image();
+    EXPECT_GT(d.picture().width(), 200);
+    EXPECT_GT(d.picture().height(), 100);
+    EXPECT_EQ(QColor(d.picture().image().pixel(0, 0)), QColor(Qt::white)); // corners white
+    const QImage& img = d.picture().image();
     // Turned clockwise, the bar's top-left corner becomes its highest point:
     // the top row holds black in its left half (counter-clockwise: the right half).
     int firstBlack = -1;
@@ -349,7 +352,7 @@ TEST(SlotController, DragAt25PercentCropsAtFullResolution) {
     EXPECT_EQ(w.status.writes[0], Panel::SelectionRelative); // panel 3 before panel 2
     EXPECT_TRUE(w.messages.shown.empty());                   // exactly 1200: no question
 
-    const QImage& img = v.picture().image();
+    const QImage& img = w.doc(Slot::Left).picture().image();
     ASSERT_EQ(img.size(), QSize(1200, 1200));
     for (QPoint p :
          {QPoint(0, 0), QPoint(1199, 0), QPoint(0, 1199), QPoint(1199, 1199), QPoint(600, 333)})
@@ -373,12 +376,12 @@ TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
     EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : ---");
     EXPECT_TRUE(w.crop().armed);
     EXPECT_EQ(v.controlMode(), ControlMode::cmRubberBand);
-    EXPECT_EQ(v.picture().width(), 2000);
+    EXPECT_EQ(w.doc(Slot::Left).picture().width(), 2000);
 
     // Drawn again at once; Yes takes it.
     w.messages.answers = {true};
     drag(v, QPoint(10, 20), QPoint(310, 319));
-    EXPECT_EQ(v.picture().image().size(), QSize(1200, 1196));
+    EXPECT_EQ(w.doc(Slot::Left).picture().image().size(), QSize(1200, 1196));
 
     // The question follows the row flag ("Format"): the stacked arrangement
     // never asks; single-image mode asks when the row was chosen before it.
@@ -398,7 +401,7 @@ TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {
         s.messages.answers = {true};
         drag(s.view(Slot::Left), QPoint(10, 20), QPoint(110, 40));
         EXPECT_EQ(s.messages.shown.size(), c.asks ? 1u : 0u);
-        EXPECT_EQ(s.view(Slot::Left).picture().image().size(), QSize(400, 80));
+        EXPECT_EQ(s.doc(Slot::Left).picture().image().size(), QSize(400, 80));
     }
 }
 
@@ -413,14 +416,14 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : 120x80 Pixel");
     EXPECT_EQ(panel(w, Panel::SelectionRelative), "Ausschnittgröße (relativ) : 480x320 Pixel");
     QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, QPoint(220, 120));
-    ASSERT_EQ(v.picture().image().size(), QSize(480, 320));
-    EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(400, 480));
+    ASSERT_EQ(w.doc(Slot::Left).picture().image().size(), QSize(480, 320));
+    EXPECT_EQ(w.doc(Slot::Left).picture().image().pixel(0, 0), positionColour(400, 480));
 
     // A click without movement leaves the picture as it is.
     w.controller.armCrop(Slot::Left);
-    const QImage before = v.picture().image();
+    const QImage before = w.doc(Slot::Left).picture().image();
     QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_EQ(v.picture().image(), before);
+    EXPECT_EQ(w.doc(Slot::Left).picture().image(), before);
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
     EXPECT_FALSE(w.crop().armed);
 
@@ -431,8 +434,8 @@ TEST(SlotController, SelectionsUpwardsBeyondOrWithoutMovement) {
     drag(v, QPoint(shown.width() - 20, shown.height() - 20),
          QPoint(shown.width() + 60, shown.height() + 60));
     const int expected = 480 - int(std::trunc((shown.width() - 20) * (100.0 / double(s))));
-    EXPECT_EQ(v.picture().width(), expected);
-    EXPECT_LT(v.picture().width(), 60);
+    EXPECT_EQ(w.doc(Slot::Left).picture().width(), expected);
+    EXPECT_LT(w.doc(Slot::Left).picture().width(), 60);
 }
 
 TEST(SlotController, LiveSizesAndTheHeightQuestionAreThoseOfTheClippedCrop) {
@@ -484,7 +487,8 @@ TEST(SlotController, LiveSizesAndTheHeightQuestionAreThoseOfTheClippedCrop) {
         QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, c.to);
         EXPECT_EQ(w.messages.shown.size(), c.asked ? 1u : 0u);
         ASSERT_EQ(v.pictureSize(), c.crop);
-        EXPECT_EQ(v.picture().image().pixel(0, 0), positionColour(c.origin.x(), c.origin.y()));
+        EXPECT_EQ(w.doc(Slot::Left).picture().image().pixel(0, 0),
+                  positionColour(c.origin.x(), c.origin.y()));
     }
 }
 
@@ -492,11 +496,11 @@ TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
     // Whatever page the frame reports, the drag over the left view measures
     // and crops the left picture; the middle one stays as it is.
     ArmedAt25 w;
-    w.view(Slot::Middle).replacePicture(positionPicture(300, 200));
+    w.doc(Slot::Middle).setPicture(positionPicture(300, 200));
     for (Page page : {Page::Middle, Page::Combined}) {
         SCOPED_TRACE(int(page));
         w.frame.active = page;
-        w.view(Slot::Left).replacePicture(positionPicture(2000, 2716));
+        w.doc(Slot::Left).setPicture(positionPicture(2000, 2716));
         w.controller.armCrop(Slot::Left);
         w.status.writes.clear();
         drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
@@ -508,7 +512,7 @@ TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
     }
     // Cancelled by a page switch: the panels stay quiet, a drag still crops.
     w.frame.active = Page::Left;
-    w.view(Slot::Left).replacePicture(positionPicture(2000, 2716));
+    w.doc(Slot::Left).setPicture(positionPicture(2000, 2716));
     w.controller.armCrop(Slot::Left);
     w.controller.cancelCrop();
     EXPECT_FALSE(w.crop().armed);
@@ -516,7 +520,7 @@ TEST(SlotController, SelectionActsOnTheViewThatSentIt) {
     drag(w.view(Slot::Left), QPoint(10, 20), QPoint(310, 320));
     // Only panel 1, for the size of the crop now shown.
     EXPECT_EQ(w.status.writes, std::vector<Panel>{Panel::Size});
-    EXPECT_EQ(w.view(Slot::Left).picture().width(), 1200);
+    EXPECT_EQ(w.doc(Slot::Left).picture().width(), 1200);
 }
 
 TEST(SlotController, WidthQuestionInTheStackedArrangement) {
@@ -525,7 +529,7 @@ TEST(SlotController, WidthQuestionInTheStackedArrangement) {
     test::writeJpeg(w.state.slotFile(Slot::Left), 800, 300);
     SlotView& right = w.view(Slot::Right);
 
-    right.replacePicture(positionPicture(811, 200));
+    w.doc(Slot::Right).setPicture(positionPicture(811, 200));
     w.controller.saveCrop(Slot::Right); // No
     EXPECT_EQ(w.messages.all(),
               QStringList({"confirm: Bildbreite der beiden Teilbilder (800 und 811 Pixel)\n"
@@ -534,7 +538,7 @@ TEST(SlotController, WidthQuestionInTheStackedArrangement) {
     EXPECT_FALSE(w.frame.state(Slot::Right));
 
     w.messages.clear();
-    right.replacePicture(positionPicture(810, 200));
+    w.doc(Slot::Right).setPicture(positionPicture(810, 200));
     w.controller.saveCrop(Slot::Right);
     EXPECT_TRUE(w.messages.shown.empty());
     auto probed = imaging::probe(w.state.slotFile(Slot::Right));
@@ -545,7 +549,7 @@ TEST(SlotController, WidthQuestionInTheStackedArrangement) {
 
     // Row arrangement: never asked.
     chooseArrangement(w.state.settings, Arrangement::Row);
-    right.replacePicture(positionPicture(300, 200));
+    w.doc(Slot::Right).setPicture(positionPicture(300, 200));
     w.controller.saveCrop(Slot::Right);
     EXPECT_TRUE(w.messages.shown.empty());
 
@@ -563,8 +567,8 @@ TEST(SlotController, WidthQuestionInTheStackedArrangement) {
 
 TEST(SlotController, SaveTargets) {
     test::SlotWorld w;
-    SlotView& middle = w.view(Slot::Middle);
-    middle.replacePicture(positionPicture(320, 240));
+    SlotDocument& middle = w.doc(Slot::Middle);
+    middle.setPicture(positionPicture(320, 240));
 
     w.controller.saveCrop(Slot::Middle);
     EXPECT_EQ(imaging::probe(w.state.slotFile(Slot::Middle))->width, 320);
@@ -576,7 +580,7 @@ TEST(SlotController, SaveTargets) {
     ASSERT_TRUE(mitte.open(QIODevice::ReadOnly));
     const QByteArray before = mitte.readAll();
     mitte.close();
-    middle.replacePicture(positionPicture(100, 80));
+    middle.setPicture(positionPicture(100, 80));
     w.controller.saveCrop(Slot::Middle);
     EXPECT_EQ(imaging::probe(w.state.combinedFile())->width, 100);
     ASSERT_TRUE(mitte.open(QIODevice::ReadOnly));
@@ -602,13 +606,13 @@ TEST(SlotController, RestoreBringsBackOnlyTheSlotFilesThatExist) {
     EXPECT_EQ(w.frame.state(Slot::Middle), SlotState::NotLoaded);
     EXPECT_EQ(w.frame.state(Slot::Right), SlotState::Ready);
     SlotView& v = w.view(Slot::Right);
-    EXPECT_EQ(v.picture().height(), 1200);
+    EXPECT_EQ(w.doc(Slot::Right).picture().height(), 1200);
     EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 1200);
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
     EXPECT_EQ(w.crop().viewFactor, 100.0L / (long double)v.scalePercent());
     EXPECT_FALSE(w.crop().armed);
-    EXPECT_EQ(w.state.slotSource(Slot::Right), w.state.slotFile(Slot::Right));
-    EXPECT_TRUE(w.state.slotSource(Slot::Left).isEmpty());
+    EXPECT_EQ(w.doc(Slot::Right).source(), w.state.slotFile(Slot::Right));
+    EXPECT_TRUE(w.doc(Slot::Left).source().isEmpty());
     EXPECT_EQ(panel(w, Panel::Size), "Bildgröße : 900x1200 Pixel");
     EXPECT_EQ(panel(w, Panel::Selection), "Ausschnittgröße : ---");
     EXPECT_FALSE(w.view(Slot::Left).hasPicture());
@@ -635,4 +639,33 @@ TEST(SlotController, MenuItemsRunThroughTheGeneralErrorDisplay) {
     w.controller.menuItem(Slot::Left, 7)->trigger(); // save an empty slot
     EXPECT_EQ(w.messages.texts_of("general"),
               QStringList({"Input image is empty.", "Input image is empty."}));
+}
+
+// A restore reads the slot file once: the size panel 1 tells and the picture
+// the slot shows come from the same bytes, even when the file is written over
+// between the two (here the moment panel 1 is written).
+TEST(SlotController, RestoreShowsThePictureWhoseSizeItTold) {
+    struct OverwritingStatus : test::FakeStatus {
+        std::function<void()> onSize;
+        void setPanelText(Panel panel, const QString& text) override {
+            FakeStatus::setPanelText(panel, text);
+            if (panel == Panel::Size && onSize)
+                std::exchange(onSize, nullptr)();
+        }
+    };
+    test::SlotWorld w;
+    const QString file = w.state.slotFile(Slot::Left);
+    test::writeJpeg(file, 640, 480, qRgb(200, 0, 0), 100);
+    OverwritingStatus status;
+    status.onSize = [&] { test::writeJpeg(file, 300, 900, qRgb(0, 0, 200), 100); };
+    test::FakeHost host;
+    SlotController controller(AppContext{w.state, w.messages, status, w.frame}, host.parts());
+
+    controller.restoreSlot(Slot::Left);
+    EXPECT_TRUE(w.messages.shown.empty()) << w.messages.all().join('\n').toStdString();
+    ASSERT_FALSE(status.onSize); // the file was written over
+    EXPECT_EQ(status.panelText(Panel::Size), "Bildgröße : 640x480 Pixel");
+    const imaging::Picture& shown = host.documents[Slot::Left].picture();
+    EXPECT_EQ(QSize(shown.width(), shown.height()), QSize(640, 480));
+    EXPECT_GT(qRed(shown.image().pixel(10, 10)), 150);
 }

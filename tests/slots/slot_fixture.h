@@ -1,48 +1,38 @@
 #pragma once
-// Shared pieces of the slot tests: the main window in memory with three
-// slot views, and pictures made in code.
+// Shared pieces of the slot tests: the main window's slot parts in memory
+// (three documents and the views showing them), and pictures made in code.
 
-#include "imaging/imaging.h"
-#include "slots/slot_controller.h"
-#include "slots/slot_view.h"
+#include "slot_pictures.h"
+#include "slots/slot_document.h"
+#include "slots/widgets/slot_controller.h"
+#include "slots/widgets/slot_view.h"
 #include "tests/support/harness.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
-#include <QImage>
 
 #include <memory>
 #include <vector>
 
 namespace triptona::test {
 
-// A picture whose pixels tell their own position: red = x mod 256,
-// green = y mod 256, blue = the high bits of both.
-inline QRgb positionColour(int x, int y) {
-    return qRgb(x & 0xff, y & 0xff, ((x >> 8) << 4) | ((y >> 8) & 0x0f));
-}
-inline imaging::Picture positionPicture(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = positionColour(x, y);
-    }
-    return imaging::Picture::fromImage(image);
-}
-
-class FakeHost : public subimages::SlotHost {
+// What the main window gives the slot controller.
+class FakeHost {
 public:
     FakeHost() {
-        for (Slot s : kAllSlots) {
-            views[std::size_t(index(s))].reset(subimages::createSlotView(s));
-        }
+        for (Slot s : kAllSlots)
+            views[std::size_t(index(s))].reset(subimages::createSlotView(documents[s]));
     }
-    subimages::SlotView& slotView(Slot slot) override { return *views[std::size_t(index(slot))]; }
-    QString selectedOriginalPath() override { return selected; }
-    void clearCombinedView() override { ++combinedCleared; }
+    subimages::SlotView& slotView(Slot slot) { return *views[std::size_t(index(slot))]; }
+    subimages::SlotController::Parts parts() {
+        return {documents,
+                {views[0].get(), views[1].get(), views[2].get()},
+                [this] { return selected; },
+                [this] { ++combinedCleared; }};
+    }
 
+    subimages::SlotDocuments documents;
     std::array<std::unique_ptr<subimages::SlotView>, 3> views;
     QString selected; // full path, as the original-directory view gives it
     int combinedCleared = 0;
@@ -59,12 +49,13 @@ struct SlotWorld : Harness {
         state.dirsValid = true;
     }
     subimages::SlotView& view(Slot s) { return host.slotView(s); }
+    subimages::SlotDocument& doc(Slot s) { return host.documents[s]; }
     QString photo(const QString& name) const { return state.inDir + name; }
     const subimages::CropSelection& crop() const { return controller.cropSelection(); }
 
     TempDir dir;
     FakeHost host;
-    subimages::SlotController controller{context, host};
+    subimages::SlotController controller{context, host.parts()};
 };
 
 } // namespace triptona::test

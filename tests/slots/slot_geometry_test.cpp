@@ -1,4 +1,3 @@
-#include "slots/slot_controller.h"
 #include "slots/slot_geometry.h"
 
 #include <gtest/gtest.h>

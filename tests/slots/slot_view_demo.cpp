@@ -2,7 +2,8 @@
 //   slot_view_demo PHOTO [--band]
 // The photo is loaded and fitted; with --band a rubber band is being drawn
 // (the left button held) from a quarter to three quarters of the picture.
-#include "slots/slot_view.h"
+#include "slots/slot_document.h"
+#include "slots/widgets/slot_view.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -17,10 +18,11 @@ int main(int argc, char** argv) {
         qWarning("usage: slot_view_demo PHOTO [--band]");
         return 2;
     }
-    subimages::SlotView* view = subimages::createSlotView(Slot::Middle);
+    subimages::SlotDocuments documents;
+    subimages::SlotView* view = subimages::createSlotView(documents[Slot::Middle]);
     view->move(0, 0);
     view->show();
-    if (!view->loadFile(args[1])) {
+    if (!documents[Slot::Middle].load(args[1])) {
         qWarning("cannot load %s", qPrintable(args[1]));
         return 1;
     }

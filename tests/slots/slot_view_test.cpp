@@ -15,18 +15,24 @@ using triptona::test::positionColour;
 using triptona::test::positionPicture;
 
 namespace {
-std::unique_ptr<SlotView> shownView() {
-    std::unique_ptr<SlotView> v(createSlotView(Slot::Middle));
-    v->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(v.get()));
-    return v;
-}
+// The middle slot's view, shown.
+struct Shown {
+    SlotDocuments documents;
+    SlotDocument& doc = documents[Slot::Middle];
+    std::unique_ptr<SlotView> view{createSlotView(doc)};
+    Shown() {
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+};
 } // namespace
 
 TEST(SlotView, CarriesItsDesignNameAndStartsAtFullSizeWithoutPicture) {
-    std::unique_ptr<SlotView> left(createSlotView(Slot::Left));
-    std::unique_ptr<SlotView> middle(createSlotView(Slot::Middle));
-    std::unique_ptr<SlotView> right(createSlotView(Slot::Right));
+    SlotDocuments documents;
+    std::unique_ptr<SlotView> left(createSlotView(documents[Slot::Left]));
+    std::unique_ptr<SlotView> middle(createSlotView(documents[Slot::Middle]));
+    std::unique_ptr<SlotView> right(createSlotView(documents[Slot::Right]));
+    EXPECT_EQ(middle->document(), &documents[Slot::Middle]);
     EXPECT_EQ(left->objectName(), "ILDocumentImage2");
     EXPECT_EQ(middle->objectName(), "ILDocumentImage1");
     EXPECT_EQ(right->objectName(), "ILDocumentImage3");
@@ -38,39 +44,10 @@ TEST(SlotView, CarriesItsDesignNameAndStartsAtFullSizeWithoutPicture) {
     EXPECT_EQ(middle->scalePercent(), 100.0f);
 }
 
-TEST(SlotView, LoadKeepsThePictureWhenTheFileIsMissingOrBroken) {
-    test::TempDir dir;
-    const QString good = dir.file("a.jpg");
-    test::writeJpeg(good, 300, 200);
-    const char broken[] = "\xff\xd8\xff\xe0 not really a jpeg";
-    dir.write("broken.jpg", QByteArray(broken, sizeof broken - 1));
-    dir.write("png-named.jpg", [] {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImage(40, 30, QImage::Format_RGB32).save(&buffer, "PNG");
-        return bytes;
-    }());
-
-    SlotView view;
-    EXPECT_TRUE(view.loadFile(good).ok());
-    EXPECT_EQ(view.picture().width(), 300);
-    // A failure says why and names the file; the picture stays.
-    for (const char* name : {"missing.jpg", "broken.jpg"}) {
-        const Status loaded = view.loadFile(dir.file(name));
-        EXPECT_FALSE(loaded.ok()) << name;
-        EXPECT_TRUE(loaded.message().contains(QDir::toNativeSeparators(dir.file(name))))
-            << loaded.message().toStdString();
-        EXPECT_EQ(view.picture().width(), 300) << name;
-    }
-    // Decoded by content, not by name.
-    EXPECT_TRUE(view.loadFile(dir.file("png-named.jpg")).ok());
-    EXPECT_EQ(view.picture().width(), 40);
-}
-
 TEST(SlotView, DisplayCopyIsMadeAtTheScaleOncePerChange) {
-    auto view = shownView();
-    view->replacePicture(positionPicture(4000, 3000));
+    Shown s;
+    const auto& view = s.view;
+    s.doc.setPicture(positionPicture(4000, 3000));
     view->fitToView();
     EXPECT_FLOAT_EQ(view->scalePercent(), 100.0f * 679 / 3000);
     const QImage& copy = view->ensureDisplayCopy();
@@ -80,7 +57,7 @@ TEST(SlotView, DisplayCopyIsMadeAtTheScaleOncePerChange) {
     EXPECT_EQ(view->ensureDisplayCopy().cacheKey(), key); // a paint does not rescale
     view->setScale(100.0f);
     // At full size the picture itself is drawn; no copy of 12 megapixels.
-    EXPECT_EQ(view->ensureDisplayCopy().cacheKey(), view->picture().image().cacheKey());
+    EXPECT_EQ(view->ensureDisplayCopy().cacheKey(), s.doc.picture().image().cacheKey());
     view->setScale(0.25f);
     EXPECT_EQ(view->scalePercent(), 1.0f);
     EXPECT_EQ(view->ensureDisplayCopy().size(), QSize(40, 30));
@@ -99,8 +76,9 @@ TEST(SlotView, DisplayScalingAveragesLargeReductions) {
 }
 
 TEST(SlotView, PositionsAreMeasuredFromThePictureWhateverTheScroll) {
-    auto view = shownView();
-    view->replacePicture(positionPicture(2000, 2000));
+    Shown s;
+    const auto& view = s.view;
+    s.doc.setPicture(positionPicture(2000, 2000));
     view->setScale(100.0f);
     view->verticalScrollBar()->setValue(500);
     view->horizontalScrollBar()->setValue(300);
@@ -112,8 +90,9 @@ TEST(SlotView, PositionsAreMeasuredFromThePictureWhateverTheScroll) {
 }
 
 TEST(SlotView, RubberBandIsDrawnWhileHeldAndReportedOnceOnRelease) {
-    auto view = shownView();
-    view->replacePicture(positionPicture(800, 600));
+    Shown s;
+    const auto& view = s.view;
+    s.doc.setPicture(positionPicture(800, 600));
     view->setControlMode(ControlMode::cmRubberBand);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
     QSignalSpy done(view.get(), &SlotView::selectionCompleted);
@@ -136,8 +115,9 @@ TEST(SlotView, RubberBandIsDrawnWhileHeldAndReportedOnceOnRelease) {
 }
 
 TEST(SlotView, FinishedRubberBandStaysDrawnWhileItsReportIsHandled) {
-    auto view = shownView();
-    view->replacePicture(imaging::Picture::filled(800, 600, qRgb(200, 200, 200)));
+    Shown s;
+    const auto& view = s.view;
+    s.doc.setPicture(imaging::Picture::filled(800, 600, qRgb(200, 200, 200)));
     view->setControlMode(ControlMode::cmRubberBand);
     // What a handler of the report (and a question it asks) sees.
     std::optional<QRect> band;
@@ -159,8 +139,9 @@ TEST(SlotView, FinishedRubberBandStaysDrawnWhileItsReportIsHandled) {
 }
 
 TEST(SlotView, PanningScrollsWithTheGrabHand) {
-    auto view = shownView();
-    view->replacePicture(positionPicture(3000, 2000));
+    Shown s;
+    const auto& view = s.view;
+    s.doc.setPicture(positionPicture(3000, 2000));
     view->setControlMode(ControlMode::cmPanning);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::OpenHandCursor);
     QSignalSpy done(view.get(), &SlotView::selectionCompleted);
@@ -177,7 +158,8 @@ TEST(SlotView, PanningScrollsWithTheGrabHand) {
 }
 
 TEST(SlotView, RightButtonOpensTheSlotMenu) {
-    auto view = shownView();
+    Shown s;
+    const auto& view = s.view;
     QMenu menu;
     menu.addAction(QStringLiteral("x"));
     view->setPopupMenu(&menu);
@@ -188,13 +170,55 @@ TEST(SlotView, RightButtonOpensTheSlotMenu) {
     menu.hide();
 }
 
-TEST(SlotView, OperationsOnAnEmptyViewSayInputImageIsEmpty) {
-    test::TempDir dir;
-    SlotView view;
-    EXPECT_EQ(view.rotate(90).message(), "Input image is empty");
-    EXPECT_EQ(view.writeJpeg(dir.file("x.jpg")).message(), "Input image is empty");
-    EXPECT_FALSE(QFileInfo::exists(dir.file("x.jpg")));
-    view.replacePicture(positionPicture(10, 10));
-    view.clearPicture();
-    EXPECT_FALSE(view.hasPicture());
+// The view shows its document's picture as it is now: every change repaints
+// it, a turn of a fitted picture fits it again, anything else keeps the scale.
+TEST(SlotView, FollowsItsDocument) {
+    Shown s;
+    const auto& view = s.view;
+    QSignalSpy zoomed(view.get(), &SlotView::zoomed);
+    const auto shownColour = [&] { return view->viewport()->grab().toImage().pixel(20, 20); };
+
+    s.doc.setPicture(imaging::Picture::filled(400, 300, qRgb(200, 0, 0)));
+    EXPECT_TRUE(view->hasPicture());
+    EXPECT_EQ(view->scaledSize(), QSize(400, 300));
+    EXPECT_EQ(shownColour(), qRgb(200, 0, 0));
+
+    // Fitted, turned: fitted to the turned picture, and said so.
+    view->fitToView();
+    const float fittedWide = view->scalePercent();
+    ASSERT_TRUE(s.doc.turn(90).value());
+    EXPECT_TRUE(view->isFitted());
+    EXPECT_NE(view->scalePercent(), fittedWide);
+    EXPECT_EQ(zoomed.size(), 1);
+    // Undone, it is a turn again.
+    ASSERT_TRUE(s.doc.undo().has_value());
+    EXPECT_EQ(view->scalePercent(), fittedWide);
+    EXPECT_EQ(zoomed.size(), 2);
+
+    // At a scale of its own the view keeps it, for a turn and for a crop.
+    view->setScale(50.0f);
+    ASSERT_TRUE(s.doc.turn(-90).value());
+    ASSERT_TRUE(s.doc.crop({0, 0, 150, 200, 150, 200}).value());
+    EXPECT_EQ(view->scalePercent(), 50.0f);
+    EXPECT_EQ(view->scaledSize(), QSize(75, 100));
+    EXPECT_EQ(zoomed.size(), 2);
+
+    // A picture of another colour, then none: white.
+    s.doc.setPicture(imaging::Picture::filled(400, 300, qRgb(0, 0, 200)));
+    EXPECT_EQ(shownColour(), qRgb(0, 0, 200));
+    s.doc.clear();
+    EXPECT_FALSE(view->hasPicture());
+    EXPECT_EQ(shownColour(), qRgb(255, 255, 255));
+    EXPECT_TRUE(view->scaledSize().isEmpty());
+
+    // Another document, or none.
+    SlotDocument& left = s.documents[Slot::Left];
+    left.setPicture(imaging::Picture::filled(80, 60, qRgb(0, 160, 0)));
+    view->setDocument(&left);
+    EXPECT_EQ(shownColour(), qRgb(0, 160, 0));
+    s.doc.setPicture(imaging::Picture::filled(400, 300, qRgb(200, 0, 0)));
+    EXPECT_EQ(shownColour(), qRgb(0, 160, 0)); // no longer its document
+    view->setDocument(nullptr);
+    EXPECT_FALSE(view->hasPicture());
+    EXPECT_EQ(shownColour(), qRgb(255, 255, 255));
 }

@@ -1,14 +1,10 @@
 #include "slot_controller.h"
 
 #include "core/messages.h"
-#include "crop.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QLocale>
 #include <QMenu>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace triptona::subimages {
@@ -49,33 +45,15 @@ const QStringList& slotMenuCaptions() {
     return captions;
 }
 
-std::optional<double> parseAngle(const QString& text) {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double value = locale.toDouble(text, &ok);
-    if (!ok) {
-        // A full stop where the user's format has a comma (or the other way
-        // round) is a decimal point too: "12.5" and "12,5" alike. With more
-        // than one of them it is no number.
-        QString t = text.trimmed();
-        if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) <= 1) {
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            QLocale c = QLocale::c();
-            c.setNumberOptions(QLocale::RejectGroupSeparator);
-            value = c.toDouble(t, &ok);
-        }
-    }
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-SlotController::SlotController(AppContext context, SlotHost& host, QObject* parent)
-    : QObject(parent), ctx_(context), host_(host) {
+SlotController::SlotController(AppContext context, Parts parts, QObject* parent)
+    : QObject(parent), ctx_(context), documents_(parts.documents), views_(parts.views),
+      selectedOriginalPath_(std::move(parts.selectedOriginalPath)),
+      clearCombined_(std::move(parts.clearCombined)) {
     for (Slot slot : kAllSlots) {
         buildMenu(slot);
         connectView(slot);
+        connect(&document(slot), &SlotDocument::historyChanged, this,
+                [this, slot] { updateUndoItems(slot); });
     }
 }
 
@@ -122,8 +100,7 @@ void SlotController::buildMenu(Slot slot) {
             [this, slot] { run([this, slot] { menuOpening(slot); }); });
     menus_[std::size_t(index(slot))] = m;
     v.setPopupMenu(m);
-    menuItem(slot, kUndo)->setEnabled(false);
-    menuItem(slot, kRedo)->setEnabled(false);
+    updateUndoItems(slot);
 }
 
 void SlotController::connectView(Slot slot) {
@@ -145,7 +122,7 @@ void SlotController::connectView(Slot slot) {
 // ---- loading and clearing ----
 
 void SlotController::loadIntoSlot(Slot slot) {
-    const QString path = host_.selectedOriginalPath();
+    const QString path = selectedOriginalPath_();
     if (path.isEmpty()) {
         // The same notice for all three items: stopping silently on the
         // middle and right ones would look like a dead menu entry.
@@ -162,11 +139,9 @@ void SlotController::loadPhoto(Slot slot, const QString& path) {
         // A photo that cannot be loaded (gone, cut short, no picture) ends
         // the load with the decoder's message naming the file, before the
         // slot's source, tab, page or status bar change: the slot stays as it was.
-        must(v.loadFile(path));
+        must(document(slot).load(path));
         v.fitToView();
     }
-    ctx_.state.slotSource(slot) = path;
-    forgetSteps(slot);
     v.setControlMode(ControlMode::cmNone);
     crop_.viewFactor = viewFactorOf(v.scalePercent());
     crop_.armed = false;
@@ -176,15 +151,17 @@ void SlotController::loadPhoto(Slot slot, const QString& path) {
 
 void SlotController::reload(Slot slot) {
     SlotView& v = view(slot);
+    SlotDocument& d = document(slot);
     {
         BusyCursor busy(ctx_.frame);
         // Empty or missing: the picture stays, without a message.
-        const QString source = ctx_.state.slotSource(slot);
-        if (v.loadFile(source).ok() && source == compositionFile(slot))
-            noteSaved(slot, source); // read back from the file the composition takes
+        const QString source = d.source();
+        if (d.load(source).ok() && source == compositionFile(slot))
+            d.noteSaved(source); // read back from the file the composition takes
         v.fitToView();
     }
-    forgetSteps(slot);
+    // The steps go even when the picture stayed.
+    d.clearHistory();
     showMark(slot);
     v.setControlMode(ControlMode::cmNone);
     cancelCrop();
@@ -194,7 +171,7 @@ void SlotController::reload(Slot slot) {
 void SlotController::clear(Slot slot) {
     // The slot's picture and its saved crop are gone for good: asked first,
     // "Nein" being the default, unless there is nothing to lose.
-    if (view(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot))) {
+    if (document(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot))) {
         static const char* const kWhich[] = {"linke", "mittlere", "rechte"};
         if (!ctx_.messages.confirm(QStringLiteral("Soll das %1 Teilbild gelöscht werden ?")
                                        .arg(QLatin1String(kWhich[index(slot)])),
@@ -203,10 +180,8 @@ void SlotController::clear(Slot slot) {
     }
     removeIfExists(ctx_.state.slotFile(slot));
     ctx_.status.showNoPicture();
-    ctx_.state.slotSource(slot).clear();
-    view(slot).clearPicture();
-    forgetSteps(slot);
-    saved_[std::size_t(index(slot))].reset();
+    document(slot).setSource(QString());
+    document(slot).clear();
     showMark(slot);
 }
 
@@ -215,7 +190,7 @@ void SlotController::newCombination() {
     // first, "Nein" being the default, unless there is nothing to lose.
     bool anything = fileExists(ctx_.state.combinedFile());
     for (Slot slot : kAllSlots)
-        anything = anything || view(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot));
+        anything = anything || document(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot));
     if (anything &&
         !ctx_.messages.confirm(QStringLiteral("Neues Kombibild anlegen:\nsollen alle Teilbilder "
                                               "und das kombinierte Bild gelöscht werden ?"),
@@ -225,12 +200,10 @@ void SlotController::newCombination() {
     removeIfExists(ctx_.state.slotFile(Slot::Left));
     removeIfExists(ctx_.state.slotFile(Slot::Middle));
     removeIfExists(ctx_.state.combinedFile());
-    for (Slot slot : {Slot::Middle, Slot::Left, Slot::Right}) {
-        view(slot).clearPicture();
-        forgetSteps(slot);
-        saved_[std::size_t(index(slot))].reset();
-    }
-    host_.clearCombinedView();
+    // The sources stay: "Bild neu laden" brings a photo back.
+    for (Slot slot : {Slot::Middle, Slot::Left, Slot::Right})
+        document(slot).clear();
+    clearCombined_();
     for (Slot slot : {Slot::Left, Slot::Right, Slot::Middle})
         showMark(slot);
 }
@@ -241,23 +214,24 @@ void SlotController::restoreSlot(Slot slot) {
         ctx_.frame.showSlotState(slot, SlotState::NotLoaded);
         return;
     }
-    const imaging::ProbeInfo info = must(imaging::probe(file));
-    ctx_.status.showPictureSize(info.width, info.height);
-    ctx_.state.slotSource(slot) = file;
+    // Read once: the size told and the picture shown come from the same bytes.
+    const SlotFile read = must(readSlotFile(file));
+    ctx_.status.showPictureSize(read.info.width, read.info.height);
+    SlotDocument& d = document(slot);
+    d.setSource(file);
     SlotView& v = view(slot);
     {
         BusyCursor busy(ctx_.frame);
         // A slot file that cannot be decoded ends the restore with the
         // decoder's message (a slot marked ready without its picture would
         // hide the damage).
-        must(v.loadFile(file));
+        must(d.load(read));
         v.fitToView();
     }
-    forgetSteps(slot);
     v.setControlMode(ControlMode::cmNone);
     crop_.viewFactor = viewFactorOf(v.scalePercent());
     crop_.armed = false;
-    noteSaved(slot, file);
+    d.noteSaved(file);
     // Ready, unless single-image mode takes the combined file for the middle.
     showMark(slot);
 }
@@ -267,7 +241,6 @@ void SlotController::restoreSlot(Slot slot) {
 void SlotController::menuOpening(Slot slot) {
     // Exact comparison on the single-precision scale.
     setToggleOffersFit(slot, view(slot).scalePercent() == 100.0f);
-    updateUndoItems();
 }
 
 void SlotController::toggleSize(Slot slot) {
@@ -294,16 +267,14 @@ void SlotController::setToggleOffersFit(Slot slot, bool offersFit) {
 
 void SlotController::rotateLeft(Slot slot) {
     BusyCursor busy(ctx_.frame);
-    const imaging::Picture before = view(slot).picture();
-    must(view(slot).rotate(90.0));
-    recordStep(slot, StepKind::Turn, before, 90);
+    if (must(document(slot).turn(90.0)))
+        showStep(slot);
 }
 
 void SlotController::rotateRight(Slot slot) {
     BusyCursor busy(ctx_.frame);
-    const imaging::Picture before = view(slot).picture();
-    must(view(slot).rotate(-90.0));
-    recordStep(slot, StepKind::Turn, before, -90);
+    if (must(document(slot).turn(-90.0)))
+        showStep(slot);
 }
 
 void SlotController::rotateByAngle(Slot slot) {
@@ -325,11 +296,8 @@ void SlotController::rotateByAngle(Slot slot) {
         }
     }
     BusyCursor busy(ctx_.frame);
-    const imaging::Picture before = view(slot).picture();
-    must(view(slot).rotate(*degrees));
-    // A multiple of 90 degrees is undone by the opposite turn and keeps no copy.
-    const bool quarters = std::fmod(*degrees, 90.0) == 0.0;
-    recordStep(slot, StepKind::Turn, before, quarters ? int(std::fmod(*degrees, 360.0)) : 0);
+    if (must(document(slot).turn(*degrees)))
+        showStep(slot);
 }
 
 // ---- cropping ----
@@ -361,8 +329,8 @@ void SlotController::mouseMoved(Slot slot, QPoint viewPos) {
     // the picture (to the picture as shown for the view pixels). Sizes only;
     // no picture work here.
     const SlotView& v = view(slot);
-    const QSize inPicture =
-        clippedSelectionSize(crop_.dragStart, crop_.dragEnd, crop_.viewFactor, v.pictureSize());
+    const QSize inPicture = clippedSelectionSize(crop_.dragStart, crop_.dragEnd, crop_.viewFactor,
+                                                 document(slot).pictureSize());
     const QSize inView = clippedSelectionSize(crop_.dragStart, crop_.dragEnd, 1.0L, v.scaledSize());
     // Panel 3 first, then panel 2.
     ctx_.status.setPanelText(
@@ -377,7 +345,8 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
     // Without a picture in the view there is nothing to crop, and nothing to
     // ask about.
     SlotView& v = view(slot);
-    if (!v.hasPicture()) {
+    SlotDocument& d = document(slot);
+    if (!d.hasPicture()) {
         crop_.armed = false;
         return;
     }
@@ -386,7 +355,7 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
         // panel 3 shows it: a crop dragged upwards or beyond the picture is
         // asked about by the height it really gets.
         const int hr =
-            clippedSelectionSize(press, release, crop_.viewFactor, v.pictureSize()).height();
+            clippedSelectionSize(press, release, crop_.viewFactor, d.pictureSize()).height();
         if (hr < kMinRowHeight &&
             !ctx_.messages.confirm(
                 QStringLiteral("relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"))) {
@@ -402,12 +371,10 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
     const CropRect rect = selectionRect(press, release, v.scalePercent());
     {
         BusyCursor busy(ctx_.frame);
-        auto part = cropPicture(v.picture(), rect);
-        if (part && part->ok()) {
-            const imaging::Picture before = v.picture();
-            v.replacePicture(std::move(*part).value());
-            recordStep(slot, StepKind::Crop, before);
-        }
+        // A part beyond the pixel cap leaves the picture as it is, too.
+        const Result<bool> cropped = d.crop(rect);
+        if (cropped.ok() && *cropped)
+            showStep(slot);
     }
     v.fitToView();
     v.setControlMode(ControlMode::cmNone);
@@ -415,18 +382,18 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
 
 void SlotController::saveCrop(Slot slot) {
     const Arrangement arrangement = ctx_.state.settings.arrangement;
-    SlotView& v = view(slot);
+    SlotDocument& d = document(slot);
     QString target = ctx_.state.slotFile(slot);
     if (slot == Slot::Middle) {
         if (arrangement == Arrangement::Single)
             target = ctx_.state.combinedFile();
-    } else if (arrangement == Arrangement::Stacked && v.hasPicture()) {
+    } else if (arrangement == Arrangement::Stacked && d.hasPicture()) {
         // Stacked arrangement: the left and right pictures share one column.
         const Slot other = slot == Slot::Left ? Slot::Right : Slot::Left;
         const QString otherFile = ctx_.state.slotFile(other);
         if (fileExists(otherFile)) {
             const int a = must(imaging::probe(otherFile)).width;
-            const int b = v.pictureWidth();
+            const int b = d.picture().width();
             if (std::abs(a - b) > kMaxWidthDifference &&
                 !ctx_.messages.confirm(QStringLiteral("Bildbreite der beiden Teilbilder (") +
                                        QString::number(a) + QStringLiteral(" und ") +
@@ -438,77 +405,47 @@ void SlotController::saveCrop(Slot slot) {
     }
     {
         BusyCursor busy(ctx_.frame);
-        must(v.writeJpeg(target));
+        must(d.save(target));
     }
-    noteSaved(slot, target);
-    v.setControlMode(ControlMode::cmPanning);
+    view(slot).setControlMode(ControlMode::cmPanning);
     showMark(slot);
 }
 
 // ---- undo ----
 
-void SlotController::recordStep(Slot slot, StepKind kind, const imaging::Picture& before,
-                                int quarterDegrees) {
-    const imaging::Picture& after = view(slot).picture();
-    if (after.image().cacheKey() == before.image().cacheKey())
-        return; // a full turn changes nothing
-    if (quarterDegrees != 0)
-        history_.recordQuarterTurn(slot, quarterDegrees, before, after);
-    else
-        history_.recordReplacement(slot, kind, before, after);
-    updateUndoItems();
+void SlotController::showStep(Slot slot) {
     showMark(slot); // changed since the save
     showShownSize(slot);
 }
 
 void SlotController::undo(Slot slot) {
     BusyCursor busy(ctx_.frame);
-    showRestored(slot, history_.undo(slot, view(slot).picture()));
+    showRestored(slot, document(slot).undo());
 }
 
 void SlotController::redo(Slot slot) {
     BusyCursor busy(ctx_.frame);
-    showRestored(slot, history_.redo(slot, view(slot).picture()));
+    showRestored(slot, document(slot).redo());
 }
 
-void SlotController::showRestored(Slot slot, std::optional<Result<RestoredPicture>> restored) {
-    updateUndoItems();
+void SlotController::showRestored(Slot slot, std::optional<Result<StepKind>> restored) {
     if (!restored)
         return;
-    const RestoredPicture shown = must(std::move(*restored));
-    SlotView& v = view(slot);
     // As after the step itself: a crop is shown fitted and ends a selection
-    // (its sizes were taken at the old scale), a turn keeps the scale or the fit.
-    if (shown.kind == StepKind::Turn)
-        v.replaceTurned(shown.picture);
-    else
-        v.replacePicture(shown.picture);
-    if (shown.kind == StepKind::Crop) {
+    // (its sizes were taken at the old scale), a turn keeps the scale or the
+    // fit (the view does that).
+    if (must(std::move(*restored)) == StepKind::Crop) {
+        SlotView& v = view(slot);
         v.fitToView();
         v.setControlMode(ControlMode::cmNone);
         cancelCrop();
     }
-    updateUndoItems();
-    showMark(slot); // back at the saved picture or away from it
-    showShownSize(slot);
+    showStep(slot); // back at the saved picture or away from it
 }
 
-void SlotController::forgetSteps(Slot slot) {
-    history_.clear(slot);
-    updateUndoItems();
-}
-
-void SlotController::setUndoByteCap(qint64 bytes) {
-    history_.setByteCap(bytes);
-    updateUndoItems();
-}
-
-void SlotController::updateUndoItems() {
-    for (Slot slot : kAllSlots) {
-        const imaging::Picture& current = view(slot).picture();
-        menuItem(slot, kUndo)->setEnabled(history_.canUndo(slot, current));
-        menuItem(slot, kRedo)->setEnabled(history_.canRedo(slot, current));
-    }
+void SlotController::updateUndoItems(Slot slot) {
+    menuItem(slot, kUndo)->setEnabled(document(slot).canUndo());
+    menuItem(slot, kRedo)->setEnabled(document(slot).canRedo());
 }
 
 // ---- what the tabs tell ----
@@ -519,25 +456,8 @@ QString SlotController::compositionFile(Slot slot) const {
     return ctx_.state.slotFile(slot);
 }
 
-void SlotController::noteSaved(Slot slot, const QString& file) {
-    const QFileInfo info(file);
-    saved_[std::size_t(index(slot))] = SavedPicture{view(slot).picture().image().cacheKey(), file,
-                                                    info.size(), info.lastModified()};
-}
-
 SlotState SlotController::mark(Slot slot) const {
-    const SlotView& v = host_.slotView(slot);
-    if (!v.hasPicture())
-        return SlotState::NotLoaded;
-    const auto& saved = saved_[std::size_t(index(slot))];
-    if (!saved || saved->pictureKey != v.picture().image().cacheKey() ||
-        saved->file != compositionFile(slot))
-        return SlotState::Loaded;
-    // Written over (a composition, another program) or removed since.
-    const QFileInfo info(saved->file);
-    if (!info.exists() || info.size() != saved->fileSize || info.lastModified() != saved->modified)
-        return SlotState::Loaded;
-    return SlotState::Ready;
+    return document(slot).state(compositionFile(slot));
 }
 
 void SlotController::showMark(Slot slot) { ctx_.frame.showSlotState(slot, mark(slot)); }
@@ -547,10 +467,10 @@ void SlotController::showShownSize(Slot slot) {
     // turn has just changed.
     if (ctx_.frame.activePage() != pageOf(slot))
         return;
-    const SlotView& v = view(slot);
+    const SlotDocument& d = document(slot);
     ctx_.status.setPanelText(Panel::Size,
-                             v.hasPicture()
-                                 ? sizeText(Panel::Size, v.picture().width(), v.picture().height())
+                             d.hasPicture()
+                                 ? sizeText(Panel::Size, d.picture().width(), d.picture().height())
                                  : noValueText(Panel::Size));
 }
 

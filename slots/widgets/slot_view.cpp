@@ -1,7 +1,5 @@
 #include "slot_view.h"
 
-#include "crop.h"
-
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,15 +22,32 @@ SlotView::SlotView(QWidget* parent) : ui::PictureView(parent) {
 
 SlotView::~SlotView() = default;
 
-Status SlotView::loadFile(const QString& path) {
-    auto decoded = imaging::decode(path);
-    viewport()->update();
-    if (!decoded.ok())
-        return decoded.error();
-    if (decoded->isEmpty())
-        return Error{imaging::kEmptyImageMessage};
-    replacePicture(std::move(decoded).value());
-    return {};
+void SlotView::setDocument(SlotDocument* document) {
+    disconnect(documentConnection_);
+    document_ = document;
+    if (document)
+        documentConnection_ = connect(document, &SlotDocument::pictureChanged, this,
+                                      [this](PictureChange change) { showChange(change); });
+    shownSize_ = pictureSize();
+    contentChanged();
+}
+
+const imaging::Picture& SlotView::picture() const {
+    static const imaging::Picture none;
+    return document_ ? document_->picture() : none;
+}
+
+void SlotView::showChange(PictureChange change) {
+    // Turned by an angle the picture grows; a quarter turn swaps its sides:
+    // either way a fitted picture would no longer fit.
+    const bool wasFitted = !shownSize_.isEmpty() &&
+                           scalePercent_ == fitScalePercent(maximumViewportSize(), shownSize_);
+    shownSize_ = pictureSize();
+    contentChanged();
+    if (change == PictureChange::Turned && wasFitted && hasPicture()) {
+        fitToView();
+        emit zoomed();
+    }
 }
 
 void SlotView::fitToView() {
@@ -87,53 +102,13 @@ void SlotView::setControlMode(ControlMode mode) {
     updateCursor();
 }
 
-void SlotView::clearPicture() {
-    picture_ = imaging::Picture();
-    contentChanged();
-}
-
-void SlotView::replacePicture(imaging::Picture picture) {
-    picture_ = std::move(picture);
-    contentChanged();
-}
-
-void SlotView::replaceTurned(imaging::Picture picture) {
-    const bool fitted = isFitted();
-    replacePicture(std::move(picture));
-    if (fitted) {
-        // Turned by an angle the picture grows; a quarter turn swaps its
-        // sides: either way it would no longer fit.
-        fitToView();
-        emit zoomed();
-    }
-}
-
-Status SlotView::rotate(double degrees) {
-    if (!hasPicture())
-        return Error{imaging::kEmptyImageMessage};
-    auto turned = imaging::rotate(picture_, degrees);
-    if (!turned.ok())
-        return turned.error();
-    replaceTurned(std::move(turned).value());
-    return {};
-}
-
-Result<imaging::Picture> SlotView::copyRect(int width, int height, int left, int top, int right,
-                                            int bottom) const {
-    if (!hasPicture())
-        return Error{imaging::kEmptyImageMessage};
-    return imaging::copyRect(picture_, width, height, left, top, right, bottom);
-}
-
-Status SlotView::writeJpeg(const QString& path) const { return writeSlotJpeg(picture_, path); }
-
 QSize SlotView::scaledSize() const {
     if (!hasPicture())
         return {};
     return ui::scaledPictureSize(pictureSize(), double(scalePercent_) / 100.0);
 }
 
-const QImage& SlotView::ensureDisplayCopy() { return displayCopy(picture_.image(), scaledSize()); }
+const QImage& SlotView::ensureDisplayCopy() { return displayCopy(picture().image(), scaledSize()); }
 
 QPoint SlotView::toViewPosition(QPoint viewportPos) const { return viewportPos + scrollOffset(); }
 
@@ -157,7 +132,7 @@ void SlotView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
     if (hasPicture())
-        drawPicture(painter, -scrollOffset(), picture_.image(), scaledSize(),
+        drawPicture(painter, -scrollOffset(), picture().image(), scaledSize(),
                     double(scalePercent_) / 100.0);
     if (const auto shown = rubberBand()) {
         const QRect band = shown->translated(-scrollOffset());
@@ -225,9 +200,10 @@ void SlotView::contextMenuEvent(QContextMenuEvent* event) {
         menu_->popup(event->globalPos());
 }
 
-SlotView* createSlotView(Slot slot, QWidget* parent) {
+SlotView* createSlotView(SlotDocument& document, QWidget* parent) {
     auto* view = new SlotView(parent);
-    view->setObjectName(QLatin1String(slotInfo(slot).view));
+    view->setDocument(&document);
+    view->setObjectName(QLatin1String(slotInfo(document.slot()).view));
     view->setToolTip(QStringLiteral("rechte Maustaste für Optionen"));
     view->resize(1010, 683);
     return view;

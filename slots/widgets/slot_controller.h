@@ -2,18 +2,18 @@
 // The handlers of the three sub-image slots: loading a photo into a slot,
 // reloading, clearing, a new combination, the size toggle and the turns, the
 // crop selection and saving a slot into its workspace file. One controller
-// serves all three slots; it works on the shared state through AppContext
-// and on the main window through SlotHost.
+// serves all three slots: it changes the slots' documents, sets the views'
+// scale and mode, and works on the shared state through AppContext.
 
 #include "core/frame.h"
-#include "slot_view.h"
-#include "undo_history.h"
+#include "slots/slot_document.h"
+#include "slots/widgets/slot_view.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QPoint>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,19 +21,6 @@ class QAction;
 class QMenu;
 
 namespace triptona::subimages {
-
-// What the slots need of the main window besides AppContext.
-class SlotHost {
-public:
-    virtual ~SlotHost() = default;
-    // The slot view of a slot (alive as long as the controller).
-    virtual SlotView& slotView(Slot slot) = 0;
-    // Full path of the first selected picture of the original-directory view:
-    // the view's own folder joined with the picture's name; empty when none.
-    virtual QString selectedOriginalPath() = 0;
-    // Removes the picture of the combined view.
-    virtual void clearCombinedView() = 0;
-};
 
 // Captions of the slot menus' items, in menu order; the first one is the size
 // toggle's as it reads before the menu first opens (ui::kFitCaption).
@@ -54,11 +41,22 @@ class SlotController : public QObject {
     Q_OBJECT
 
 public:
+    // The slots' documents and the views that show them (views[index(slot)],
+    // alive as long as the controller); selectedOriginalPath gives the full
+    // path of the first selected picture of the original-directory view (its
+    // folder joined with the picture's name; empty when none);
+    // clearCombined removes the combined picture.
+    struct Parts {
+        SlotDocuments& documents;
+        std::array<SlotView*, 3> views;
+        std::function<QString()> selectedOriginalPath;
+        std::function<void()> clearCombined;
+    };
     // Builds the three slot menus (objectNames AdvPopupMenu4 / 1 / 3, parented
     // to their views), hands each to its view and connects the views' mouse
     // reports and the menu items to the handlers below, each run through
     // runHandler.
-    SlotController(AppContext context, SlotHost& host, QObject* parent = nullptr);
+    SlotController(AppContext context, Parts parts, QObject* parent = nullptr);
 
     // The slot's popup menu.
     QMenu* menu(Slot slot) const;
@@ -108,11 +106,6 @@ public:
     void undo(Slot slot);          // "Rückgängig": the last crop or turn
     void redo(Slot slot);          // "Wiederherstellen"
 
-    // The slots' undo history, and its budget in pixel bytes over all slots
-    // (a smaller one drops the oldest steps at once).
-    const UndoHistory& undoHistory() const { return history_; }
-    void setUndoByteCap(qint64 bytes);
-
     // Mouse reports of a slot's view; the slot is the one whose view sent them.
     void mousePressed(Slot slot, Qt::MouseButton button, QPoint viewPos);
     void mouseMoved(Slot slot, QPoint viewPos);
@@ -146,49 +139,35 @@ public:
     std::vector<Slot> unsavedSlots() const;
 
 private:
-    SlotView& view(Slot slot) { return host_.slotView(slot); }
+    SlotView& view(Slot slot) const { return *views_[std::size_t(index(slot))]; }
+    SlotDocument& document(Slot slot) const { return documents_[slot]; }
     void buildMenu(Slot slot);
     // The size toggle's state and the caption that shows it.
     void setToggleOffersFit(Slot slot, bool offersFit);
     void connectView(Slot slot);
     void run(const std::function<void()>& handler);
-    // Makes a crop or a turn of the slot's picture from before undoable; a
-    // quarter turn by its angle (anticlockwise positive), anything else by a copy.
-    void recordStep(Slot slot, StepKind kind, const imaging::Picture& before,
-                    int quarterDegrees = 0);
-    void showRestored(Slot slot, std::optional<Result<RestoredPicture>> restored);
-    void forgetSteps(Slot slot);
-    // Greys the undo and redo items of every slot that has nothing to undo or redo.
-    void updateUndoItems();
-    // The picture shown now is what the composition file holds.
-    void noteSaved(Slot slot, const QString& file);
+    // After a crop or a turn: the tab's mark and the size on the page.
+    void showStep(Slot slot);
+    void showRestored(Slot slot, std::optional<Result<StepKind>> restored);
+    // Greys the slot's undo and redo items when there is nothing to undo or redo.
+    void updateUndoItems(Slot slot);
     void showMark(Slot slot);
 
-    // What a slot's composition file held when the slot last wrote or read
-    // it: the picture (by its cache key) and the file's size and time then.
-    struct SavedPicture {
-        qint64 pictureKey = 0;
-        QString file;
-        qint64 fileSize = -1;
-        QDateTime modified;
-    };
-
     AppContext ctx_;
-    SlotHost& host_;
+    SlotDocuments& documents_;
+    std::array<SlotView*, 3> views_;
+    std::function<QString()> selectedOriginalPath_;
+    std::function<void()> clearCombined_;
     std::array<QMenu*, 3> menus_{};
     // Per slot: the size toggle offers the fit (else the full size).
     std::array<bool, 3> toggleOffersFit_{true, true, true};
+    // One selection serves all three slots (see CropSelection), and it is the
+    // views' affair, not the pictures': it stays here.
     CropSelection crop_;
-    UndoHistory history_;
-    std::array<std::optional<SavedPicture>, 3> saved_{};
 };
 
 // The question before a composition that would take the slot files of slots
 // whose pictures are not saved: "Das linke und das rechte Teilbild sind ...".
 QString unsavedSlotsQuestion(const std::vector<Slot>& unsaved);
-
-// Reads an angle typed in the user's number format (QLocale(), a comma in
-// German); thousands separators are not accepted. Nothing when not a number.
-std::optional<double> parseAngle(const QString& text);
 
 } // namespace triptona::subimages

@@ -3,6 +3,10 @@
 // adjustable scale, with the three control modes of a left-button drag
 // (nothing, scrolling, rubber band) and every mouse event reported.
 //
+// The picture is its document's (slots/slot_document.h): the view observes
+// the document and repaints on every change of its picture; it keeps only
+// what it shows the picture with (scale, mode, rubber band, display copy).
+//
 // View coordinates are screen pixels measured from the top-left corner of the
 // scaled picture, whatever the scroll position; picture pixel = view * 100 /
 // ScalePercent. The picture is drawn at the top-left corner on white.
@@ -14,10 +18,8 @@
 // change of picture or scale (on the next paint or by ensureDisplayCopy());
 // painting only blits it. At 100 percent the picture itself is drawn.
 
-#include "core/result.h"
-#include "core/workspace.h"
-#include "imaging/imaging.h"
-#include "slot_geometry.h"
+#include "slots/slot_document.h"
+#include "slots/slot_geometry.h"
 #include "ui/pictureview.h"
 
 #include <QImage>
@@ -36,11 +38,16 @@ public:
     explicit SlotView(QWidget* parent = nullptr);
     ~SlotView() override;
 
-    // Loads a picture file, decoded by its content, in place of the picture.
-    // When no file of that name exists or it cannot be decoded, the picture
-    // stays and the decoder's message, which names the file, comes back. The
-    // view is repainted in every case and shows no message itself.
-    Status loadFile(const QString& path);
+    // The document whose picture the view shows (not owned; none: nothing is
+    // shown). On a change of its picture the view repaints; a turned picture
+    // in a fitted view is fitted again (said by zoomed()); otherwise scale
+    // and mode stay.
+    void setDocument(SlotDocument* document);
+    SlotDocument* document() const { return document_; }
+    // The document's picture: whether there is one, and its size.
+    bool hasPicture() const { return !picture().isEmpty(); }
+    QSize pictureSize() const { return QSize(picture().width(), picture().height()); }
+
     // ScalePercent := the fit rule on the size of the view's viewport without
     // scroll bars (4-pixel margin, small pictures enlarged), the size the
     // view really has, whether its page is shown or not. Nothing without a picture.
@@ -56,31 +63,6 @@ public:
     // Cursor and drag behaviour; setting the mode it already has changes nothing.
     void setControlMode(ControlMode mode);
     ControlMode controlMode() const { return mode_; }
-
-    // Releases the picture and repaints.
-    void clearPicture();
-    const imaging::Picture& picture() const { return picture_; }
-    bool hasPicture() const { return !picture_.isEmpty(); }
-    int pictureWidth() const { return picture_.width(); }
-    QSize pictureSize() const { return QSize(picture_.width(), picture_.height()); }
-    // The new picture replaces the old one; scale and mode stay.
-    void replacePicture(imaging::Picture picture);
-    // The same for the picture turned: a fitted view is fitted again to it
-    // (and says so by zoomed()), otherwise scale and mode stay.
-    void replaceTurned(imaging::Picture picture);
-
-    // Turns the picture by degrees (positive counter-clockwise) onto white at
-    // full resolution. A fitted view is fitted again to the turned picture
-    // (and says so by zoomed()); otherwise the scale stays. "Input image is
-    // empty" without a picture.
-    Status rotate(double degrees);
-    // A new picture of width x height holding the rectangle of the slot
-    // picture (see imaging::copyRect); the slot picture stays unchanged.
-    Result<imaging::Picture> copyRect(int width, int height, int left, int top, int right,
-                                      int bottom) const;
-    // Writes the picture at its own size as JPEG, quality 100, smoothing 0,
-    // replacing the file. "Input image is empty" without a picture.
-    Status writeJpeg(const QString& path) const;
 
     // The menu the right mouse button opens (not owned).
     void setPopupMenu(QMenu* menu) { menu_ = menu; }
@@ -122,9 +104,13 @@ protected:
     void zoomAt(int steps, QPoint anchor) override;
 
 private:
+    const imaging::Picture& picture() const;
+    void showChange(PictureChange change);
     void updateCursor();
 
-    imaging::Picture picture_;
+    QPointer<SlotDocument> document_;
+    QMetaObject::Connection documentConnection_;
+    QSize shownSize_; // of the picture shown until a change: was it fitted?
     float scalePercent_ = 100.0f;
     ControlMode mode_ = ControlMode::cmNone;
 
@@ -142,8 +128,9 @@ private:
 // The display scaling the slot views share with the combined view.
 using ui::scaledForDisplay;
 
-// A slot view with the slot's design name as objectName ("ILDocumentImage2"
-// for the left slot, ...), its hint and the size 1010 x 683 of the design.
-SlotView* createSlotView(Slot slot, QWidget* parent = nullptr);
+// A slot view of document with the slot's design name as objectName
+// ("ILDocumentImage2" for the left slot, ...), its hint and the size
+// 1010 x 683 of the design.
+SlotView* createSlotView(SlotDocument& document, QWidget* parent = nullptr);
 
 } // namespace triptona::subimages
