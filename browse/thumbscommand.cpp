@@ -72,14 +72,13 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
         return exitStatus(ExitCode::Usage);
     const QString dirPath = cli.positional.first();
     const QString outDir = cli.value(QStringLiteral("out"));
-    if (!QFileInfo(dirPath).isDir()) {
-        err << "thumbs: " << dirPath << " ist kein Verzeichnis\n";
-        return exitStatus(ExitCode::Failed);
-    }
-    if (const auto error = outDir.isEmpty() ? std::nullopt : makeFolders(outDir)) {
-        err << "thumbs: " << outDir << " kann nicht angelegt werden. " << error->reason << '\n';
-        return exitStatus(ExitCode::Failed);
-    }
+    if (!QFileInfo(dirPath).isDir())
+        return cliFailure(Error{QStringLiteral("thumbs: %1 ist kein Verzeichnis").arg(dirPath)},
+                          err);
+    if (const Status made = outDir.isEmpty() ? Status() : makeFolders(outDir); !made)
+        return cliFailure(Error{QStringLiteral("thumbs: %1 kann nicht angelegt werden. %2")
+                                    .arg(outDir, made.message())},
+                          err);
     const QDir dir(dirPath);
     const QStringList names = listPictures(dir.absolutePath());
     QStringList paths;

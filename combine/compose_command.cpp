@@ -150,10 +150,10 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
 // file is read (a FIFO given as a picture would block the copy forever); a
 // failure names the given file, not the scratch copy.
 void copyIntoScratch(const QString& given, const QString& scratchFile) {
-    if (const auto error = replaceFile(scratchFile, must(readRegularFile(given))))
+    if (const Status copied = replaceFile(scratchFile, must(readRegularFile(given))); !copied)
         throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert "
                                      "werden. %2")
-                          .arg(QDir::toNativeSeparators(given), error->reason));
+                          .arg(QDir::toNativeSeparators(given), copied.message()));
 }
 
 // What opening the combined-image page does with the files: the presence
@@ -236,9 +236,9 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
     bool composed = false;
     const std::optional<QString> failure = failureOf([&] {
-        if (const auto error = makeFolders(workspacePath(workDir, QString())))
+        if (const Status made = makeFolders(workspacePath(workDir, QString())); !made)
             throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden. ") +
-                          error->reason);
+                          made.message());
         for (Slot slot : kAllSlots) {
             const QString& given = options->files[static_cast<std::size_t>(index(slot))];
             if (given.isEmpty())
@@ -266,7 +266,8 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     err.flush();
     if (composed)
         return exitStatus(ExitCode::Done);
-    return exitStatus(failure ? ExitCode::Failed : ExitCode::Refused);
+    // Not composed: a failure, or else a refusal the checks told.
+    return exitStatus(exitCodeOf(failure ? ErrorKind::Failed : ErrorKind::Refused));
 }
 
 } // namespace triptona::combine

@@ -77,7 +77,7 @@ imaging::Picture drawComposition(const CombineFiles& files, const SlotSizes& siz
         throw Failure(imaging::kEmptyImageMessage);
     imaging::Picture canvas = imaging::Picture::filled(layout.canvasWidth, layout.canvasHeight);
     if (canvas.isEmpty())
-        throw Failure(QStringLiteral("Nicht genügend Arbeitsspeicher"));
+        throw Failure(noMemoryText());
     if (beforeDrawing)
         beforeDrawing();
     // On both cores; never more than one decoded part beside the canvas.

@@ -86,6 +86,12 @@ QString cliHelp(const CliSyntax& syntax) {
     return text;
 }
 
+int cliFailure(const Error& error, QTextStream& err) {
+    err << error.message << '\n';
+    err.flush();
+    return exitStatus(exitCodeOf(error.kind));
+}
+
 int usageError(const CliSyntax& syntax, const QString& message, QTextStream& err) {
     err << message << '\n';
     printUsage(syntax, err);

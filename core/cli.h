@@ -3,6 +3,8 @@
 // one argument reader, so that every subcommand answers a wrong call the same
 // way and in the same words (German, like the program).
 
+#include "core/result.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -23,6 +25,22 @@ enum class ExitCode {
 };
 
 constexpr int exitStatus(ExitCode code) { return static_cast<int>(code); }
+
+// The exit code of a failure of that kind.
+constexpr ExitCode exitCodeOf(ErrorKind kind) {
+    return kind == ErrorKind::Refused ? ExitCode::Refused : ExitCode::Failed;
+}
+
+// How a subcommand ends on a failure: its message printed once on err (it
+// names the file where there is one), and the exit status of its kind
+// (Refused for a refusal by the program's rules, else Failed).
+int cliFailure(const Error& error, QTextStream& err);
+inline int cliFailure(const Status& status, QTextStream& err) {
+    return cliFailure(status.error(), err);
+}
+template <class T> int cliFailure(const Result<T>& result, QTextStream& err) {
+    return cliFailure(result.error(), err);
+}
 
 // One line of a subcommand's --help: an argument or option as it is written
 // ("--edge N") and what it does.

@@ -43,9 +43,16 @@ int injectedFault(WriteStep step, const QString& folder) {
     return hook ? hook(step, folder) : 0;
 }
 
-WriteError errorFor(int errorNumber) { return {errorNumber, systemErrorReason(errorNumber)}; }
+Error errorFor(int errorNumber) {
+    return Error{systemErrorReason(errorNumber), ErrorKind::Failed, errorNumber};
+}
+// The same failure in other words.
+Status reworded(const Status& failure, const QString& reason) {
+    return Error{reason, ErrorKind::Failed, failure.systemError()};
+}
 
 const QString kPathNotFound = QStringLiteral("Das System kann den angegebenen Pfad nicht finden.");
+const QString kNoFolderOnPath = QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
 
 // Temporaries: ".<name>.triptona-<pid>-<random>.tmp". The name is cut so that
 // a long target name cannot make the temporary's name too long to create.
@@ -103,11 +110,10 @@ unsigned modeOf(QFileDevice::Permissions permissions) {
     return mode;
 }
 
-std::optional<WriteError> lastError() { return errorFor(errno); }
+Error lastError() { return errorFor(errno); }
 
-std::optional<WriteError> createExclusive(const QString& path,
-                                          const std::optional<QFileDevice::Permissions>& mode,
-                                          Handle& handle) {
+Status createExclusive(const QString& path, const std::optional<QFileDevice::Permissions>& mode,
+                       Handle& handle) {
     const QByteArray name = QFile::encodeName(path);
     do {
         handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -118,10 +124,10 @@ std::optional<WriteError> createExclusive(const QString& path,
     // file system without Unix permissions refuses; that is no reason to fail.
     if (mode)
         (void)::fchmod(handle, mode_t(modeOf(*mode)));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<WriteError> writeAll(Handle handle, QByteArrayView bytes) {
+Status writeAll(Handle handle, QByteArrayView bytes) {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -136,30 +142,30 @@ std::optional<WriteError> writeAll(Handle handle, QByteArrayView bytes) {
         data += n;
         left -= n;
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<WriteError> syncFile(Handle handle) {
+Status syncFile(Handle handle) {
     int rc = 0;
     do {
         rc = ::fsync(handle);
     } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? std::nullopt : lastError();
+    return rc == 0 ? Status() : Status(lastError());
 }
 
-std::optional<WriteError> closeFile(Handle handle) {
+Status closeFile(Handle handle) {
     // After EINTR the descriptor is gone on Linux; retrying could close another.
     if (::close(handle) != 0 && errno != EINTR)
         return lastError();
-    return std::nullopt;
+    return {};
 }
 
 void removeFile(const QString& path) { (void)::unlink(QFile::encodeName(path).constData()); }
 
-std::optional<WriteError> renameReplacing(const QString& from, const QString& to) {
+Status renameReplacing(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return lastError();
-    return std::nullopt;
+    return {};
 }
 
 // A file system without hard links (FAT, some network shares).
@@ -168,14 +174,14 @@ bool noHardLinks(int error) {
            error == ENOTSUP;
 }
 
-std::optional<WriteError> moveNoReplace(const QString& from, const QString& to) {
+Status moveNoReplace(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     // A hard link is created only where the name is free, whatever is there
     // (a file, a folder, a link, a link to nothing); then the temporary goes.
     if (::link(source.constData(), target.constData()) == 0) {
         (void)::unlink(source.constData());
-        return std::nullopt;
+        return {};
     }
     const int linkError = errno;
     if (!noHardLinks(linkError))
@@ -184,13 +190,13 @@ std::optional<WriteError> moveNoReplace(const QString& from, const QString& to) 
     constexpr unsigned kRenameNoReplace = 1; // RENAME_NOREPLACE
     if (::syscall(SYS_renameat2, AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
                   kRenameNoReplace) == 0)
-        return std::nullopt;
+        return {};
     if (errno == EEXIST || (errno != EINVAL && errno != ENOSYS))
         return lastError();
 #endif
-    return WriteError{linkError,
-                      QStringLiteral("Das Dateisystem kann keine Datei anlegen, ohne eine "
-                                     "vorhandene Datei gleichen Namens zu ersetzen.")};
+    return Error{QStringLiteral("Das Dateisystem kann keine Datei anlegen, ohne eine "
+                                "vorhandene Datei gleichen Namens zu ersetzen."),
+                 ErrorKind::Failed, linkError};
 }
 
 // Makes a rename in folder durable. The rename is done already and cannot be
@@ -205,10 +211,10 @@ void syncFolder(const QString& folder) {
     (void)::close(fd);
 }
 
-std::optional<WriteError> createFolder(const QString& path, bool ownerOnly) {
+Status createFolder(const QString& path, bool ownerOnly) {
     if (::mkdir(QFile::encodeName(path).constData(), ownerOnly ? 0700 : 0777) != 0)
         return lastError();
-    return std::nullopt;
+    return {};
 }
 
 bool lexists(const QString& path) {
@@ -239,28 +245,27 @@ int errnoOf(DWORD code) {
     }
 }
 
-std::optional<WriteError> lastError() {
+Error lastError() {
     const DWORD code = GetLastError();
     const int number = errnoOf(code);
     QString reason = knownSystemErrorReason(number);
     if (reason.isEmpty())
         reason = qt_error_string(int(code)).trimmed();
-    return WriteError{number, reason};
+    return Error{reason, ErrorKind::Failed, number};
 }
 
 std::wstring nativeName(const QString& path) {
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-std::optional<WriteError> createExclusive(const QString& path,
-                                          const std::optional<QFileDevice::Permissions>&,
-                                          Handle& handle) {
+Status createExclusive(const QString& path, const std::optional<QFileDevice::Permissions>&,
+                       Handle& handle) {
     handle = CreateFileW(nativeName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
     return handle == INVALID_HANDLE_VALUE ? lastError() : std::nullopt;
 }
 
-std::optional<WriteError> writeAll(Handle handle, QByteArrayView bytes) {
+Status writeAll(Handle handle, QByteArrayView bytes) {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -273,55 +278,51 @@ std::optional<WriteError> writeAll(Handle handle, QByteArrayView bytes) {
         data += written;
         left -= written;
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<WriteError> syncFile(Handle handle) {
-    return FlushFileBuffers(handle) ? std::nullopt : lastError();
-}
+Status syncFile(Handle handle) { return FlushFileBuffers(handle) ? std::nullopt : lastError(); }
 
-std::optional<WriteError> closeFile(Handle handle) {
-    return CloseHandle(handle) ? std::nullopt : lastError();
-}
+Status closeFile(Handle handle) { return CloseHandle(handle) ? std::nullopt : lastError(); }
 
 void removeFile(const QString& path) { DeleteFileW(nativeName(path).c_str()); }
 
 // NTFS holds at most 255 UTF-16 units in a name; a longer one is refused as
 // too long here, since not every system says so (wine reports "not found").
-std::optional<WriteError> nameTooLong(const QString& path) {
+Status nameTooLong(const QString& path) {
     if (QFileInfo(path).fileName().size() > 255)
         return errorFor(ENAMETOOLONG);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<WriteError> renameReplacing(const QString& from, const QString& to) {
-    if (auto tooLong = nameTooLong(to))
+Status renameReplacing(const QString& from, const QString& to) {
+    if (Status tooLong = nameTooLong(to); !tooLong)
         return tooLong;
     if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return lastError();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<WriteError> moveNoReplace(const QString& from, const QString& to) {
-    if (auto tooLong = nameTooLong(to))
+Status moveNoReplace(const QString& from, const QString& to) {
+    if (Status tooLong = nameTooLong(to); !tooLong)
         return tooLong;
     // Without MOVEFILE_REPLACE_EXISTING the move fails on any existing entry.
     if (!MoveFileExW(nativeName(from).c_str(), nativeName(to).c_str(), MOVEFILE_WRITE_THROUGH))
         return lastError();
-    return std::nullopt;
+    return {};
 }
 
 void syncFolder(const QString&) {} // MOVEFILE_WRITE_THROUGH covers the folder
 
 // A new folder inherits the access rules of its parent; ownerOnly changes
 // nothing here (the user's temporary folder is the user's alone already).
-std::optional<WriteError> createFolder(const QString& path, bool) {
-    if (auto tooLong = nameTooLong(path))
+Status createFolder(const QString& path, bool) {
+    if (Status tooLong = nameTooLong(path); !tooLong)
         return tooLong;
     if (!CreateDirectoryW(nativeName(path).c_str(), nullptr))
         return lastError();
-    return std::nullopt;
+    return {};
 }
 
 bool lexists(const QString& path) {
@@ -332,22 +333,21 @@ bool lexists(const QString& path) {
 #endif
 
 // Writes, syncs and closes; the handle is closed whatever happens.
-std::optional<WriteError> writeSyncClose(Handle handle, QByteArrayView bytes,
-                                         const QString& folder) {
-    auto failed = [&](std::optional<WriteError> error) {
+Status writeSyncClose(Handle handle, QByteArrayView bytes, const QString& folder) {
+    auto failed = [&](Status error) {
         (void)closeFile(handle);
         return error;
     };
     const qsizetype half = bytes.size() / 2;
-    if (auto error = writeAll(handle, bytes.first(half)))
+    if (Status error = writeAll(handle, bytes.first(half)); !error)
         return failed(error);
     if (const int fault = injectedFault(WriteStep::Write, folder))
         return failed(errorFor(fault));
-    if (auto error = writeAll(handle, bytes.sliced(half)))
+    if (Status error = writeAll(handle, bytes.sliced(half)); !error)
         return failed(error);
     if (const int fault = injectedFault(WriteStep::Sync, folder))
         return failed(errorFor(fault));
-    if (auto error = syncFile(handle))
+    if (Status error = syncFile(handle); !error)
         return failed(error);
     if (const int fault = injectedFault(WriteStep::Close, folder))
         return failed(errorFor(fault));
@@ -398,11 +398,11 @@ QString systemErrorReason(int errorNumber) {
     return reason;
 }
 
-WriteError lastSystemError() { return *lastError(); }
+Error lastSystemError() { return lastError(); }
 
-QString writeFailedMessage(const QString& path, const WriteError& error) {
+QString writeFailedMessage(const QString& path, const Error& reason) {
     return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
-        .arg(QDir::toNativeSeparators(path), error.reason);
+        .arg(QDir::toNativeSeparators(path), reason.message);
 }
 
 bool entryExists(const QString& path) { return !path.isEmpty() && lexists(path); }
@@ -416,37 +416,35 @@ QString notAFileReason(const QString& path) {
     return {};
 }
 
-std::optional<WriteError> makeNewFolder(const QString& path, bool ownerOnly) {
+Status makeNewFolder(const QString& path, bool ownerOnly) {
     const QString parent = QFileInfo(path).absolutePath();
     if (const int fault = injectedFault(WriteStep::MakeFolder, parent))
         return errorFor(fault);
-    auto error = createFolder(path, ownerOnly);
+    const Status created = createFolder(path, ownerOnly);
     // Not "not found" when the parent is there, but no folder.
-    if (error && (error->errorNumber == ENOTDIR || error->errorNumber == ENOENT) &&
+    if (!created && (created.systemError() == ENOTDIR || created.systemError() == ENOENT) &&
         entryExists(parent) && !QFileInfo(parent).isDir())
-        error->reason = QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
-    return error;
+        return reworded(created, kNoFolderOnPath);
+    return created;
 }
 
-std::optional<WriteError> makeFolders(const QString& path) {
+Status makeFolders(const QString& path) {
     const QString absolute = QDir(path).absolutePath();
     if (QFileInfo(absolute).isDir())
-        return std::nullopt;
+        return {};
     if (entryExists(absolute))
-        return WriteError{EEXIST, QStringLiteral("Unter diesem Namen liegt eine Datei.")};
+        return Error{QStringLiteral("Unter diesem Namen liegt eine Datei."), ErrorKind::Failed,
+                     EEXIST};
     const QString parent = QFileInfo(absolute).absolutePath();
     if (parent != absolute) { // the root is never missing
-        if (auto error = makeFolders(parent)) {
-            if (error->errorNumber == EEXIST)
-                error->reason = QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
-            return error;
-        }
+        if (const Status above = makeFolders(parent); !above)
+            return above.systemError() == EEXIST ? reworded(above, kNoFolderOnPath) : above;
     }
-    auto error = makeNewFolder(absolute);
+    const Status made = makeNewFolder(absolute);
     // Made by another program meanwhile: there it is.
-    if (error && error->errorNumber == EEXIST && QFileInfo(absolute).isDir())
-        return std::nullopt;
-    return error;
+    if (!made && made.systemError() == EEXIST && QFileInfo(absolute).isDir())
+        return {};
+    return made;
 }
 
 StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArrayView bytes,
@@ -457,7 +455,7 @@ StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArra
     if (sweepDue(dir))
         removeDeadTemporaries(dir);
     Handle handle{};
-    std::optional<WriteError> created;
+    Status created;
     // A random name that exists already is tried again under another.
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary_ = dir + QLatin1Char('/') + temporaryName(nameHint);
@@ -465,24 +463,22 @@ StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArra
             created = errorFor(fault);
         else
             created = createExclusive(temporary_, options.permissions, handle);
-        if (!created || created->errorNumber != EEXIST)
+        if (created || created.systemError() != EEXIST)
             break;
     }
-    if (created) {
+    if (!created) {
         // Creating a file in a missing folder: the path, not the file, is missing.
-        if (created->errorNumber == ENOENT)
-            created->reason = kPathNotFound;
-        error_ = created;
+        error_ = created.systemError() == ENOENT ? reworded(created, kPathNotFound) : created;
         temporary_.clear();
         return;
     }
     error_ = writeSyncClose(handle, bytes, dir);
-    if (error_) {
+    if (!error_) {
         removeFile(temporary_);
         temporary_.clear();
     }
 #if defined(Q_OS_WIN)
-    if (!error_ && options.permissions)
+    if (error_ && options.permissions)
         QFile::setPermissions(temporary_, *options.permissions);
 #endif
 }
@@ -492,32 +488,28 @@ StagedFile::~StagedFile() {
         removeFile(temporary_);
 }
 
-std::optional<WriteError> StagedFile::replace(const QString& target) {
-    return publish(target, true);
-}
+Status StagedFile::replace(const QString& target) { return publish(target, true); }
 
-std::optional<WriteError> StagedFile::publishAsNew(const QString& target) {
-    return publish(target, false);
-}
+Status StagedFile::publishAsNew(const QString& target) { return publish(target, false); }
 
-std::optional<WriteError> StagedFile::publish(const QString& target, bool replacing) {
-    if (error_)
+Status StagedFile::publish(const QString& target, bool replacing) {
+    if (!error_)
         return error_;
     const QString folder = QFileInfo(target).absolutePath();
     if (const int fault = injectedFault(WriteStep::Publish, folder))
         return errorFor(fault);
-    if (auto error =
-            replacing ? renameReplacing(temporary_, target) : moveNoReplace(temporary_, target))
-        return error;
+    if (Status moved =
+            replacing ? renameReplacing(temporary_, target) : moveNoReplace(temporary_, target);
+        !moved)
+        return moved;
     published_ = true;
     // The new file is in place; only its durability is left to do.
     (void)injectedFault(WriteStep::SyncFolder, folder);
     syncFolder(folder);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<WriteError> replaceFile(const QString& path, QByteArrayView bytes,
-                                      const WriteOptions& options) {
+Status replaceFile(const QString& path, QByteArrayView bytes, const WriteOptions& options) {
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink()) {
@@ -534,8 +526,9 @@ std::optional<WriteError> replaceFile(const QString& path, QByteArrayView bytes,
 }
 
 Status writeFileAtomically(const QString& path, QByteArrayView bytes, const WriteOptions& options) {
-    if (const auto error = replaceFile(path, bytes, options))
-        return Error{writeFailedMessage(path, *error)};
+    if (const Status replaced = replaceFile(path, bytes, options); !replaced)
+        return Error{writeFailedMessage(path, replaced.error()), ErrorKind::Failed,
+                     replaced.systemError()};
     return Status::success();
 }
 

@@ -27,19 +27,17 @@ QString knownSystemErrorReason(int errorNumber);
 // Always ends with a full stop.
 QString systemErrorReason(int errorNumber);
 
-// Why a write failed.
-struct WriteError {
-    int errorNumber = 0; // an errno value (EEXIST: the name is taken)
-    QString reason;      // German, ends with a full stop
-};
+// The functions below that write fail with an Error whose message is the
+// reason alone (German, ending with a full stop) and whose systemError is the
+// errno value behind it (EEXIST: the name is taken).
 
 // Why the last failed system call of this thread failed: errno, or on Windows
 // GetLastError() mapped as the writer's own failures are.
-WriteError lastSystemError();
+Error lastSystemError();
 
 // "Datei "<path>" kann nicht geschrieben werden. <reason>", the path in the
 // platform's separators.
-QString writeFailedMessage(const QString& path, const WriteError& error);
+QString writeFailedMessage(const QString& path, const Error& reason);
 
 struct WriteOptions {
     // Permissions of the written file. Unset: those of the file replaced, or
@@ -50,8 +48,7 @@ struct WriteOptions {
 // Replaces the file at path with bytes, whole or not at all: written under a
 // temporary name beside it, synced, renamed over it, and the folder synced.
 // A symbolic link at path is written through (its target is replaced).
-std::optional<WriteError> replaceFile(const QString& path, QByteArrayView bytes,
-                                      const WriteOptions& options = {});
+Status replaceFile(const QString& path, QByteArrayView bytes, const WriteOptions& options = {});
 // The same, failing with writeFailedMessage(path, ...).
 Status writeFileAtomically(const QString& path, QByteArrayView bytes,
                            const WriteOptions& options = {});
@@ -68,12 +65,12 @@ QString notAFileReason(const QString& path);
 
 // Creates the new folder path; its parent must exist. A taken name fails with
 // EEXIST; ownerOnly makes it accessible to its owner alone.
-std::optional<WriteError> makeNewFolder(const QString& path, bool ownerOnly = false);
+Status makeNewFolder(const QString& path, bool ownerOnly = false);
 // Creates the folder path with every missing folder above it; a folder there
 // already is fine. In the way may be "Unter diesem Namen liegt eine Datei."
 // (anything but a folder under path itself) or "Ein Teil des Pfades ist kein
 // Ordner." (above it).
-std::optional<WriteError> makeFolders(const QString& path);
+Status makeFolders(const QString& path);
 
 // A complete copy of some bytes, synced to disk under a temporary name in a
 // folder and not yet visible under its own name. The temporary is removed when
@@ -92,22 +89,22 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    bool ok() const { return !error_; }
-    const std::optional<WriteError>& error() const { return error_; }
+    bool ok() const { return error_.ok(); }
+    const Status& status() const { return error_; }
     const QString& temporaryPath() const { return temporary_; }
 
     // Renames the file over target in one step, replacing a file there.
-    std::optional<WriteError> replace(const QString& target);
+    Status replace(const QString& target);
     // Gives the file the name target only if nothing has that name, never
-    // replacing an entry of any kind. A taken name fails with errorNumber
+    // replacing an entry of any kind. A taken name fails with systemError
     // EEXIST; the staged file stays and can be published under another name.
-    std::optional<WriteError> publishAsNew(const QString& target);
+    Status publishAsNew(const QString& target);
 
 private:
-    std::optional<WriteError> publish(const QString& target, bool replacing);
+    Status publish(const QString& target, bool replacing);
 
     QString temporary_;
-    std::optional<WriteError> error_;
+    Status error_;
     bool published_ = false;
 };
 

@@ -33,7 +33,7 @@ struct OldLock {
     QString reason; // Stuck: why
 };
 
-OldLock stuck(const WriteError& error) { return {OldLock::Stuck, error.reason}; }
+OldLock stuck(const Error& error) { return {OldLock::Stuck, error.message}; }
 
 // Removes a folder found under the lock's name, with its content; a link in
 // it goes itself, never what it points to.

@@ -18,7 +18,7 @@ std::optional<QString> failureOf(const std::function<void()>& handler) {
     } catch (const Failure& failure) {
         return failure.message();
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Nicht genügend Arbeitsspeicher");
+        return noMemoryText();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     }

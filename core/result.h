@@ -10,10 +10,24 @@
 
 namespace triptona {
 
-// A failure with a text the user can read.
+// What kind of failure: the program's rules refused the request (a size
+// limit out of reach, a name it will not use, a composition too large), or it
+// failed (a file missing, unreadable or not written, memory short).
+enum class ErrorKind { Failed, Refused };
+
+// A failure with a text the user can read (German, one sentence or more).
 struct Error {
     QString message;
+    ErrorKind kind = ErrorKind::Failed;
+    int systemError = 0; // the operating system's errno value behind it; 0 for none
 };
+
+// The one wording of a shortage of memory, alone or followed by what could
+// not be made ("... für 9000 x 9000 Pixel").
+inline QString noMemoryText() { return QStringLiteral("Nicht genügend Arbeitsspeicher"); }
+
+// A request the program's rules refuse.
+inline Error refusal(QString message) { return Error{std::move(message), ErrorKind::Refused}; }
 
 // Either a value or an Error. Never both, never neither.
 template <class T> class Result {
@@ -48,6 +62,10 @@ public:
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
     QString message() const { return error_ ? error_->message : QString(); }
+    // The failure; only when !ok().
+    const Error& error() const { return *error_; }
+    ErrorKind kind() const { return error_ ? error_->kind : ErrorKind::Failed; }
+    int systemError() const { return error_ ? error_->systemError : 0; }
 
 private:
     std::optional<Error> error_;

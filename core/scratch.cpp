@@ -49,24 +49,24 @@ QString scratchPrefix(const QString& kind) {
 ScratchFolder::ScratchFolder(const QString& kind, const QString& parent) {
     // The stale folders go first, so the new one is never among those looked at.
     removeStaleScratchFolders(parent, kind);
-    std::optional<WriteError> error;
+    Status made;
     // A name that exists already is tried again under another.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = QDir(parent).filePath(scratchPrefix(kind) + randomSuffix());
-        error = makeNewFolder(path, true);
-        if (!error) {
+        made = makeNewFolder(path, true);
+        if (made) {
             path_ = path;
             break;
         }
-        if (error->errorNumber != EEXIST)
+        if (made.systemError() != EEXIST)
             break;
     }
     if (!path_.isEmpty()) {
         // Without a lock (no room for it) the folder is only left behind by a
         // killed run; the run itself goes on.
         lock_ = lockFolder(path_);
-    } else if (error) {
-        error_ = error->reason;
+    } else if (!made) {
+        error_ = made.message();
     }
 }
 

@@ -410,12 +410,12 @@ Status SettingsStore::write(const QString& section, const QString& key, const QS
         const QString why = notAFileReason(path_);
         return why.isEmpty() ? failed : Error{failed.message + QStringLiteral(". ") + why};
     }
-    if (const auto error = replaceFile(path_, ini.toBytes())) {
+    if (const Status replaced = replaceFile(path_, ini.toBytes()); !replaced) {
         // The program's own text; the reason follows where it is one of the
         // common ones a user can act on (a full disk, a read-only medium).
-        if (knownSystemErrorReason(error->errorNumber).isEmpty())
+        if (knownSystemErrorReason(replaced.systemError()).isEmpty())
             return failed;
-        return Error{failed.message + QStringLiteral(". ") + error->reason};
+        return Error{failed.message + QStringLiteral(". ") + replaced.message()};
     }
     unwritten_ = false;
     return Status::success();

@@ -45,9 +45,9 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     for (const QString& folder : {withoutTrailingDelimiter(folders.settingsDir), workspace}) {
         if (directoryEntryExists(folder))
             continue;
-        if (const auto error = makeFolders(folder))
+        if (const Status made = makeFolders(folder); !made)
             throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden. %2")
-                              .arg(QDir::toNativeSeparators(folder), error->reason));
+                              .arg(QDir::toNativeSeparators(folder), made.message()));
     }
 
     // Two programs in one folder would overwrite each other's settings and

@@ -52,9 +52,7 @@ int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             printProbe(out, *info, path);
         } else {
             out.flush();
-            err << info.message() << '\n';
-            err.flush();
-            status = ExitCode::Failed;
+            status = static_cast<ExitCode>(cliFailure(info.error(), err));
         }
     }
     return exitStatus(status);
@@ -71,22 +69,16 @@ int runDecodeCommand(const QStringList& args, QTextStream& out, QTextStream& err
     const QString input = parsed.positional.first();
     const QString output = parsed.value(QStringLiteral("out"));
     const Result<Picture> picture = decode(input);
-    if (!picture.ok()) {
-        err << picture.message() << '\n';
-        return exitStatus(ExitCode::Failed);
-    }
+    if (!picture.ok())
+        return cliFailure(picture.error(), err);
     EncodeOptions options;
     options.quality = *quality;
     const Status written = encodeToFile(*picture, output, options);
-    if (!written.ok()) {
-        err << written.message() << '\n';
-        return exitStatus(ExitCode::Failed);
-    }
+    if (!written.ok())
+        return cliFailure(written, err);
     const Result<ProbeInfo> info = probe(output);
-    if (!info.ok()) {
-        err << info.message() << '\n';
-        return exitStatus(ExitCode::Failed);
-    }
+    if (!info.ok())
+        return cliFailure(info.error(), err);
     printProbe(out, *info, output);
     return exitStatus(ExitCode::Done);
 }

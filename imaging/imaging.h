@@ -122,9 +122,9 @@ Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
 Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options = {});
 
 struct EncodeOptions {
-    int quality = 100;  // 1..100
-    int smoothing = 0;  // libjpeg smoothing_factor 0..100
-    QByteArray comment; // written as a JPEG comment (COM marker) when not empty
+    int quality = 100;       // 1..100
+    int smoothing = 0;       // libjpeg smoothing_factor 0..100
+    QByteArray comment = {}; // written as a JPEG comment (COM marker) when not empty
 };
 
 // The comment the save's export writes into the combined file: a picture

@@ -29,8 +29,7 @@ QImage pictureBuffer(int width, int height) {
 }
 
 Error outOfMemory(qint64 width, qint64 height) {
-    return Error{
-        QStringLiteral("Nicht genug Arbeitsspeicher für %1 x %2 Pixel").arg(width).arg(height)};
+    return Error{QStringLiteral("%1 für %2 x %3 Pixel").arg(noMemoryText()).arg(width).arg(height)};
 }
 
 std::thread prefaultInBackground(QImage& image) {

@@ -27,7 +27,7 @@ QImage pictureBuffer(int width, int height);
 // started and the pages arrive on first touch.
 std::thread prefaultInBackground(QImage& image);
 
-// "Nicht genug Arbeitsspeicher für W x H Pixel": a picture that could not be made.
+// "Nicht genügend Arbeitsspeicher für W x H Pixel": a picture that could not be made.
 Error outOfMemory(qint64 width, qint64 height);
 
 } // namespace triptona::imaging::detail

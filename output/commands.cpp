@@ -99,10 +99,9 @@ const CliSyntax kSaveSyntax{
 
 namespace {
 
-// The export shared by both commands: probe and decode the file and render
-// the export in memory. Done, or the exit code with its message on err.
-ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport& rendered,
-                    QTextStream& err) {
+// The export options both commands take; nothing after a usage error (told on err).
+std::optional<ExportParams> exportParams(const CliArgs& args, const CliSyntax& syntax,
+                                         QTextStream& err) {
     constexpr int kMax = std::numeric_limits<int>::max();
     const auto edge = intOption(args, syntax, QStringLiteral("edge"), 1, kMax, err);
     const auto limit =
@@ -110,19 +109,21 @@ ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport
     const auto anchor =
         limit ? intOption(args, syntax, QStringLiteral("anchor"), 0, kMax, err, 0) : std::nullopt;
     if (!edge || !limit || !anchor)
-        return ExitCode::Usage;
+        return std::nullopt;
     ExportParams params;
     params.edge = *edge;
     params.limitKb = *limit;
     params.anchorX = *anchor;
     params.copyright = args.value(QStringLiteral("copyright"));
+    return params;
+}
 
-    const QString file = args.positional.first();
+// The export shared by both commands: probe and decode the file and render
+// the export in memory.
+Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool fullDecode) {
     const auto info = imaging::probe(file);
-    if (!info.ok()) {
-        err << info.message() << Qt::endl; // names the file
-        return ExitCode::Failed;
-    }
+    if (!info.ok())
+        return info.error(); // names the file
     // A picture the save stored is stamped already.
     if (info->exportMark)
         params.copyright.clear();
@@ -132,28 +133,21 @@ ExitCode renderFile(const CliArgs& args, const CliSyntax& syntax, RenderedExport
     // smallest size that still covers the reduced size (--full-decode: no).
     imaging::DecodeOptions decodeOptions;
     const Reduction reduction = reductionFor(info->width, info->height, params.edge);
-    if (reduction.reduce && !args.has(kFullDecode))
+    if (reduction.reduce && !fullDecode)
         decodeOptions.minEdge = std::min(reduction.width, reduction.height);
     const auto picture = imaging::decode(file, decodeOptions);
-    if (!picture.ok()) {
-        err << picture.message() << Qt::endl; // names the file
-        return ExitCode::Failed;
+    if (!picture.ok())
+        return picture.error(); // names the file
+    auto rendered = renderExport(*picture, info->width, info->height, params);
+    if (!rendered.ok())
+        return Error{file + QStringLiteral(": ") + rendered.message()};
+    switch (rendered->outcome.kind) {
+    case ExportOutcome::Kind::NoPicture:
+        return Error{file + QStringLiteral(": ") + imaging::kEmptyImageMessage};
+    case ExportOutcome::Kind::LimitUnreachable:
+        return refusal(limitUnreachableMessage(params.limitKb, rendered->outcome.bytes));
+    default: return rendered;
     }
-    auto result = renderExport(*picture, info->width, info->height, params);
-    if (!result.ok()) {
-        err << file << ": " << result.message() << Qt::endl;
-        return ExitCode::Failed;
-    }
-    rendered = std::move(result).value();
-    if (rendered.outcome.kind == ExportOutcome::Kind::NoPicture) {
-        err << file << ": " << imaging::kEmptyImageMessage << Qt::endl;
-        return ExitCode::Failed;
-    }
-    if (rendered.outcome.kind == ExportOutcome::Kind::LimitUnreachable) {
-        err << limitUnreachableMessage(params.limitKb, rendered.outcome.bytes) << Qt::endl;
-        return ExitCode::Refused;
-    }
-    return ExitCode::Done;
 }
 
 } // namespace
@@ -162,15 +156,16 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
     const CliArgs parsed = parseCli(args, kExportSyntax, out, err);
     if (parsed.stop)
         return exitStatus(*parsed.stop);
-    RenderedExport rendered;
-    if (const ExitCode rc = renderFile(parsed, kExportSyntax, rendered, err); rc != ExitCode::Done)
-        return exitStatus(rc);
+    const auto params = exportParams(parsed, kExportSyntax, err);
+    if (!params)
+        return exitStatus(ExitCode::Usage);
+    const auto rendered = renderFile(parsed.positional.first(), *params, parsed.has(kFullDecode));
+    if (!rendered.ok())
+        return cliFailure(rendered, err);
     const QString target = parsed.value(QStringLiteral("out"));
-    if (const Status written = writeFileAtomically(target, rendered.jpeg); !written.ok()) {
-        err << written.message() << Qt::endl;
-        return exitStatus(ExitCode::Failed);
-    }
-    const ExportOutcome& outcome = rendered.outcome;
+    if (const Status written = writeFileAtomically(target, rendered->jpeg); !written.ok())
+        return cliFailure(written, err);
+    const ExportOutcome& outcome = rendered->outcome;
     out << outcome.width << 'x' << outcome.height << ' ' << outcome.quality << ' ' << outcome.bytes
         << Qt::endl;
     return exitStatus(ExitCode::Done);
@@ -184,22 +179,21 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     const SpecimenData data{
         parsed.value(QStringLiteral("genus")), parsed.value(QStringLiteral("species")),
         parsed.value(QStringLiteral("locality")), parsed.value(QStringLiteral("size"))};
-    if (const QString refusal = saveNameRefusal(alias, data); !refusal.isEmpty()) {
-        err << refusal << Qt::endl;
-        return exitStatus(ExitCode::Refused);
-    }
+    if (const Status checked = checkSaveName(alias, data); !checked)
+        return cliFailure(checked, err);
 
-    RenderedExport rendered;
-    if (const ExitCode rc = renderFile(parsed, kSaveSyntax, rendered, err); rc != ExitCode::Done)
-        return exitStatus(rc);
+    const auto params = exportParams(parsed, kSaveSyntax, err);
+    if (!params)
+        return exitStatus(ExitCode::Usage);
+    const auto rendered = renderFile(parsed.positional.first(), *params, parsed.has(kFullDecode));
+    if (!rendered.ok())
+        return cliFailure(rendered, err);
 
     const auto stored = storeUnderFreeName(
-        rendered.jpeg, withTrailingDelimiter(parsed.value(QStringLiteral("outdir"))), alias,
+        rendered->jpeg, withTrailingDelimiter(parsed.value(QStringLiteral("outdir"))), alias,
         nameMiddle(data));
-    if (!stored.ok()) {
-        err << stored.message() << Qt::endl;
-        return exitStatus(ExitCode::Failed);
-    }
+    if (!stored.ok())
+        return cliFailure(stored, err);
     out << stored.value() << Qt::endl;
     return exitStatus(ExitCode::Done);
 }

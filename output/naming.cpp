@@ -94,7 +94,7 @@ QString unsafeNameMessage(const QString& what, const QString& part, const QStrin
         .arg(what, part, problem);
 }
 
-QString saveNameRefusal(const QString& alias, const SpecimenData& data) {
+Status checkSaveName(const QString& alias, const SpecimenData& data) {
     const std::pair<QString, const QString*> parts[] = {
         {QStringLiteral("Der Petrovia-Alias"), &alias},
         {QStringLiteral("Die Gattung"), &data.genus},
@@ -105,9 +105,9 @@ QString saveNameRefusal(const QString& alias, const SpecimenData& data) {
     for (const auto& [what, text] : parts) {
         const QString problem = text == &alias ? aliasProblem(alias) : fileNamePartProblem(*text);
         if (!problem.isEmpty())
-            return unsafeNameMessage(what, *text, problem);
+            return refusal(unsafeNameMessage(what, *text, problem));
     }
-    return {};
+    return Status::success();
 }
 
 int firstFreeNumber(const QString& outDir, const QString& alias, const QString& middle) {
@@ -126,18 +126,18 @@ Result<QString> storeUnderFreeName(QByteArrayView bytes, const QString& outDir,
     StagedFile staged(outDir, storedFileName(alias, middle, n), bytes);
     if (!staged.ok())
         return Error{
-            writeFailedMessage(outDir + storedFileName(alias, middle, n), *staged.error())};
+            writeFailedMessage(outDir + storedFileName(alias, middle, n), staged.status().error())};
     // Each lost race moves on by at least one number; the bound only stops a
     // file system that keeps claiming names exist without showing them.
     for (int attempts = 0; attempts < 10000; ++attempts) {
         const QString target = outDir + storedFileName(alias, middle, n);
         if (beforeCreate)
             beforeCreate(target);
-        const auto error = staged.publishAsNew(target);
-        if (!error)
+        const Status published = staged.publishAsNew(target);
+        if (published)
             return target;
-        if (error->errorNumber != EEXIST)
-            return Error{writeFailedMessage(target, *error)};
+        if (published.systemError() != EEXIST)
+            return Error{writeFailedMessage(target, published.error())};
         // Someone else took this name since the search: never replace it.
         n = std::max(n + 1, firstFreeNumber(outDir, alias, middle));
     }

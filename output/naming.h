@@ -51,12 +51,11 @@ QString aliasProblem(const QString& alias);
 // The refusal for an unsafe alias or field; `what` names it ("Der Petrovia-Alias").
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem);
 
-// The one check before a picture is stored under alias and data: the
-// refusal (unsafeNameMessage) for the first of alias (aliasProblem), genus,
-// species, locality and size (fileNamePartProblem) with a problem, or an empty text
-// when all are safe. Empty fields are safe, so SpecimenData{} checks the
-// alias alone.
-QString saveNameRefusal(const QString& alias, const SpecimenData& data);
+// The one check before a picture is stored under alias and data: refused
+// (unsafeNameMessage) for the first of alias (aliasProblem), genus, species,
+// locality and size (fileNamePartProblem) with a problem; success when all
+// are safe. Empty fields are safe, so SpecimenData{} checks the alias alone.
+Status checkSaveName(const QString& alias, const SpecimenData& data);
 
 // The first n from 0 up for which nothing has the name outDir +
 // storedFileName(...): no file, folder or link (also one whose target is

@@ -33,10 +33,8 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
         return usageError(kCropSyntax, QStringLiteral("--rect braucht vier ganze Zahlen L,T,R,B"),
                           err);
     auto picture = imaging::decode(file);
-    if (!picture.ok()) {
-        err << picture.message() << "\n"; // names the file
-        return exitStatus(ExitCode::Failed);
-    }
+    if (!picture.ok())
+        return cliFailure(picture.error(), err); // names the file
     auto part = cropPicture(*picture, *rect);
     if (!part) {
         err << "Das Rechteck liegt außerhalb des Bildes (" << picture->width() << "x"
@@ -48,10 +46,8 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
         return exitStatus(ExitCode::Failed);
     }
     const Status written = writeSlotJpeg(part->value(), outPath);
-    if (!written.ok()) {
-        err << written.message() << "\n"; // names the file and the reason
-        return exitStatus(ExitCode::Failed);
-    }
+    if (!written.ok())
+        return cliFailure(written, err); // names the file and the reason
     out << outPath << ": " << part->value().width() << "x" << part->value().height() << "\n";
     return exitStatus(ExitCode::Done);
 }

@@ -130,8 +130,8 @@ void OutputController::saveCombined() { saveWithin(outputLimits(ctx_.state.setti
 void OutputController::saveWithin(const OutputLimits& limits) {
     const QString alias = ctx_.state.settings.alias;
     // The alias comes from the settings file and becomes part of a path.
-    if (const QString refusal = saveNameRefusal(alias, SpecimenData{}); !refusal.isEmpty()) {
-        ctx_.messages.information(refusal);
+    if (const Status checked = checkSaveName(alias, SpecimenData{}); !checked) {
+        ctx_.messages.information(checked.message());
         return;
     }
 
@@ -141,8 +141,8 @@ void OutputController::saveWithin(const OutputLimits& limits) {
 
     // Enter saves without applying the character rule to the field being
     // edited, so a field may still hold anything.
-    if (const QString refusal = saveNameRefusal(alias, answer.data); !refusal.isEmpty()) {
-        ctx_.messages.information(refusal);
+    if (const Status checked = checkSaveName(alias, answer.data); !checked) {
+        ctx_.messages.information(checked.message());
         return;
     }
     const QString middle = nameMiddle(answer.data);

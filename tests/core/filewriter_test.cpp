@@ -155,8 +155,7 @@ TEST(FileWriter, FoldersAreMadeOrSayWhyNot) {
          "Ein Teil des Pfades ist kein Ordner."},
     };
     for (const auto& c : cases) {
-        const auto error = makeFolders(c.path);
-        EXPECT_EQ(error ? error->reason : QString(), c.reason) << c.name;
+        EXPECT_EQ(makeFolders(c.path).message(), c.reason) << c.name;
         if (c.reason.isEmpty()) {
             EXPECT_TRUE(QFileInfo(c.path).isDir()) << c.name;
         }
@@ -164,11 +163,12 @@ TEST(FileWriter, FoldersAreMadeOrSayWhyNot) {
     EXPECT_EQ(dir.read("datei"), QByteArray("x"));
 
     // A new folder: a taken name fails, a read-only medium says so.
-    ASSERT_FALSE(makeNewFolder(dir.file("frisch"), true).has_value());
+    ASSERT_TRUE(makeNewFolder(dir.file("frisch"), true).ok());
     EXPECT_TRUE(QFileInfo(dir.file("frisch")).isDir());
-    EXPECT_EQ(makeNewFolder(dir.file("frisch"))->errorNumber, EEXIST);
+    EXPECT_EQ(makeNewFolder(dir.file("frisch")).systemError(), EEXIST);
     const test::WriteFault readOnly(WriteStep::MakeFolder, EROFS, dir.path());
-    EXPECT_EQ(makeFolders(dir.path() + "/noch/einer")->reason, "Das Medium ist schreibgeschützt.");
+    EXPECT_EQ(makeFolders(dir.path() + "/noch/einer").message(),
+              "Das Medium ist schreibgeschützt.");
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/noch"));
 }
 
@@ -220,9 +220,9 @@ TEST(StagedFile, PublishesOnlyUnderAFreeName) {
         if (!entryExists(dir.file(taken)))
             continue; // links are made on Unix only
         SCOPED_TRACE(taken);
-        const auto error = staged.publishAsNew(dir.file(taken));
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->errorNumber, EEXIST);
+        const Status published = staged.publishAsNew(dir.file(taken));
+        ASSERT_FALSE(published.ok());
+        EXPECT_EQ(published.systemError(), EEXIST);
     }
     EXPECT_EQ(dir.read("datei.jpg"), QByteArray("theirs"));
     EXPECT_TRUE(QFileInfo(dir.file("ordner.jpg")).isDir());
@@ -230,7 +230,7 @@ TEST(StagedFile, PublishesOnlyUnderAFreeName) {
     EXPECT_TRUE(QFileInfo(dir.file("dangling.jpg")).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(dir.file("nowhere.jpg")));
 #endif
-    ASSERT_FALSE(staged.publishAsNew(dir.file("frei.jpg")).has_value());
+    ASSERT_TRUE(staged.publishAsNew(dir.file("frei.jpg")).ok());
     EXPECT_EQ(dir.read("frei.jpg"), QByteArray("ours"));
     EXPECT_FALSE(QFileInfo::exists(staged.temporaryPath()));
 }
@@ -288,7 +288,7 @@ TEST(FileWriter, TheNextWriteIntoAFolderRemovesTheTemporariesOfDeadWriters) {
         {"under a new name",
          [](const QString& f) {
              StagedFile staged(f, "frei.jpg", "neu");
-             return !staged.publishAsNew(f + "/frei.jpg").has_value();
+             return staged.publishAsNew(f + "/frei.jpg").ok();
          }},
     };
     for (const auto& w : writers) {

@@ -173,8 +173,14 @@ TEST(Naming, SaveNameRefusalNamesTheFirstUnsafePart) {
         {"Mia", withField(&SpecimenData::size, "1|2"),
          unsafeNameMessage("Die Größe", "1|2", fileNamePartProblem("1|2"))},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(saveNameRefusal(c.alias, c.data), c.refusal) << c.refusal.toStdString();
+    for (const auto& c : cases) {
+        const Status checked = checkSaveName(c.alias, c.data);
+        EXPECT_EQ(checked.message(), c.refusal) << c.refusal.toStdString();
+        EXPECT_EQ(checked.ok(), c.refusal.isEmpty()) << c.refusal.toStdString();
+        if (!checked.ok()) {
+            EXPECT_EQ(checked.kind(), ErrorKind::Refused) << c.refusal.toStdString();
+        }
+    }
 }
 
 // The alias is never a whole name: the genus and ".jpg" always follow, so a
@@ -188,7 +194,7 @@ TEST(Naming, HarmlessAliasesAreTakenAndStored) {
     TempDir out;
     for (const QString& alias : harmless) {
         EXPECT_EQ(aliasProblem(alias), "") << alias.toStdString();
-        EXPECT_EQ(saveNameRefusal(alias, {"Ammonit", "sp.", "Nul ", "."}), "")
+        EXPECT_TRUE(checkSaveName(alias, {"Ammonit", "sp.", "Nul ", "."}).ok())
             << alias.toStdString();
         const auto stored = storeUnderFreeName("bytes", out.dirText(), alias, "Ammonit_");
         ASSERT_TRUE(stored.ok()) << alias.toStdString() << ": " << stored.message().toStdString();
@@ -225,10 +231,10 @@ TEST(Naming, AnAliasThatWouldMakeTheNameAWindowsDeviceIsRefused) {
         EXPECT_EQ(aliasProblem(c.alias), expected) << c.alias.toStdString();
     }
     // The refusal names the alias; the same texts stay allowed in the other fields.
-    EXPECT_EQ(saveNameRefusal("aux.txt", {"Ammonit", "sp.", "", ""}),
+    EXPECT_EQ(checkSaveName("aux.txt", {"Ammonit", "sp.", "", ""}).message(),
               unsafeNameMessage("Der Petrovia-Alias", "aux.txt",
                                 "macht den Namen unter Windows zum Gerät \"AUX\""));
-    EXPECT_EQ(saveNameRefusal("Mia", {"aux.txt", "CON.x", "Nul.", ""}), "");
+    EXPECT_TRUE(checkSaveName("Mia", {"aux.txt", "CON.x", "Nul.", ""}).ok());
 }
 
 // What harms a name: separators, the characters Windows forbids, control
