@@ -18,17 +18,17 @@ imaging::Picture sharedPart(const imaging::Picture& source, const CropRect& r) {
 }
 } // namespace
 
-std::optional<Result<imaging::Picture>> cropPicture(const imaging::Picture& picture,
-                                                    const CropRect& rect) {
+Result<imaging::Picture> cropPicture(const imaging::Picture& picture, const CropRect& rect) {
     if (picture.isEmpty())
-        return Result<imaging::Picture>(Error{imaging::kEmptyImageMessage});
+        return Error{imaging::kEmptyImageMessage};
     const auto r = normalisedToPicture(rect, QSize(picture.width(), picture.height()));
     if (!r)
-        return std::nullopt;
+        return refusal(QStringLiteral("Das Rechteck liegt außerhalb des Bildes (%1x%2)")
+                           .arg(picture.width())
+                           .arg(picture.height()));
     if (!imaging::fitsPixelCap(r->width, r->height))
-        return Result<imaging::Picture>(
-            Error{QStringLiteral("Der Ausschnitt wäre zu groß (%1).")
-                      .arg(imaging::sizeBeyondCapText(r->width, r->height))});
+        return Error{QStringLiteral("Der Ausschnitt wäre zu groß (%1).")
+                         .arg(imaging::sizeBeyondCapText(r->width, r->height))};
     // A selection's size never exceeds its clipped corners, so its picture
     // lies inside the photo; a rectangle whose size does is copied, white
     // beyond the photo. A large part (a quarter of the picture or more, the

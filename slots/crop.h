@@ -11,11 +11,11 @@
 namespace triptona::subimages {
 
 // The crop of a slot picture as a selection takes it: the rectangle ordered
-// and clipped, then copied at full resolution. Nothing when the rectangle
-// covers no pixel of the picture; an error, before anything is allocated,
-// when the result's size exceeds the pixel cap.
-std::optional<Result<imaging::Picture>> cropPicture(const imaging::Picture& picture,
-                                                    const CropRect& rect);
+// and clipped, then copied at full resolution. Refused when the rectangle
+// covers no pixel of the picture ("Das Rechteck liegt außerhalb des Bildes
+// (WxH)"); failed, before anything is allocated, when the result's size
+// exceeds the pixel cap.
+Result<imaging::Picture> cropPicture(const imaging::Picture& picture, const CropRect& rect);
 
 // Writes a slot picture: JPEG quality 100, smoothing 0, replacing the file.
 Status writeSlotJpeg(const imaging::Picture& picture, const QString& path);

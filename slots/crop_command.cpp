@@ -35,20 +35,13 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     auto picture = imaging::decode(file);
     if (!picture.ok())
         return cliFailure(picture.error(), err); // names the file
-    auto part = cropPicture(*picture, *rect);
-    if (!part) {
-        err << "Das Rechteck liegt außerhalb des Bildes (" << picture->width() << "x"
-            << picture->height() << ")\n";
-        return exitStatus(ExitCode::Refused);
-    }
-    if (!part->ok()) {
-        err << part->message() << "\n";
-        return exitStatus(ExitCode::Failed);
-    }
-    const Status written = writeSlotJpeg(part->value(), outPath);
+    const auto part = cropPicture(*picture, *rect);
+    if (!part.ok())
+        return cliFailure(part, err);
+    const Status written = writeSlotJpeg(*part, outPath);
     if (!written.ok())
         return cliFailure(written, err); // names the file and the reason
-    out << outPath << ": " << part->value().width() << "x" << part->value().height() << "\n";
+    out << outPath << ": " << part->width() << "x" << part->height() << "\n";
     return exitStatus(ExitCode::Done);
 }
 

@@ -79,27 +79,22 @@ Result<bool> SlotDocument::turn(double degrees) {
 
 Result<bool> SlotDocument::crop(const CropRect& rect) {
     auto part = cropPicture(picture_, rect);
-    if (!part)
-        return false;
-    if (!part->ok())
-        return part->error();
-    history_.recordReplacement(StepKind::Crop, picture_, part->value());
-    show(std::move(*part).value(), PictureChange::Replaced);
+    if (!part.ok())
+        return part.error().kind == ErrorKind::Refused ? Result<bool>(false) : part.error();
+    history_.recordReplacement(StepKind::Crop, picture_, *part);
+    show(std::move(part).value(), PictureChange::Replaced);
     emit historyChanged();
     return true;
 }
 
-std::optional<Result<StepKind>> SlotDocument::undo() { return restore(history_.undo(picture_)); }
+Result<StepKind> SlotDocument::undo() { return restore(history_.undo(picture_)); }
 
-std::optional<Result<StepKind>> SlotDocument::redo() { return restore(history_.redo(picture_)); }
+Result<StepKind> SlotDocument::redo() { return restore(history_.redo(picture_)); }
 
-std::optional<Result<StepKind>>
-SlotDocument::restore(std::optional<Result<RestoredPicture>> restored) {
-    if (!restored)
-        return std::nullopt;
-    if (!restored->ok())
-        return Result<StepKind>(restored->error());
-    RestoredPicture shown = std::move(*restored).value();
+Result<StepKind> SlotDocument::restore(Result<RestoredPicture> restored) {
+    if (!restored.ok())
+        return restored.error();
+    RestoredPicture shown = std::move(restored).value();
     show(std::move(shown.picture),
          shown.kind == StepKind::Turn ? PictureChange::Turned : PictureChange::Replaced);
     emit historyChanged();

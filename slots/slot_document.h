@@ -75,10 +75,10 @@ public:
     Result<bool> crop(const CropRect& rect);
 
     // The newest crop or turn undone, or the one undone last redone; its
-    // kind. Nothing when there is none; an error when the opposite turn
-    // fails (picture and step stay).
-    std::optional<Result<StepKind>> undo();
-    std::optional<Result<StepKind>> redo();
+    // kind. Refused when there is none; failed when the opposite turn fails
+    // (picture and step stay).
+    Result<StepKind> undo();
+    Result<StepKind> redo();
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
     int undoSteps() const { return history_.undoSteps(); }
@@ -112,7 +112,7 @@ private:
     void startOver(imaging::Picture picture);
     Status startOver(Result<imaging::Picture> decoded);
     void show(imaging::Picture picture, PictureChange change);
-    std::optional<Result<StepKind>> restore(std::optional<Result<RestoredPicture>> restored);
+    Result<StepKind> restore(Result<RestoredPicture> restored);
 
     // What the composition file held when the slot last wrote or read it: the
     // picture (by its cache key, the identity of its pixels) and the file's

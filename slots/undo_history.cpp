@@ -99,20 +99,20 @@ void UndoHistory::recordQuarterTurn(int degrees, const imaging::Picture& after) 
     budget_.trim(this);
 }
 
-std::optional<Result<RestoredPicture>> UndoHistory::undo(const imaging::Picture& current) {
+Result<RestoredPicture> UndoHistory::undo(const imaging::Picture& current) {
     return move(current, true);
 }
 
-std::optional<Result<RestoredPicture>> UndoHistory::redo(const imaging::Picture& current) {
+Result<RestoredPicture> UndoHistory::redo(const imaging::Picture& current) {
     return move(current, false);
 }
 
-std::optional<Result<RestoredPicture>> UndoHistory::move(const imaging::Picture& current,
-                                                         bool undoing) {
+Result<RestoredPicture> UndoHistory::move(const imaging::Picture& current, bool undoing) {
     std::deque<Step>& from = undoing ? undo_ : redo_;
     std::deque<Step>& to = undoing ? redo_ : undo_;
     if (from.empty())
-        return std::nullopt;
+        return refusal(undoing ? QStringLiteral("Es gibt nichts rückgängig zu machen.")
+                               : QStringLiteral("Es gibt nichts wiederherzustellen."));
     const Step step = from.back();
     RestoredPicture restored;
     Buffer restoredBuffer;
@@ -122,7 +122,7 @@ std::optional<Result<RestoredPicture>> UndoHistory::move(const imaging::Picture&
         auto turned =
             imaging::rotate(current, undoing ? -step.quarterDegrees : step.quarterDegrees);
         if (!turned.ok())
-            return Result<RestoredPicture>(turned.error());
+            return turned.error();
         restored = RestoredPicture{std::move(turned).value(), StepKind::Turn};
         restoredBuffer = ownBuffer(restored.picture);
         opposite = Step{StepKind::Turn, step.quarterDegrees, {}, {}, 0};

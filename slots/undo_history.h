@@ -86,11 +86,11 @@ public:
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     // The picture before the newest step, for the slot to show in place of
-    // current (the picture the steps left shown). Nothing when nothing can be
-    // undone; an error when the opposite turn fails, the step then stays.
-    std::optional<Result<RestoredPicture>> undo(const imaging::Picture& current);
+    // current (the picture the steps left shown). Refused when nothing can be
+    // undone; failed when the opposite turn fails, the step then stays.
+    Result<RestoredPicture> undo(const imaging::Picture& current);
     // The picture after the step undone last, likewise.
-    std::optional<Result<RestoredPicture>> redo(const imaging::Picture& current);
+    Result<RestoredPicture> redo(const imaging::Picture& current);
 
     // Forgets the steps (the slot's picture was replaced: load, reload, clear).
     void clear();
@@ -120,7 +120,7 @@ private:
     // The buffer of the picture shown before a new step.
     Buffer shownBuffer(const imaging::Picture& shown) const;
     void push(std::deque<Step>& stack, Step step);
-    std::optional<Result<RestoredPicture>> move(const imaging::Picture& current, bool undoing);
+    Result<RestoredPicture> move(const imaging::Picture& current, bool undoing);
 
     UndoBudget& budget_;
     std::deque<Step> undo_; // newest at the back

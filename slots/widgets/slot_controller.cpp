@@ -428,13 +428,13 @@ void SlotController::redo(Slot slot) {
     showRestored(slot, document(slot).redo());
 }
 
-void SlotController::showRestored(Slot slot, std::optional<Result<StepKind>> restored) {
-    if (!restored)
-        return;
+void SlotController::showRestored(Slot slot, Result<StepKind> restored) {
+    if (!restored.ok() && restored.error().kind == ErrorKind::Refused)
+        return; // nothing to undo or redo
     // As after the step itself: a crop is shown fitted and ends a selection
     // (its sizes were taken at the old scale), a turn keeps the scale or the
     // fit (the view does that).
-    if (must(std::move(*restored)) == StepKind::Crop) {
+    if (must(std::move(restored)) == StepKind::Crop) {
         SlotView& v = view(slot);
         v.fitToView();
         v.setControlMode(ControlMode::cmNone);

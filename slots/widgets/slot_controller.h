@@ -148,7 +148,7 @@ private:
     void run(const std::function<void()>& handler);
     // After a crop or a turn: the tab's mark and the size on the page.
     void showStep(Slot slot);
-    void showRestored(Slot slot, std::optional<Result<StepKind>> restored);
+    void showRestored(Slot slot, Result<StepKind> restored);
     // Greys the slot's undo and redo items when there is nothing to undo or redo.
     void updateUndoItems(Slot slot);
     void showMark(Slot slot);

@@ -70,7 +70,7 @@ TEST(CropPicture, LargeAndSmallPartsHoldTheSamePixelsAsACopy) {
     for (const Case& c : cases) {
         imaging::Picture source = test::positionPicture(400, 300);
         auto part = subimages::cropPicture(source, c.rect);
-        ASSERT_TRUE(part && part->ok());
+        ASSERT_TRUE(part.ok());
         const auto r = subimages::normalisedToPicture(c.rect, QSize(400, 300));
         auto copy =
             imaging::copyRect(source, r->width, r->height, r->left, r->top, r->right, r->bottom);
@@ -78,8 +78,8 @@ TEST(CropPicture, LargeAndSmallPartsHoldTheSamePixelsAsACopy) {
         // Changing and then dropping the source leaves the part as it was.
         source.mutableImage().fill(Qt::black);
         source = imaging::Picture();
-        EXPECT_EQ(part->value().image(), copy->image()) << c.rect.left << "," << c.rect.top;
-        EXPECT_EQ(part->value().image().pixel(0, 0), test::positionColour(r->left, r->top));
+        EXPECT_EQ(part->image(), copy->image()) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(part->image().pixel(0, 0), test::positionColour(r->left, r->top));
     }
 }
 
@@ -89,14 +89,14 @@ TEST(CropPicture, LargeAndSmallPartsHoldTheSamePixelsAsACopy) {
 TEST(CropPicture, ResultSizeIsCheckedAndNothingIsReadBeyondThePhoto) {
     const imaging::Picture source = test::positionPicture(40, 30);
     const auto huge = subimages::cropPicture(source, {0, 0, 20, 20, 20000, 20000});
-    ASSERT_TRUE(huge.has_value());
-    ASSERT_FALSE(huge->ok());
-    EXPECT_EQ(huge->message(),
+    ASSERT_FALSE(huge.ok());
+    EXPECT_EQ(huge.error().kind, ErrorKind::Failed);
+    EXPECT_EQ(huge.message(),
               "Der Ausschnitt wäre zu groß (20000 x 20000 Pixel; höchstens 268 Megapixel).");
 
     const auto wide = subimages::cropPicture(source, {0, 0, 20, 20, 60, 20});
-    ASSERT_TRUE(wide && wide->ok());
-    const QImage& image = wide->value().image();
+    ASSERT_TRUE(wide.ok());
+    const QImage& image = wide->image();
     ASSERT_EQ(image.size(), QSize(60, 20));
     EXPECT_EQ(image.pixel(5, 5), test::positionColour(5, 5));
     EXPECT_EQ(image.pixel(25, 5), qRgb(255, 255, 255));

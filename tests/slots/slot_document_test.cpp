@@ -67,7 +67,7 @@ TEST(SlotDocument, OperationsWithoutAPictureSayInputImageIsEmpty) {
     EXPECT_EQ(doc.crop({0, 0, 5, 5, 5, 5}).message(), "Input image is empty");
     EXPECT_EQ(doc.save(dir.file("x.jpg")).message(), "Input image is empty");
     EXPECT_FALSE(QFileInfo::exists(dir.file("x.jpg")));
-    EXPECT_FALSE(doc.undo().has_value());
+    EXPECT_EQ(doc.undo().error().kind, ErrorKind::Refused);
     EXPECT_EQ(doc.state(dir.file("x.jpg")), SlotState::NotLoaded);
 }
 
@@ -102,7 +102,7 @@ TEST(SlotDocument, APictureReplacedInAnyWayEndsTheSteps) {
         ASSERT_TRUE(doc.load(dir.file("a.jpg")).ok());
         ASSERT_TRUE(doc.turn(90).value());
         ASSERT_TRUE(doc.turn(12.5).value());
-        ASSERT_TRUE(doc.undo().has_value());
+        ASSERT_TRUE(doc.undo().ok());
         ASSERT_TRUE(doc.canUndo() && doc.canRedo());
         const qint64 key = doc.picture().image().cacheKey();
 
@@ -112,8 +112,8 @@ TEST(SlotDocument, APictureReplacedInAnyWayEndsTheSteps) {
         EXPECT_FALSE(doc.canUndo());
         EXPECT_FALSE(doc.canRedo());
         EXPECT_EQ(doc.undoSteps() + doc.redoSteps(), 0);
-        EXPECT_FALSE(doc.undo().has_value());
-        EXPECT_FALSE(doc.redo().has_value());
+        EXPECT_EQ(doc.undo().error().kind, ErrorKind::Refused);
+        EXPECT_EQ(doc.redo().error().kind, ErrorKind::Refused);
         EXPECT_EQ(doc.picture().image().cacheKey() == key, c.samePicture);
         EXPECT_EQ(documents.undoBudget().heldBytes(), 0);
     }
@@ -138,15 +138,15 @@ TEST(SlotDocument, StepsAreUndoneAndRedoneWithTheirKind) {
     EXPECT_EQ(changes.size(), 2);
     EXPECT_EQ(doc.undoSteps(), 2);
 
-    EXPECT_EQ(doc.undo()->value(), StepKind::Crop);
+    EXPECT_EQ(doc.undo().value(), StepKind::Crop);
     EXPECT_EQ(lastChange(), PictureChange::Replaced);
     EXPECT_EQ(doc.pictureSize(), QSize(300, 400));
-    EXPECT_EQ(doc.undo()->value(), StepKind::Turn);
+    EXPECT_EQ(doc.undo().value(), StepKind::Turn);
     EXPECT_EQ(lastChange(), PictureChange::Turned);
     EXPECT_EQ(doc.pictureSize(), QSize(400, 300));
-    EXPECT_FALSE(doc.undo().has_value());
-    EXPECT_EQ(doc.redo()->value(), StepKind::Turn);
-    EXPECT_EQ(doc.redo()->value(), StepKind::Crop);
+    EXPECT_EQ(doc.undo().error().kind, ErrorKind::Refused);
+    EXPECT_EQ(doc.redo().value(), StepKind::Turn);
+    EXPECT_EQ(doc.redo().value(), StepKind::Crop);
     EXPECT_EQ(doc.pictureSize(), QSize(200, 300));
     EXPECT_FALSE(doc.canRedo());
 }
@@ -184,7 +184,7 @@ TEST(SlotDocument, TheBudgetOverTheThreeSlotsDropsTheOldestStepOfAny) {
     // Undone, the middle slot shows its first picture again, which costs
     // nothing while shown; the turned one kept for the redo is larger than
     // the budget and goes at once.
-    ASSERT_TRUE(documents[Slot::Middle].undo().has_value());
+    ASSERT_TRUE(documents[Slot::Middle].undo().ok());
     EXPECT_EQ(documents[Slot::Middle].pictureSize(), QSize(200, 200));
     EXPECT_EQ(documents[Slot::Middle].redoSteps(), 0);
     EXPECT_EQ(documents.undoBudget().heldBytes(), 0);

@@ -191,7 +191,7 @@ TEST(SlotView, FollowsItsDocument) {
     EXPECT_NE(view->scalePercent(), fittedWide);
     EXPECT_EQ(zoomed.size(), 1);
     // Undone, it is a turn again.
-    ASSERT_TRUE(s.doc.undo().has_value());
+    ASSERT_TRUE(s.doc.undo().ok());
     EXPECT_EQ(view->scalePercent(), fittedWide);
     EXPECT_EQ(zoomed.size(), 2);
 

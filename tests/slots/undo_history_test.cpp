@@ -24,8 +24,8 @@ imaging::Picture turned(const imaging::Picture& p, double degrees) {
 // Undoes one step and returns the picture it brings back.
 imaging::Picture undone(UndoHistory& h, const imaging::Picture& current) {
     auto r = h.undo(current);
-    EXPECT_TRUE(r && r->ok());
-    return r && r->ok() ? r->value().picture : imaging::Picture();
+    EXPECT_TRUE(r.ok());
+    return r.ok() ? r.value().picture : imaging::Picture();
 }
 } // namespace
 
@@ -44,7 +44,7 @@ TEST(UndoHistory, ACropSharingThePhotoCostsNothingACopiedOneKeepsThePhoto) {
         SCOPED_TRACE(c.name);
         UndoBudget budget;
         UndoHistory h(budget);
-        const imaging::Picture part = cropPicture(photo, c.rect)->value();
+        const imaging::Picture part = cropPicture(photo, c.rect).value();
         h.recordReplacement(StepKind::Crop, photo, part);
         EXPECT_EQ(budget.heldBytes(), c.shares ? 0 : bytesOf(photo));
         EXPECT_TRUE(h.canUndo());
@@ -56,9 +56,9 @@ TEST(UndoHistory, ACropSharingThePhotoCostsNothingACopiedOneKeepsThePhoto) {
         EXPECT_EQ(back.image().cacheKey(), photo.image().cacheKey());
         EXPECT_EQ(budget.heldBytes(), c.shares ? 0 : bytesOf(part));
         auto again = h.redo(back);
-        ASSERT_TRUE(again && again->ok());
-        EXPECT_EQ(again->value().picture.image(), part.image());
-        EXPECT_EQ(again->value().kind, StepKind::Crop);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again->picture.image(), part.image());
+        EXPECT_EQ(again->kind, StepKind::Crop);
     }
 }
 
@@ -141,7 +141,7 @@ TEST(UndoHistory, ManyStepsWithinTheBudgetAreAllKept) {
     for (int i = 0; i < 15; ++i) {
         const imaging::Picture next =
             i % 2 ? turned(shown.back(), 12.5)
-                  : cropPicture(shown.back(), {1, 1, 40, 30, 39, 29})->value();
+                  : cropPicture(shown.back(), {1, 1, 40, 30, 39, 29}).value();
         h.recordReplacement(i % 2 ? StepKind::Turn : StepKind::Crop, shown.back(), next);
         shown.push_back(next);
     }
@@ -159,12 +159,12 @@ TEST(UndoHistory, ClearForgetsTheStepsAndThePictureTheyLeftShown) {
     UndoBudget budget;
     UndoHistory h(budget);
     const imaging::Picture photo = positionPicture(400, 300);
-    const imaging::Picture part = cropPicture(photo, {20, 10, 380, 290, 360, 280})->value();
+    const imaging::Picture part = cropPicture(photo, {20, 10, 380, 290, 360, 280}).value();
     h.recordReplacement(StepKind::Crop, photo, part); // shares the photo's pixels
     ASSERT_EQ(budget.heldBytes(), 0);
     h.clear();
     EXPECT_FALSE(h.canUndo());
-    EXPECT_FALSE(h.undo(part).has_value());
+    EXPECT_EQ(h.undo(part).error().kind, ErrorKind::Refused);
     EXPECT_EQ(budget.heldBytes(), 0);
 
     // A new picture, turned by an angle: its own bytes are kept.
