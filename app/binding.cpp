@@ -97,6 +97,8 @@ void MainWindow::bindForecast() {
     connect(settingsPage_->copyrightEdit(), &QLineEdit::textChanged, forecaster, refresh);
     connect(settingsPage_->outputWidthList(), &QComboBox::activated, forecaster, refresh);
     connect(settingsPage_->sizeLimitList(), &QComboBox::activated, forecaster, refresh);
+    // The save stores the forecast's bytes when they were made for what it exports.
+    outputController_->setEarlierExport([forecaster] { return forecaster->current(); });
 
     combinedMenu_->addPreview(
         [this] { output::showForecastPreview(*forecaster_, *frame_, *messages_, this); },

@@ -3,7 +3,7 @@
 // 640, stamp, find the quality for 120 kB, write once. Prints the median and
 // the fastest wall time in milliseconds and the result.
 
-#include "output/export.h"
+#include "output/exportinput.h"
 
 #include "imaging/imaging.h"
 
@@ -48,13 +48,13 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const auto outcome =
-            output::exportPicture(*picture, info->width, info->height, params, target);
+            output::exportPicture({*picture, info->width, info->height, params}, target);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!outcome.ok()) {
             err << outcome.message() << "\n";
             return 2;
         }
-        last = *outcome;
+        last = outcome->outcome;
     }
     std::sort(ms.begin(), ms.end());
     out << "export from memory " << info->width << 'x' << info->height << " -> " << last.width

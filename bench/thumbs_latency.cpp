@@ -303,7 +303,8 @@ int main(int argc, char** argv) {
         return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : otherwise;
     };
     const QSize window(value("--width", 1000), value("--height", 640));
-    std::printf("threads=%d edge=%d window=%dx%d\n", thumbnailPool().maxThreadCount(), edge,
+    std::printf("threads=%d edge=%d window=%dx%d\n",
+                triptona::Executor::shared().budget().limit(triptona::Lane::Thumbnails), edge,
                 window.width(), window.height());
     print("idle", idle(3000));
     if (args.contains(QStringLiteral("--jump"))) {

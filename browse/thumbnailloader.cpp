@@ -2,44 +2,13 @@
 
 #include "thumbnailer.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
-#include <QPointer>
-#include <QRunnable>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace triptona::browse {
-
-namespace {
-
-// Set when the pool is drained at exit: workers then take no further job.
-std::atomic<bool> poolClosing{false};
-
-// Runs while the application object is destroyed, before static objects go:
-// jobs not started are dropped and the running ones finish while Qt's image
-// readers still exist. Left to the pool's own destructor, a job still decoding
-// at exit would run after them and crash.
-void drainThumbnailPool() {
-    poolClosing = true;
-    thumbnailPool().clear();
-    thumbnailPool().waitForDone();
-}
-
-} // namespace
-
-QThreadPool& thumbnailPool() {
-    static QThreadPool pool;
-    static const bool drainedAtExit = [] {
-        qAddPostRoutine(drainThumbnailPool);
-        return true;
-    }();
-    (void)drainedAtExit;
-    return pool;
-}
 
 std::pair<int, int> thumbnailPriority(int pos, int first, int last, int direction) {
     if (pos >= first && pos <= last)
@@ -52,13 +21,14 @@ std::pair<int, int> thumbnailPriority(int pos, int first, int last, int directio
     return {2, distance};
 }
 
-// What every job of one request shares, with the queue its workers pull from.
+// What every job of one request shares, with the queue its jobs take from.
 struct ThumbnailLoader::Batch {
-    std::atomic<bool> cancelled{false};
+    CancelToken token; // cancelled with the request
     quint64 generation = 0;
     int pixelEdge = 0;
     ThumbnailCache cache;
     MakeFunction make;
+    QStringList paths;
     QMutex mutex;
     std::vector<int> queue; // job indices, the next one at the back
     QList<int> positions;   // list position of each job
@@ -66,7 +36,7 @@ struct ThumbnailLoader::Batch {
     // The next job, or -1 when none is left or the request is over.
     int take() {
         QMutexLocker lock(&mutex);
-        if (cancelled || poolClosing || queue.empty())
+        if (token.cancelled() || queue.empty())
             return -1;
         const int index = queue.back();
         queue.pop_back();
@@ -74,41 +44,18 @@ struct ThumbnailLoader::Batch {
     }
 };
 
-// The loader as the workers see it: cleared under the lock when the loader
-// goes away, so no worker posts to a destroyed object.
-struct ThumbnailLoader::Sink {
-    QMutex mutex;
-    ThumbnailLoader* target = nullptr;
-};
-
-namespace {
-
-class ThumbnailJob : public QRunnable {
-public:
-    using Work = std::function<void()>;
-    explicit ThumbnailJob(Work work) : work_(std::move(work)) { setAutoDelete(true); }
-    void run() override { work_(); }
-
-private:
-    Work work_;
-};
-
-} // namespace
-
-ThumbnailLoader::ThumbnailLoader(QObject* parent)
-    : QObject(parent), sink_(std::make_shared<Sink>()) {
-    sink_->target = this;
-}
+ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {}
 
 ThumbnailLoader::~ThumbnailLoader() {
+    // No job outlives the loader: it delivers to this object.
     cancel();
-    QMutexLocker lock(&sink_->mutex);
-    sink_->target = nullptr;
+    jobs_.wait();
 }
 
 void ThumbnailLoader::cancel() {
     if (batch_)
-        batch_->cancelled = true;
+        batch_->token.cancel();
+    jobs_.cancel();
     batch_.reset();
     ++generation_;
     pending_ = 0;
@@ -137,6 +84,7 @@ void ThumbnailLoader::request(const QStringList& paths, int pixelEdge,
     batch->generation = generation_;
     batch->pixelEdge = pixelEdge;
     batch->cache = cache_;
+    batch->paths = paths;
     batch_ = batch;
     pending_ = static_cast<int>(paths.size());
 
@@ -147,33 +95,35 @@ void ThumbnailLoader::request(const QStringList& paths, int pixelEdge,
     for (int i = count - 1; i >= 0; --i)
         batch->queue.push_back(i);
 
-    // A few long-lived workers pull from the queue instead of one pool job per
-    // picture, so a later prioritise() still reaches every job not started.
-    const int workers = std::min(count, std::max(1, thumbnailPool().maxThreadCount()));
-    std::shared_ptr<Sink> sink = sink_;
-    for (int w = 0; w < workers; ++w) {
-        thumbnailPool().start(new ThumbnailJob([batch, sink, paths] {
-            for (int i = batch->take(); i >= 0; i = batch->take()) {
-                Result<QImage> thumb = batch->make(paths.at(i), batch->pixelEdge, batch->cache);
-                if (batch->cancelled)
-                    return;
-                QImage image = thumb.ok() ? thumb.value() : QImage();
-                QString failure = thumb.ok() ? QString() : thumb.message();
-                QMutexLocker lock(&sink->mutex);
-                if (!sink->target)
-                    return;
-                ThumbnailLoader* loader = sink->target;
-                const quint64 generation = batch->generation;
-                QMetaObject::invokeMethod(
-                    loader,
-                    [loader, generation, i, image = std::move(image),
-                     failure = std::move(failure)] {
-                        loader->deliver(generation, i, image, failure);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }));
-    }
+    // As many chains of jobs as the lane runs at once; each job takes the
+    // next picture when it starts, so a later prioritise() reaches every
+    // picture not started.
+    const int chains = std::min(count, jobs_.executor().budget().limit(Lane::Thumbnails));
+    for (int c = 0; c < chains; ++c)
+        postNext(batch, batch->token);
+}
+
+void ThumbnailLoader::postNext(const std::shared_ptr<Batch>& batch, const CancelToken& token) {
+    // Refused once the request is cancelled; the loader waits for the running
+    // job at its end, so the job may use it.
+    jobs_.post(token, [this, batch](const CancelToken& job) {
+        const int i = batch->take();
+        if (i < 0)
+            return;
+        Result<QImage> thumb = batch->make(batch->paths.at(i), batch->pixelEdge, batch->cache);
+        if (job.cancelled())
+            return;
+        QImage image = thumb.ok() ? thumb.value() : QImage();
+        QString failure = thumb.ok() ? QString() : thumb.message();
+        const quint64 generation = batch->generation;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, i, image = std::move(image), failure = std::move(failure)] {
+                deliver(generation, i, image, failure);
+            },
+            Qt::QueuedConnection);
+        postNext(batch, job);
+    });
 }
 
 void ThumbnailLoader::deliver(quint64 generation, int index, const QImage& image,

@@ -1,27 +1,26 @@
 #pragma once
-// Runs makeThumbnail for a list of pictures on the shared worker pool and
-// hands every result to the thread the loader lives on (queued). The workers
-// pull their jobs from a queue the loader can re-order at any time, so the
+// Runs makeThumbnail for a list of pictures on the executor's thumbnail lane
+// and hands every result to the thread the loader lives on (queued). Each job
+// makes one thumbnail, the next the queue holds when it starts, and then
+// posts its successor: the loader can re-order the queue at any time, so the
 // pictures on screen are made first. A new request cancels what the previous
 // one still has pending; results of a cancelled request are never delivered.
+// The loader's end waits for the thumbnails being made.
 
 #include "thumbnailcache.h"
 
+#include "core/executor.h"
 #include "core/result.h"
 
 #include <QImage>
 #include <QObject>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <functional>
 #include <memory>
 #include <utility>
 
 namespace triptona::browse {
-
-// The worker pool every thumbnail job runs on (one thread per core).
-QThreadPool& thumbnailPool();
 
 // Sort key of the job at position pos when positions first..last are on screen
 // and the user last scrolled by direction (> 0 towards higher positions, < 0
@@ -69,15 +68,16 @@ signals:
 
 private:
     struct Batch;
-    struct Sink;
+    // Posts a job that makes the batch's next thumbnail under token.
+    void postNext(const std::shared_ptr<Batch>& batch, const CancelToken& token);
     void deliver(quint64 generation, int index, const QImage& image, const QString& failure);
 
     ThumbnailCache cache_;
     MakeFunction make_;
-    std::shared_ptr<Sink> sink_;
     std::shared_ptr<Batch> batch_;
     quint64 generation_ = 0;
     int pending_ = 0;
+    JobGroup jobs_{Lane::Thumbnails};
 };
 
 } // namespace triptona::browse

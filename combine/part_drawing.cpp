@@ -1,5 +1,7 @@
 #include "part_drawing.h"
 
+#include "core/executor.h"
+
 #include <QPainter>
 #include <QRect>
 
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace triptona::combine {
@@ -198,9 +199,12 @@ Status drawParts(imaging::Picture& canvas, const std::array<QString, 3>& files,
         }
     };
     {
-        std::vector<std::jthread> helpers;
+        // The helpers run on the executor's composition lane. When the
+        // calling thread is done, every part is taken: the group's end drops
+        // a helper that has not started and waits for a running one.
+        JobGroup helpers(Lane::Composition);
         for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work, false);
+            helpers.post([&work](const CancelToken&) { work(false); });
         work(true);
     }
     for (const Status& status : results)

@@ -16,7 +16,8 @@
 
 namespace triptona::combine {
 
-// The workers composition uses: both cores, never more.
+// The threads composition uses: the calling thread and one helper, the
+// executor's composition lane (core/executor.h), never more.
 inline constexpr int kCompositionWorkers = 2;
 
 // Decodes file for a part placed at placement: DCT-scaled to the smallest size
@@ -26,7 +27,9 @@ Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
 
 // Draws every present part of layout into canvas (canvas must have the
 // layout's size), on `workers` threads (>= 1; the calling thread is one of
-// them). A part whose slot file has its placed size is decoded straight into
+// them, the others are jobs of the executor's composition lane, which may
+// start late or not at all when the lane is busy: the calling thread then
+// draws their parts). A part whose slot file has its placed size is decoded straight into
 // the canvas; of the other parts, each holding its decoded picture until it is
 // drawn, only one is drawn at a time, so the memory needed beside the canvas
 // is never more than one part's, whatever the number of workers. The pixels do

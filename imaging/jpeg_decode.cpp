@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace triptona::imaging::detail {
@@ -332,7 +331,6 @@ struct JpegRun {
     // nothing is to be turned; then image stays null.
     QImage* target = nullptr;
     bool intoTarget = false;
-    std::thread prefault;
     bool created = false;
 
     JpegRun() {
@@ -340,8 +338,6 @@ struct JpegRun {
         session.exif = exif.data();
     }
     ~JpegRun() {
-        if (prefault.joinable())
-            prefault.join();
         if (created)
             jpeg_destroy_decompress(&cinfo);
     }
@@ -457,7 +453,6 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
         run.image = pictureBuffer(int(width), int(height));
         if (run.image.isNull())
             leave(common, Abort::OutOfMemory);
-        run.prefault = prefaultInBackground(run.image);
     }
     QImage& out = run.intoTarget ? *run.target : run.image;
     uchar* const outBits = out.bits();

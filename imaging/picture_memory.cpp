@@ -1,6 +1,5 @@
 #include "imaging/picture_memory.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #if defined(Q_OS_LINUX)
@@ -9,12 +8,17 @@
 
 namespace triptona::imaging::detail {
 
+bool hugePagesWanted() {
+    static const bool wanted = qEnvironmentVariable("TRIPTONA_HUGE_PAGES") != QLatin1String("0");
+    return wanted;
+}
+
 QImage pictureBuffer(int width, int height) {
 #if defined(Q_OS_LINUX)
     constexpr size_t kHugePage = size_t(2) << 20;
     const size_t bytesPerLine = size_t(width) * 4;
     const size_t bytes = bytesPerLine * size_t(height);
-    if (bytes >= 4 * kHugePage) {
+    if (bytes >= 4 * kHugePage && hugePagesWanted()) {
         const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         void* memory = std::aligned_alloc(kHugePage, rounded);
         if (!memory)
@@ -30,22 +34,6 @@ QImage pictureBuffer(int width, int height) {
 
 Error outOfMemory(qint64 width, qint64 height) {
     return Error{QStringLiteral("%1 für %2 x %3 Pixel").arg(noMemoryText()).arg(width).arg(height)};
-}
-
-std::thread prefaultInBackground(QImage& image) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    if (image.sizeInBytes() >= (qsizetype(16) << 20)) {
-        uchar* base = image.bits();
-        const size_t total = size_t(image.sizeInBytes());
-        return std::thread([base, total] {
-            constexpr size_t kStep = size_t(2) << 20;
-            for (size_t at = 0; at < total; at += kStep)
-                madvise(base + at, std::min(kStep, total - at), MADV_POPULATE_WRITE);
-        });
-    }
-#endif
-    (void)image;
-    return {};
 }
 
 } // namespace triptona::imaging::detail

@@ -1,4 +1,5 @@
 #include "export.h"
+#include "exportinput.h"
 
 #include "core/filewriter.h"
 
@@ -120,20 +121,32 @@ Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedW
     return rendered;
 }
 
-Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,
-                                    int probedHeight, const ExportParams& params,
-                                    const QString& targetPath) {
-    auto rendered = renderExport(picture, probedWidth, probedHeight, params);
-    if (!rendered.ok())
-        return rendered.error();
-    if (rendered->outcome.kind != ExportOutcome::Kind::Written)
-        return rendered->outcome;
+ExportKey exportKey(const ExportInput& input) {
+    return {input.picture.image().cacheKey(),
+            input.picture.width(),
+            input.picture.height(),
+            input.probedWidth,
+            input.probedHeight,
+            input.params};
+}
+
+Result<RenderedExport> renderExport(const ExportInput& input, const MadeExport* earlier) {
+    if (earlier && earlier->madeFor == exportKey(input))
+        return earlier->rendered;
+    return renderExport(input.picture, input.probedWidth, input.probedHeight, input.params);
+}
+
+Result<RenderedExport> exportPicture(const ExportInput& input, const QString& targetPath,
+                                     const MadeExport* earlier) {
+    auto rendered = renderExport(input, earlier);
+    if (!rendered.ok() || rendered->outcome.kind != ExportOutcome::Kind::Written)
+        return rendered;
     // One write of the winning bytes: the file is exactly what writing each
     // quality in turn would have left, and never half written.
     const Status written = writeFileAtomically(targetPath, rendered->jpeg);
     if (!written.ok())
         return Error{written.message()};
-    return rendered->outcome;
+    return rendered;
 }
 
 QString limitUnreachableMessage(int limitKb, qint64 smallestBytes) {

@@ -72,6 +72,7 @@ struct ExportParams {
     int limitKb = 0;          // L, 0 = no limit
     QString copyright;        // stamped when not empty, always wholly on the picture
     int anchorX = 0;          // leftPartWidth of the unreduced picture
+    bool operator==(const ExportParams&) const = default;
 };
 
 struct ExportOutcome {
@@ -97,14 +98,6 @@ struct RenderedExport {
 // published). A picture within E x E is neither reduced nor stamped.
 Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedWidth,
                                     int probedHeight, const ExportParams& params);
-
-// renderExport, then on Written the target holds the result, replaced whole;
-// on every other outcome and on failure the target is left exactly as it was.
-// A reduced size beyond the pixel cap (an edge limit above 16384) is refused
-// before anything is allocated.
-Result<ExportOutcome> exportPicture(const imaging::Picture& picture, int probedWidth,
-                                    int probedHeight, const ExportParams& params,
-                                    const QString& targetPath);
 
 // The user-facing text for a size limit that even quality 5 misses.
 QString limitUnreachableMessage(int limitKb, qint64 smallestBytes);

@@ -1,6 +1,6 @@
 #include "forecast.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QMetaObject>
 
 namespace triptona::output {
 
@@ -37,32 +37,30 @@ ExportForecaster::ExportForecaster(InputFn inputNow, ShowFn show, QObject* paren
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &ExportForecaster::takeInput);
-    // One computation at a time: an overtaken one is not worth a second core.
-    pool_.setMaxThreadCount(1);
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &ExportForecaster::onFinished);
 }
 
 ExportForecaster::~ExportForecaster() {
-    watcher_.disconnect(this);
-    watcher_.waitForFinished();
-    pool_.waitForDone();
+    // The running computation hands its result to this object.
+    jobs_.cancel();
+    jobs_.wait();
 }
 
 void ExportForecaster::refresh() { refreshTimer_.start(); }
 
 bool ExportForecaster::computing() const {
-    return refreshTimer_.isActive() || watcher_.isRunning() || pending_.has_value();
+    return refreshTimer_.isActive() || running_ || pending_.has_value();
 }
 
-ExportForecaster::Job ExportForecaster::run(const RenderFn& render, ExportInput input) {
-    Job job;
+ExportForecaster::Computed ExportForecaster::compute(const RenderFn& render,
+                                                     const ExportInput& input, ExportKey madeFor) {
+    Computed computed;
+    computed.madeFor = std::move(madeFor);
     Result<RenderedExport> rendered = render(input);
     if (rendered.ok())
-        job.rendered = std::move(rendered).value();
+        computed.rendered = std::move(rendered).value();
     else
-        job.error = rendered.message();
-    job.input = std::move(input);
-    return job;
+        computed.error = rendered.message();
+    return computed;
 }
 
 void ExportForecaster::takeInput() {
@@ -80,7 +78,7 @@ void ExportForecaster::takeInput() {
     show_(kForecastPending);
     if (hadForecast)
         emit updated();
-    if (!watcher_.isRunning())
+    if (!running_)
         startNext();
 }
 
@@ -89,15 +87,28 @@ void ExportForecaster::startNext() {
         return;
     ExportInput input = std::move(*pending_);
     pending_.reset();
-    runningGeneration_ = generation_;
-    watcher_.setFuture(
-        QtConcurrent::run(&pool_, &ExportForecaster::run, render_, std::move(input)));
+    const quint64 generation = generation_;
+    // The picture's identity is taken here, on the thread that owns it.
+    const auto job = [this, generation, render = render_, madeFor = exportKey(input),
+                      input = std::move(input)](const CancelToken& token) {
+        Computed computed = compute(render, input, madeFor);
+        if (token.cancelled())
+            return; // the forecaster is ending
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, computed = std::move(computed)]() mutable {
+                onFinished(generation, std::move(computed));
+            },
+            Qt::QueuedConnection);
+    };
+    running_ = !jobs_.post(job).cancelled();
 }
 
-void ExportForecaster::onFinished() {
+void ExportForecaster::onFinished(quint64 generation, Computed computed) {
+    running_ = false;
     // Only the newest request's result counts; a newer one may be waiting.
-    if (runningGeneration_ == generation_ && !watcher_.future().isCanceled())
-        publish(watcher_.result());
+    if (generation == generation_)
+        publish(std::move(computed));
     startNext();
 }
 
@@ -111,21 +122,21 @@ const Forecast* ExportForecaster::settled() {
     // Computed here instead of waiting: whatever runs now is overtaken.
     ++generation_;
     pending_.reset();
-    publish(run(render_, *newest_));
+    publish(compute(render_, *newest_, exportKey(*newest_)));
     return current();
 }
 
-void ExportForecaster::publish(Job job) {
-    if (!job.rendered) {
+void ExportForecaster::publish(Computed computed) {
+    if (!computed.rendered) {
         // A failing export (say an unreadable picture) forecasts nothing; the
         // save reports the failure itself.
         show_(QString());
         return;
     }
     Forecast forecast;
-    forecast.line = forecastLine(job.rendered->outcome);
-    forecast.rendered = std::move(*job.rendered);
-    forecast.input = std::move(job.input);
+    forecast.line = forecastLine(computed.rendered->outcome);
+    forecast.rendered = std::move(*computed.rendered);
+    forecast.madeFor = std::move(computed.madeFor);
     show_(forecast.line);
     current_ = std::move(forecast);
     emit updated();

@@ -1,14 +1,14 @@
 #pragma once
 // The forecast of the save: what "Bild speichern" would store, computed by the
-// export itself on the picture in memory, off the user-interface thread, while
-// the picture or the output settings change. The newest request wins: a
+// export itself on the picture in memory, on the executor's forecast lane,
+// while the picture or the output settings change. The newest request wins: a
 // computation that is overtaken may finish, but its result is dropped.
 
 #include "exportinput.h"
 
-#include <QFutureWatcher>
+#include "core/executor.h"
+
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -26,11 +26,10 @@ QString longestForecastLine();
 // The line while a forecast is being computed.
 inline const QString kForecastPending = QStringLiteral("Ergebnis : wird berechnet ...");
 
-// A finished forecast.
-struct Forecast {
-    ExportInput input;       // what it was computed from
-    RenderedExport rendered; // the outcome and, when written, the file's bytes
-    QString line;            // forecastLine(rendered.outcome)
+// A finished forecast: the outcome and, when written, the file's bytes, with
+// what they were made for; the save takes them when it exports the same.
+struct Forecast : MadeExport {
+    QString line; // forecastLine(rendered.outcome)
 };
 
 class ExportForecaster : public QObject {
@@ -43,7 +42,7 @@ public:
     using ShowFn = std::function<void(const QString&)>;
 
     ExportForecaster(InputFn inputNow, ShowFn show, QObject* parent = nullptr);
-    // Waits for a computation still running.
+    // Waits for a computation still running; its result is dropped.
     ~ExportForecaster() override;
 
     // The export the forecast runs (renderExport unless a test sets another);
@@ -70,29 +69,29 @@ signals:
 
 private:
     // What a worker hands back (the export's result, default-constructible).
-    struct Job {
-        ExportInput input;
+    struct Computed {
+        ExportKey madeFor;
         std::optional<RenderedExport> rendered;
         QString error;
     };
-    static Job run(const RenderFn& render, ExportInput input);
+    static Computed compute(const RenderFn& render, const ExportInput& input, ExportKey madeFor);
 
     void takeInput();
     void startNext();
-    void onFinished();
-    void publish(Job job);
+    void onFinished(quint64 generation, Computed computed);
+    void publish(Computed computed);
 
     InputFn inputNow_;
     ShowFn show_;
     RenderFn render_ = [](const ExportInput& input) { return renderExport(input); };
     QTimer refreshTimer_;
-    QThreadPool pool_;
-    QFutureWatcher<Job> watcher_;
     std::optional<ExportInput> newest_;  // input of the newest request
     std::optional<ExportInput> pending_; // newest input not yet started
     quint64 generation_ = 0;             // counts requests
-    quint64 runningGeneration_ = 0;      // the request the running job serves
+    bool running_ = false;               // a computation runs; its result is due
     std::optional<Forecast> current_;
+    // One computation at a time: an overtaken one is not worth a second core.
+    JobGroup jobs_{Lane::Forecast};
 };
 
 } // namespace triptona::output

@@ -1,7 +1,6 @@
 #include "naming.h"
 
 #include "core/filewriter.h"
-#include "core/readfile.h"
 #include "core/workspace.h"
 
 #include <algorithm>
@@ -142,15 +141,6 @@ Result<QString> storeUnderFreeName(QByteArrayView bytes, const QString& outDir,
         n = std::max(n + 1, firstFreeNumber(outDir, alias, middle));
     }
     return Error{QStringLiteral("%1: kein freier Dateiname gefunden").arg(outDir)};
-}
-
-Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
-                               const QString& middle,
-                               const std::function<void(const QString&)>& beforeCreate) {
-    const Result<QByteArray> bytes = readRegularFile(source);
-    if (!bytes.ok())
-        return bytes.error();
-    return storeUnderFreeName(bytes.value(), outDir, alias, middle, beforeCreate);
 }
 
 } // namespace triptona::output

@@ -76,9 +76,4 @@ Result<QString> storeUnderFreeName(QByteArrayView bytes, const QString& outDir,
                                    const QString& alias, const QString& middle,
                                    const std::function<void(const QString&)>& beforeCreate = {});
 
-// storeUnderFreeName with the bytes of the file source.
-Result<QString> copyToFreeName(const QString& source, const QString& outDir, const QString& alias,
-                               const QString& middle,
-                               const std::function<void(const QString&)>& beforeCreate = {});
-
 } // namespace triptona::output

@@ -1,6 +1,7 @@
 # Decoding and probing photos (imaging layer) against libjpeg-turbo's djpeg
-# and libvips' header reader. Targets: decode <= 1.15 x djpeg on a 20-megapixel
-# photo; the probe reads at most 64 KiB of the largest photo.
+# and libvips' header reader, and the decoding with and without huge pages.
+# Targets: decode <= 1.15 x djpeg on a 20-megapixel photo; the probe reads at
+# most 64 KiB of the largest photo.
 
 big=$(photo_most_pixels "$photos")
 big_size=$("$bench_bin/triptona-bench" probe "$big" | cut -d' ' -f1)
@@ -17,6 +18,13 @@ if [ -n "$progressive" ]; then
     "'$bench_bin/triptona-bench' decode '$progressive'" \
     "djpeg -outfile /dev/null '$progressive'"
 fi
+
+# The huge-page switch (imaging/picture_memory.h): the same decode with the
+# picture's memory in plain pages. Worth keeping while this ratio stays well
+# below 1.
+compare "decode $(basename "$big") huge pages vs plain" \
+  "'$bench_bin/triptona-bench' decode '$big'" \
+  "env TRIPTONA_HUGE_PAGES=0 '$bench_bin/triptona-bench' decode '$big'"
 
 compare "probe all $(ls "$photos"/*.jpg | wc -l) photos vs vipsheader" \
   "'$bench_bin/triptona-cli' probe '$photos'/*.jpg" \

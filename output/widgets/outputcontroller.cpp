@@ -97,26 +97,24 @@ Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) co
 
 QString OutputController::runExport(const OutputLimits& limits) {
     ctx_.frame.processEvents();
-    const QString file = ctx_.state.combinedFile();
     const ExportInput input = must(exportInput(limits));
     if (input.picture.isEmpty()) {
         // Copying the untouched file would publish a picture beyond the limits.
         return kNoPictureMessage;
     }
-    const ExportParams& params = input.params;
     exported_.clear();
-    RenderedExport rendered = must(renderExport(input));
+    RenderedExport rendered =
+        must(exportPicture(input, ctx_.state.combinedFile(), earlier_ ? earlier_() : nullptr));
     const ExportOutcome& outcome = rendered.outcome;
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture: return kNoPictureMessage;
     case ExportOutcome::Kind::LimitUnreachable:
-        return limitUnreachableMessage(params.limitKb, outcome.bytes);
+        return limitUnreachableMessage(input.params.limitKb, outcome.bytes);
     case ExportOutcome::Kind::Written: break;
     }
 
-    // One write of the winning bytes; the view shows the picture they hold,
-    // and the save stores the same bytes: nothing is read back.
-    must(writeFileAtomically(file, rendered.jpeg));
+    // The view shows the picture the written bytes hold, and the save stores
+    // the same bytes: nothing is read back.
     const imaging::Picture reloaded = must(imaging::decodeMemory(rendered.jpeg));
     exported_ = std::move(rendered.jpeg);
     document_.setStored(reloaded);

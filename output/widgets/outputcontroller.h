@@ -65,6 +65,12 @@ public:
         beforeCopy_ = std::move(hook);
     }
 
+    // An export made before the save (the forecast's), or nullptr. The save
+    // stores its bytes instead of searching the quality again when it was
+    // made for exactly what the save exports.
+    using EarlierExportFn = std::function<const MadeExport*()>;
+    void setEarlierExport(EarlierExportFn earlier) { earlier_ = std::move(earlier); }
+
 private:
     // The export itself, under the caller's busy cursor: the text that tells
     // the user why nothing was written, or an empty text when CombinedFile was
@@ -81,6 +87,7 @@ private:
     bool toggleOffersFit_ = false;
     bool toggleAccessMark_ = true;
     std::function<void(const QString&)> beforeCopy_;
+    EarlierExportFn earlier_;
     // The bytes the last export wrote to CombinedFile (empty when it wrote none).
     QByteArray exported_;
 };

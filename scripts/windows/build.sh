@@ -28,7 +28,7 @@ stage=$out/$name
 rm -rf "$stage" "$out/$name.zip"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
 cp "$tree/bin/triptona.exe" "$tree/bin/triptona-cli.exe" "$tree"/bin/*.bmp "$stage/"
-for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Concurrent; do
+for dll in Qt6Core Qt6Gui Qt6Widgets; do
     cp "$qt/bin/$dll.dll" "$stage/"
 done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"

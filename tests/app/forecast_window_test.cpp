@@ -130,6 +130,31 @@ TEST_F(ForecastWindow, AfterACompositionItEqualsWhatTheSaveStores) {
                                 .arg(forecast->rendered.outcome.quality));
 }
 
+// The save takes the bytes of the forecast made for what it stores instead of
+// searching the quality again: bytes no search gives are what it stores.
+TEST_F(ForecastWindow, TheSaveStoresTheForecastsBytes) {
+    compose();
+    ASSERT_NE(settledForecast(), nullptr);
+    const auto foreign = imaging::encode(imaging::Picture::filled(64, 21, qRgb(90, 90, 90)),
+                                         output::exportEncodeOptions(37));
+    ASSERT_TRUE(foreign.ok());
+    window->forecaster().setRenderFunction([&](const output::ExportInput& input) {
+        auto rendered = output::renderExport(input);
+        if (rendered.ok())
+            rendered->jpeg = *foreign;
+        return rendered;
+    });
+    window->forecaster().refresh();
+    const output::Forecast* forecast = settledForecast();
+    ASSERT_NE(forecast, nullptr);
+    ASSERT_EQ(forecast->rendered.jpeg, *foreign);
+
+    window->combinedMenu().save()->trigger();
+    QFile stored(dir.out() + "Mia_Ammonit_Steinbruch_0.jpg");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << messages.all().join('\n').toStdString();
+    EXPECT_EQ(stored.readAll(), *foreign);
+}
+
 TEST_F(ForecastWindow, FollowsTheOutputWidthTheSizeLimitAndTheCopyright) {
     compose(/*noisy=*/true);
     ASSERT_NE(settledForecast(), nullptr);
@@ -195,8 +220,8 @@ TEST_F(ForecastWindow, TwoQuickChangesEndWithTheLastSettings) {
     gate.release();
     const output::Forecast* forecast = settledForecast();
     ASSERT_NE(forecast, nullptr);
-    EXPECT_EQ(forecast->input.params.edge, 525);
-    EXPECT_EQ(forecast->input.params.limitKb, 0);
+    EXPECT_EQ(forecast->madeFor.params.edge, 525);
+    EXPECT_EQ(forecast->madeFor.params.limitKb, 0);
     const output::RenderedExport expected = expectedNow();
     EXPECT_EQ(line(), output::forecastLine(expected.outcome));
     EXPECT_EQ(forecast->rendered.jpeg, expected.jpeg);

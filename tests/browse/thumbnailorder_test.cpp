@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -56,12 +59,12 @@ private:
 // the jobs were taken in.
 class SingleWorker {
 public:
-    SingleWorker() : before_(thumbnailPool().maxThreadCount()) {
-        thumbnailPool().setMaxThreadCount(1);
+    SingleWorker() : before_(Executor::shared().budget().limit(Lane::Thumbnails)) {
+        Executor::shared().setLaneLimit(Lane::Thumbnails, 1);
     }
     ~SingleWorker() {
-        thumbnailPool().waitForDone();
-        thumbnailPool().setMaxThreadCount(before_);
+        Executor::shared().waitIdle();
+        Executor::shared().setLaneLimit(Lane::Thumbnails, before_);
     }
 
 private:
@@ -141,6 +144,38 @@ TEST(ThumbnailLoader, PrioritisedRowsAreMadeBeforeTheOthers) {
     EXPECT_EQ(next.first(), 90);
     EXPECT_EQ(next.last(), 99);
     EXPECT_EQ(order.at(workers + 20), 79);
+}
+
+// No job outlives its loader: the loader's end waits for the thumbnails being
+// made, and no other one is started.
+TEST(ThumbnailLoader, ItsEndWaitsForTheThumbnailsBeingMade) {
+    std::atomic<int> started{0};
+    std::atomic<int> made{0};
+    QSemaphore release;
+    std::thread releaser;
+    int madeAtEnd = 0;
+    {
+        ThumbnailLoader loader;
+        loader.setMakeFunction([&](const QString&, int edge, const ThumbnailCache&) {
+            ++started;
+            release.acquire();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++made;
+            return Result<QImage>(QImage(edge, edge, QImage::Format_RGB32));
+        });
+        loader.request(numberedPaths(50), 16);
+        ASSERT_TRUE(waitUntil([&] { return started >= 1; }));
+        releaser = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            release.release(50);
+        });
+    }
+    madeAtEnd = made;
+    releaser.join();
+    const int startedAtEnd = started;
+    EXPECT_EQ(madeAtEnd, startedAtEnd);
+    Executor::shared().waitIdle();
+    EXPECT_EQ(started, startedAtEnd);
 }
 
 TEST(ThumbnailView, KeepsOnlyThumbnailsNearTheScreenWhileScrolling) {

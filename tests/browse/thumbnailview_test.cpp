@@ -140,7 +140,7 @@ TEST(ThumbnailView, RefillCancelsThePendingThumbnails) {
     view.fill(few.dirText());
     ASSERT_TRUE(waitUntil([&] { return finished > 0; }));
     // Let stragglers of the first folder (if any) come in: none may land.
-    thumbnailPool().waitForDone();
+    Executor::shared().waitIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(arrived, 1);
     const QColor shown = view.thumbnails().thumbnail(0).toImage().pixelColor(10, 10);

@@ -4,7 +4,7 @@
 #include "tests/support/temp_dir.h"
 
 #include "output/commands.h"
-#include "output/export.h"
+#include "output/exportinput.h"
 
 #include <QDir>
 
@@ -59,7 +59,7 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     params.limitKb = 120;
     params.copyright = "(c) Mia";
     params.anchorX = 1000;
-    ASSERT_TRUE(exportPicture(*imaging::decode(in), 3000, 1000, params, program).ok());
+    ASSERT_TRUE(exportPicture({*imaging::decode(in), 3000, 1000, params}, program).ok());
     EXPECT_EQ(dir.read("exact.jpg"), dir.read("program.jpg"));
 
     // An exported picture exported again is reduced, never stamped twice.
@@ -71,7 +71,7 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     params.limitKb = 0;
     params.copyright.clear();
     const QString unstamped = dir.file("unstamped.jpg");
-    ASSERT_TRUE(exportPicture(*imaging::decode(exact), 640, 213, params, unstamped).ok());
+    ASSERT_TRUE(exportPicture({*imaging::decode(exact), 640, 213, params}, unstamped).ok());
     EXPECT_EQ(dir.read("twice.jpg"), dir.read("unstamped.jpg"));
 }
 

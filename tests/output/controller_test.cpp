@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace triptona::output {
 namespace {
@@ -446,6 +447,89 @@ TEST(RealView, ExportReloadsTheRealViewInFitMode) {
     ASSERT_TRUE(info.ok());
     EXPECT_LE(info->bytes, 80 * 1024);
     EXPECT_EQ(view.contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// An export made for key whose bytes no quality search gives: a small grey
+// picture at quality 37. A save that stores them did not search again.
+MadeExport foreignExport(const ExportKey& key) {
+    MadeExport made;
+    made.madeFor = key;
+    const auto jpeg = imaging::encode(imaging::Picture::filled(64, 21, qRgb(90, 90, 90)),
+                                      exportEncodeOptions(37));
+    EXPECT_TRUE(jpeg.ok());
+    made.rendered.jpeg = jpeg.ok() ? *jpeg : QByteArray();
+    made.rendered.outcome = {ExportOutcome::Kind::Written, true, 64, 21, 37,
+                             made.rendered.jpeg.size()};
+    return made;
+}
+
+TEST_F(ControllerTest, TheSaveStoresTheBytesOfAForecastMadeForTheSameExport) {
+    compose(test::gradientPicture(3000, 1000));
+    const OutputLimits limits{640, 120};
+    const auto input = controller.exportInput(limits);
+    ASSERT_TRUE(input.ok());
+    const MadeExport forecast = foreignExport(exportKey(*input));
+    int asked = 0;
+    controller.setEarlierExport([&] {
+        ++asked;
+        return &forecast;
+    });
+    controller.saveWithin(limits);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), forecast.rendered.jpeg);
+    EXPECT_EQ(combinedBytes(), forecast.rendered.jpeg);
+    EXPECT_EQ(document.doc.picture().image().size(),
+              QSize(64, 21)); // the view shows what was stored
+}
+
+// Made for anything else than what the save exports, the forecast is not
+// taken: the save searches the quality itself. The picture counts by its
+// identity: a copy with the same pixels, or the picture sharpened, is
+// another one.
+TEST_F(ControllerTest, AForecastForOtherLimitsOrAnotherPictureIsNotReused) {
+    compose(test::gradientPicture(3000, 1000));
+    const OutputLimits limits{640, 120};
+    const auto input = controller.exportInput(limits);
+    ASSERT_TRUE(input.ok());
+    const ExportInput copy{imaging::Picture::fromImage(input->picture.image().copy()),
+                           input->probedWidth, input->probedHeight, input->params};
+    const struct {
+        const char* differs;
+        std::function<void(ExportKey&)> change;
+    } cases[] = {
+        {"picture with the same pixels",
+         [&](ExportKey& k) { k.picture = exportKey(copy).picture; }},
+        {"picture width", [](ExportKey& k) { ++k.pictureWidth; }},
+        {"picture height", [](ExportKey& k) { ++k.pictureHeight; }},
+        {"probed size", [](ExportKey& k) { --k.probedHeight; }},
+        {"edge", [](ExportKey& k) { k.params.edge = 525; }},
+        {"size limit", [](ExportKey& k) { k.params.limitKb = 200; }},
+        {"copyright", [](ExportKey& k) { k.params.copyright = "(c) Max"; }},
+        {"not stamped", [](ExportKey& k) { k.params.copyright.clear(); }},
+        {"anchor", [](ExportKey& k) { ++k.params.anchorX; }},
+    };
+    MadeExport forecast;
+    controller.setEarlierExport([&] { return &forecast; });
+    int n = 0;
+    const auto savedAsSearched = [&](const char* differs) {
+        const auto now = controller.exportInput(limits);
+        ASSERT_TRUE(now.ok());
+        const auto searched = renderExport(*now);
+        ASSERT_TRUE(searched.ok());
+        controller.saveWithin(limits);
+        const QString name = QStringLiteral("Mia_Ammonit_Steinbruch_%1.jpg").arg(n++);
+        EXPECT_EQ(out.read(name), searched->jpeg) << differs;
+        EXPECT_NE(out.read(name), forecast.rendered.jpeg) << differs;
+    };
+    for (const auto& c : cases) {
+        forecast = foreignExport(exportKey(*input));
+        c.change(forecast.madeFor);
+        savedAsSearched(c.differs);
+    }
+    // Made for the picture before it was sharpened.
+    forecast = foreignExport(exportKey(*controller.exportInput(limits)));
+    controller.sharpenCombined();
+    savedAsSearched("sharpened");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "tests/support/write_fault.h"
 
 #include "core/settings.h"
-#include "output/export.h"
+#include "output/exportinput.h"
 
 #include <optional>
 
@@ -117,15 +117,16 @@ TEST(Export, SizesOfTheWrittenFile) {
         params.edge = c.edge;
         params.copyright = QStringLiteral("(c) Mia");
         params.anchorX = c.w / 3;
-        const auto outcome = exportPicture(picture, c.w, c.h, params, target);
-        ASSERT_TRUE(outcome.ok()) << outcome.message().toStdString();
-        EXPECT_EQ(outcome->kind, ExportOutcome::Kind::Written);
-        EXPECT_TRUE(outcome->reduced);
-        EXPECT_EQ(outcome->quality, 90); // no limit: one write at 90
+        const auto exported = exportPicture({picture, c.w, c.h, params}, target);
+        ASSERT_TRUE(exported.ok()) << exported.message().toStdString();
+        EXPECT_EQ(exported->outcome.kind, ExportOutcome::Kind::Written);
+        EXPECT_TRUE(exported->outcome.reduced);
+        EXPECT_EQ(exported->outcome.quality, 90); // no limit: one write at 90
         const Written w = readBack(target);
         EXPECT_EQ(w.info.width, c.newW) << c.w << "x" << c.h;
         EXPECT_EQ(w.info.height, c.newH) << c.w << "x" << c.h;
-        EXPECT_EQ(outcome->bytes, w.bytes.size());
+        EXPECT_EQ(exported->outcome.bytes, w.bytes.size());
+        EXPECT_EQ(exported->jpeg, w.bytes); // the bytes it wrote
 
         // The file is exactly the reduced, stamped picture encoded at 90.
         const auto resampled = imaging::resample(picture, c.newW, c.newH);
@@ -148,10 +149,10 @@ TEST(Export, SmallPictureIsWrittenOnceUntouched) {
     params.edge = 640;
     params.copyright = QStringLiteral("must not appear");
     params.anchorX = 200;
-    const auto outcome = exportPicture(picture, 640, 480, params, target);
-    ASSERT_TRUE(outcome.ok());
-    EXPECT_FALSE(outcome->reduced);
-    EXPECT_EQ(outcome->quality, 90);
+    const auto exported = exportPicture({picture, 640, 480, params}, target);
+    ASSERT_TRUE(exported.ok());
+    EXPECT_FALSE(exported->outcome.reduced);
+    EXPECT_EQ(exported->outcome.quality, 90);
     const auto expected = imaging::encode(picture, exportEncodeOptions(90));
     ASSERT_TRUE(expected.ok());
     EXPECT_EQ(readBack(target).bytes, *expected); // not stamped, not resampled
@@ -167,7 +168,7 @@ TEST(Export, StampSitsAtTheScaledAnchorOnAWhiteBox) {
     params.edge = 640;
     params.copyright = QStringLiteral("(c) Mia Petrovia");
     params.anchorX = 1000;
-    ASSERT_TRUE(exportPicture(grey, 3000, 1000, params, target).ok());
+    ASSERT_TRUE(exportPicture({grey, 3000, 1000, params}, target).ok());
     const auto back = imaging::decode(target);
     ASSERT_TRUE(back.ok());
     const QImage& img = back->image();
@@ -205,7 +206,7 @@ TEST(Export, StampThatWouldRunOffThePictureEndsAtItsRightEdge) {
         params.edge = 640;
         params.copyright = copyright;
         params.anchorX = anchor;
-        ASSERT_TRUE(exportPicture(grey, 3000, 1000, params, target).ok());
+        ASSERT_TRUE(exportPicture({grey, 3000, 1000, params}, target).ok());
         const auto back = imaging::decode(target);
         ASSERT_TRUE(back.ok());
         const QImage& img = back->image();
@@ -232,7 +233,7 @@ TEST(Export, EmptyCopyrightDrawsNothing) {
     ExportParams params;
     params.edge = 640;
     params.anchorX = 1000;
-    ASSERT_TRUE(exportPicture(grey, 3000, 1000, params, target).ok());
+    ASSERT_TRUE(exportPicture({grey, 3000, 1000, params}, target).ok());
     const auto back = imaging::decode(target);
     ASSERT_TRUE(back.ok());
     for (int x = 200; x < 300; x += 3)
@@ -258,10 +259,10 @@ TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
     ExportParams params;
     params.edge = 640;
     params.limitKb = limitKb;
-    const auto outcome = exportPicture(picture, 640, 300, params, target);
-    ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome->kind, ExportOutcome::Kind::Written);
-    EXPECT_EQ(outcome->quality, expected);
+    const auto exported = exportPicture({picture, 640, 300, params}, target);
+    ASSERT_TRUE(exported.ok());
+    EXPECT_EQ(exported->outcome.kind, ExportOutcome::Kind::Written);
+    EXPECT_EQ(exported->outcome.quality, expected);
     const QByteArray written = readBack(target).bytes;
     EXPECT_LE(written.size(), qint64(limitKb) * 1024);
     // What the encoder gives for the same picture at that quality, not a
@@ -317,16 +318,17 @@ TEST(QualitySearch, UnreachableLimitWritesNothing) {
     ExportParams params;
     params.edge = 1600;
     params.limitKb = 80;
-    const auto outcome = exportPicture(noise, 1400, 1400, params, target);
-    ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome->kind, ExportOutcome::Kind::LimitUnreachable);
-    EXPECT_EQ(outcome->quality, 5); // the search ran to its end
-    EXPECT_GT(outcome->bytes, 80 * 1024);
+    const auto exported = exportPicture({noise, 1400, 1400, params}, target);
+    ASSERT_TRUE(exported.ok());
+    EXPECT_EQ(exported->outcome.kind, ExportOutcome::Kind::LimitUnreachable);
+    EXPECT_EQ(exported->outcome.quality, 5); // the search ran to its end
+    EXPECT_GT(exported->outcome.bytes, 80 * 1024);
+    EXPECT_TRUE(exported->jpeg.isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("previous content"));
-    const QString message = limitUnreachableMessage(80, outcome->bytes);
+    const QString message = limitUnreachableMessage(80, exported->outcome.bytes);
     EXPECT_TRUE(message.contains(QStringLiteral("80 kB")));
-    EXPECT_TRUE(
-        message.contains(QString::number((outcome->bytes + 1023) / 1024) + QStringLiteral(" kB")));
+    EXPECT_TRUE(message.contains(QString::number((exported->outcome.bytes + 1023) / 1024) +
+                                 QStringLiteral(" kB")));
 }
 
 TEST(Export, FailedWriteLeavesTheTargetWhole) {
@@ -340,9 +342,10 @@ TEST(Export, FailedWriteLeavesTheTargetWhole) {
     dir.write(name, *old);
     ExportParams params;
     params.edge = 640;
-    const auto outcome = exportPicture(test::gradientPicture(800, 600), 800, 600, params, target);
-    ASSERT_FALSE(outcome.ok());
-    EXPECT_FALSE(outcome.message().isEmpty());
+    const auto exported =
+        exportPicture({test::gradientPicture(800, 600), 800, 600, params}, target);
+    ASSERT_FALSE(exported.ok());
+    EXPECT_FALSE(exported.message().isEmpty());
     EXPECT_EQ(dir.read(name), *old);
 }
 
@@ -354,9 +357,10 @@ TEST(Export, ReducedSizeBeyondTheCapIsRefusedBeforeAnything) {
     dir.write(QStringLiteral("komplett.jpg"), "kept");
     ExportParams params;
     params.edge = 20000;
-    const auto outcome = exportPicture(test::gradientPicture(80, 60), 20001, 19999, params, target);
-    ASSERT_FALSE(outcome.ok());
-    EXPECT_EQ(outcome.message(),
+    const auto exported =
+        exportPicture({test::gradientPicture(80, 60), 20001, 19999, params}, target);
+    ASSERT_FALSE(exported.ok());
+    EXPECT_EQ(exported.message(),
               "Das Ausgabebild wäre zu groß (20000 x 19998 Pixel; höchstens 268 Megapixel).");
     EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("kept"));
 }
@@ -365,9 +369,9 @@ TEST(Export, NoPictureWritesNothing) {
     TempDir dir;
     const QString target = dir.file(QStringLiteral("komplett.jpg"));
     dir.write(QStringLiteral("komplett.jpg"), "kept");
-    const auto outcome = exportPicture(imaging::Picture(), 3000, 1000, {}, target);
-    ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome->kind, ExportOutcome::Kind::NoPicture);
+    const auto exported = exportPicture({imaging::Picture(), 3000, 1000, {}}, target);
+    ASSERT_TRUE(exported.ok());
+    EXPECT_EQ(exported->outcome.kind, ExportOutcome::Kind::NoPicture);
     EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("kept"));
 }
 

@@ -108,7 +108,7 @@ TEST(ExportForecaster, TheNewestRequestWinsAndAnOvertakenResultIsDropped) {
     EXPECT_EQ(f.started, 2); // the first and the newest; the middle one never ran
     EXPECT_EQ(published, 1);
     const Forecast& forecast = *f.forecaster.current();
-    EXPECT_EQ(forecast.input.picture.width(), 2000);
+    EXPECT_EQ(forecast.madeFor.pictureWidth, 2000);
     const auto expected = renderExport(inputOf(2000, 0));
     ASSERT_TRUE(expected.ok());
     EXPECT_EQ(forecast.rendered.jpeg, expected->jpeg);
@@ -140,7 +140,7 @@ TEST(ExportForecaster, SettledComputesAtOnceWhatIsNotReadyYet) {
     f.gate.release(2);
     const Forecast* forecast = f.forecaster.settled();
     ASSERT_NE(forecast, nullptr);
-    EXPECT_EQ(forecast->input.picture.width(), 1800);
+    EXPECT_EQ(forecast->madeFor.pictureWidth, 1800);
     EXPECT_EQ(f.shown.last(), forecast->line);
     const QByteArray jpeg = forecast->rendered.jpeg;
     ASSERT_TRUE(waitUntil([&] { return !f.forecaster.computing() && f.finished == 2; }));

@@ -1,4 +1,4 @@
-// Names of stored pictures, the first free counter, the exclusive copy and
+// Names of stored pictures, the first free counter, the exclusive store and
 // the refusal of names that would leave the output directory.
 
 #include "tests/support/fifo.h"
@@ -48,14 +48,11 @@ TEST(Naming, FirstFreeNumberFillsGapsFirst) {
     EXPECT_EQ(firstFreeNumber(dir.dirText(), "Mia", middle), 4);
 }
 
-TEST(Naming, RepeatedCopiesCountUp) {
-    TempDir dir;
-    dir.write("work/komplett.jpg", "picture");
-    const QString source = dir.file("work/komplett.jpg");
+TEST(Naming, RepeatedStoresCountUp) {
     TempDir out;
     const QString middle = nameMiddle({"Ammonit", "", "Steinbruch", ""});
     for (int n = 0; n < 3; ++n) {
-        const auto stored = copyToFreeName(source, out.dirText(), "Mia", middle);
+        const auto stored = storeUnderFreeName("picture", out.dirText(), "Mia", middle);
         ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
         EXPECT_EQ(*stored, out.dirText() + QStringLiteral("Mia_Ammonit_Steinbruch_%1.jpg").arg(n));
         EXPECT_EQ(out.read(QFileInfo(*stored).fileName()), QByteArray("picture"));
@@ -63,20 +60,18 @@ TEST(Naming, RepeatedCopiesCountUp) {
 }
 
 TEST(Naming, FileAppearingUnderTheChosenNameIsNeverOverwritten) {
-    TempDir dir;
-    dir.write("komplett.jpg", "ours");
     TempDir out;
     const QString middle = nameMiddle({"Ammonit", "", "Steinbruch", ""});
     int attempts = 0;
-    // Another writer takes name 0 between the search and the copy.
-    const auto stored = copyToFreeName(dir.file("komplett.jpg"), out.dirText(), "Mia", middle,
-                                       [&](const QString& target) {
-                                           if (attempts++ == 0) {
-                                               QFile other(target);
-                                               ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-                                               other.write("theirs");
-                                           }
-                                       });
+    // Another writer takes name 0 between the search and the store.
+    const auto stored =
+        storeUnderFreeName("ours", out.dirText(), "Mia", middle, [&](const QString& target) {
+            if (attempts++ == 0) {
+                QFile other(target);
+                ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+                other.write("theirs");
+            }
+        });
     ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(QFileInfo(*stored).fileName(), "Mia_Ammonit_Steinbruch_1.jpg");
@@ -84,37 +79,36 @@ TEST(Naming, FileAppearingUnderTheChosenNameIsNeverOverwritten) {
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_1.jpg"), QByteArray("ours"));
 }
 
-TEST(Naming, FailedCopyNamesTheReason) {
+TEST(Naming, FailedStoreNamesTheReason) {
     TempDir dir;
-    dir.write("komplett.jpg", "ours");
     // The output directory does not exist.
-    const auto stored = copyToFreeName(dir.file("komplett.jpg"), dir.dirText() + "missing/", "Mia",
-                                       "Ammonit_Steinbruch_");
+    const auto stored =
+        storeUnderFreeName("ours", dir.dirText() + "missing/", "Mia", "Ammonit_Steinbruch_");
     ASSERT_FALSE(stored.ok());
     EXPECT_TRUE(stored.message().contains("Mia_Ammonit_Steinbruch_0.jpg"));
     EXPECT_GT(stored.message().size(),
               QStringLiteral("Mia_Ammonit_Steinbruch_0.jpg: ").size() + dir.dirText().size() + 8);
-    // A missing source is a failure too, and nothing is created.
-    TempDir out;
-    EXPECT_FALSE(copyToFreeName(dir.file("nothing.jpg"), out.dirText(), "Mia", "A_").ok());
-    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-// A FIFO in the combined file's place has no writer: reading it for the copy
-// would wait forever. It is refused at once, and nothing is created.
-TEST(Naming, FifoSourceIsRefusedWithoutWaiting) {
+// A FIFO under the first name has no reader: opening it for writing would
+// wait forever. It takes its name like any entry, and the store goes on to
+// the next name at once without touching it.
+TEST(Naming, AFifoUnderTheNameIsSkippedWithoutWaiting) {
 #ifdef Q_OS_UNIX
-    TempDir dir;
-    const QString fifo = dir.file("komplett.jpg");
-    test::makeFifo(fifo);
     TempDir out;
+    const QString fifo = out.file("Mia_Ammonit_0.jpg");
+    test::makeFifo(fifo);
     const auto stored = test::finishesWithin(std::chrono::seconds(5), fifo, [&] {
-        return copyToFreeName(fifo, out.dirText(), "Mia", "Ammonit_");
+        return storeUnderFreeName("ours", out.dirText(), "Mia", "Ammonit_");
     });
     ASSERT_TRUE(stored.has_value());
-    ASSERT_FALSE(stored->ok());
-    EXPECT_EQ(stored->message(), QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(fifo));
-    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    ASSERT_TRUE(stored->ok()) << stored->message().toStdString();
+    EXPECT_EQ(**stored, out.dirText() + "Mia_Ammonit_1.jpg");
+    EXPECT_EQ(out.read("Mia_Ammonit_1.jpg"), QByteArray("ours"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)); // untouched
 #else
     GTEST_SKIP() << test::kNoFifos;
 #endif
@@ -312,8 +306,6 @@ TEST(Naming, SeparatorsForbiddenAndInvisibleCharactersAreRefused) {
 // A name is taken by anything under it, also a link to nothing: skipped,
 // never replaced and never a dead end.
 TEST(Naming, EveryKindOfEntryTakesItsName) {
-    TempDir dir;
-    dir.write("komplett.jpg", "ours");
     TempDir out;
     const QString middle = nameMiddle({"Ammonit", "", "Steinbruch", ""});
     const auto name = [&](int n) { return storedFileName("Mia", middle, n); };
@@ -327,7 +319,7 @@ TEST(Naming, EveryKindOfEntryTakesItsName) {
     const int free = 2;
 #endif
     EXPECT_EQ(firstFreeNumber(out.dirText(), "Mia", middle), free);
-    const auto stored = copyToFreeName(dir.file("komplett.jpg"), out.dirText(), "Mia", middle);
+    const auto stored = storeUnderFreeName("ours", out.dirText(), "Mia", middle);
     ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
     EXPECT_EQ(QFileInfo(*stored).fileName(), name(free));
     EXPECT_EQ(out.read(name(free)), QByteArray("ours"));
@@ -338,11 +330,11 @@ TEST(Naming, EveryKindOfEntryTakesItsName) {
 
     // A dangling link appearing under the chosen name in a race: the next one.
     TempDir raced;
-    const auto again = copyToFreeName(dir.file("komplett.jpg"), raced.dirText(), "Mia", middle,
-                                      [&](const QString& target) {
-                                          if (target.endsWith(name(0)))
-                                              QFile::link(raced.file("nowhere.jpg"), target);
-                                      });
+    const auto again =
+        storeUnderFreeName("ours", raced.dirText(), "Mia", middle, [&](const QString& target) {
+            if (target.endsWith(name(0)))
+                QFile::link(raced.file("nowhere.jpg"), target);
+        });
     ASSERT_TRUE(again.ok()) << again.message().toStdString();
 #if defined(Q_OS_UNIX)
     EXPECT_EQ(QFileInfo(*again).fileName(), name(1));
@@ -351,18 +343,17 @@ TEST(Naming, EveryKindOfEntryTakesItsName) {
 #endif
 }
 
-// A copy that fails at any step leaves nothing in the output directory: no
+// A store that fails at any step leaves nothing in the output directory: no
 // temporary, no empty file under the final name.
-TEST(Naming, AFailedCopyLeavesNothing) {
-    TempDir dir;
-    dir.write("komplett.jpg", QByteArray(5000, 'p'));
+TEST(Naming, AFailedStoreLeavesNothing) {
+    const QByteArray bytes(5000, 'p');
     for (const WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync,
                                  WriteStep::Close, WriteStep::Publish}) {
         SCOPED_TRACE(int(step));
         TempDir out;
         const auto stored = [&] {
             const test::WriteFault full(step, ENOSPC);
-            return copyToFreeName(dir.file("komplett.jpg"), out.dirText(), "Mia", "Ammonit_");
+            return storeUnderFreeName(bytes, out.dirText(), "Mia", "Ammonit_");
         }();
         ASSERT_FALSE(stored.ok());
         EXPECT_EQ(stored.message(),
