@@ -10,6 +10,7 @@
 #include "combine/layout.h"
 #include "combine/part_drawing.h"
 #include "imaging/imaging.h"
+#include "imaging/picture_file.h"
 #include "stats.h"
 
 #include <QCoreApplication>
@@ -32,14 +33,18 @@ int main(int argc, char** argv) {
     const int workers = std::max(1, args[1].toInt());
     const int runs = std::max(1, args[2].toInt());
     const std::array<QString, 3> files{args[3], args[4], args[5]};
+    // Read once, as the program reads the slot files for a composition.
     combine::SlotSizes sizes;
+    std::array<imaging::PictureFile, 3> read;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto info = imaging::probe(files[i]);
-        if (!info.ok()) {
-            err << info.message() << "\n";
+        auto file = imaging::readPictureFile(files[i]);
+        if (!file.ok()) {
+            err << file.message() << "\n";
             return 2;
         }
-        sizes[i] = {true, info->width, info->height, info->plainJpeg};
+        read[i] = std::move(file).value();
+        const imaging::ProbeInfo& info = read[i].info;
+        sizes[i] = {true, info.width, info.height, info.plainJpeg};
     }
     const combine::Preflight p = combine::preflight(sizes, Arrangement::Row, 640);
     const bool equalise = args.size() == 6;
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
         clock.start();
         imaging::Picture canvas =
             imaging::Picture::filled(layout->canvasWidth, layout->canvasHeight);
-        const Status drawn = combine::drawParts(canvas, files, sizes, *layout, workers);
+        const Status drawn = combine::drawParts(canvas, read, sizes, *layout, workers);
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (!drawn.ok()) {
             err << drawn.message() << "\n";

@@ -12,22 +12,24 @@ void Combiner::findSubImages() {
 
 void Combiner::checkSubImages(int maxEdge) {
     state_.combineOk = true;
-    const Checked checked =
+    Checked checked =
         combine::checkSubImages(files(), context_.state.settings.arrangement, maxEdge);
+    checkedRead_.reset();
     const Preflight& p = checked.numbers;
     state_.totalWidth = p.totalWidth;
     state_.targetHeight = p.targetHeight;
     if (checked.single)
         return;
 
-    for (std::size_t i = 0; i < checked.sizes.size(); ++i) {
-        state_.slotWidths[i] = checked.sizes[i].width;
-        state_.slotHeights[i] = checked.sizes[i].height;
+    for (std::size_t i = 0; i < checked.read.sizes.size(); ++i) {
+        state_.slotWidths[i] = checked.read.sizes[i].width;
+        state_.slotHeights[i] = checked.read.sizes[i].height;
     }
     // leftPartWidth stays with the picture shown until a composition replaces it.
     state_.maxHeight = p.maxHeight;
     state_.minHeight = p.minHeight;
 
+    checkedRead_ = std::move(checked.read);
     if (checked.refused()) {
         state_.combineOk = false;
         context_.messages.information(checked.refusal);
@@ -43,9 +45,9 @@ void Combiner::showSingleImage() {
         BusyCursor busy(context_.frame);
         // The saved middle crop, or a picture the save stored there (never
         // stamped again).
-        const QString file = context_.state.combinedFile();
-        const bool stored = must(imaging::probe(file)).exportMark;
-        document_.setRead(must(imaging::decode(file)), stored);
+        const imaging::PictureFile file =
+            must(imaging::readPictureFile(context_.state.combinedFile()));
+        document_.setRead(must(imaging::decodePictureFile(file)), file.info.exportMark);
         document_.setFitMode(true);
         document_.requestRepaint();
     }
@@ -65,15 +67,15 @@ void Combiner::composeRow() {
         break;
     }
     context_.status.showPictureSize(state_.totalWidth, state_.targetHeight);
-    const SlotSizes sizes = probeSlotFiles(files());
-    composeLayout(sizes, planComposition(Arrangement::Row, sizes, state_.equaliseHeights,
-                                         state_.targetHeight));
+    const SlotFilesRead read = takeCheckedRead();
+    composeLayout(read, planComposition(Arrangement::Row, read.sizes, state_.equaliseHeights,
+                                        state_.targetHeight));
 }
 
 void Combiner::composeStacked() {
     context_.status.showPictureSize(state_.totalWidth, state_.targetHeight);
-    const SlotSizes sizes = probeSlotFiles(files());
-    composeLayout(sizes, planComposition(Arrangement::Stacked, sizes, false, 0));
+    const SlotFilesRead read = takeCheckedRead();
+    composeLayout(read, planComposition(Arrangement::Stacked, read.sizes, false, 0));
 }
 
 void Combiner::combineOnPageOpen(int maxEdge) {
@@ -90,7 +92,15 @@ void Combiner::combineOnPageOpen(int maxEdge) {
     }
 }
 
-void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& planned) {
+SlotFilesRead Combiner::takeCheckedRead() {
+    if (!checkedRead_)
+        return readSlotFiles(files());
+    SlotFilesRead read = std::move(*checkedRead_);
+    checkedRead_.reset();
+    return read;
+}
+
+void Combiner::composeLayout(const SlotFilesRead& read, const Result<Layout>& planned) {
     // Refused before anything is decoded or allocated: a part or the canvas
     // would exceed the pixel cap.
     if (!planned.ok()) {
@@ -102,8 +112,7 @@ void Combiner::composeLayout(const SlotSizes& sizes, const Result<Layout>& plann
     {
         BusyCursor busy(context_.frame);
         // The busy cursor shows before the parts take the time.
-        canvas =
-            drawComposition(files(), sizes, *planned, [this] { context_.frame.processEvents(); });
+        canvas = drawComposition(read, *planned, [this] { context_.frame.processEvents(); });
     }
     publish(std::move(canvas), planned->leftPartWidth);
 }

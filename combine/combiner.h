@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace triptona::combine {
 
@@ -73,7 +74,10 @@ public:
 
 private:
     CombineFiles files() const { return CombineFiles::inWorkspace(context_.state.folders.workDir); }
-    void composeLayout(const SlotSizes& sizes, const Result<Layout>& planned);
+    // The slot files as the last check read them (once, then forgotten), or
+    // read now when no check came before.
+    SlotFilesRead takeCheckedRead();
+    void composeLayout(const SlotFilesRead& read, const Result<Layout>& planned);
     // Writes CombinedFile; only when that succeeded does the view show the
     // canvas and leftPartWidth become the canvas's.
     void publish(imaging::Picture canvas, int leftPartWidth);
@@ -85,6 +89,7 @@ private:
     CombinedDocument& document_;
     CombineState& state_;
     SlotDeletedFn slotDeleted_;
+    std::optional<SlotFilesRead> checkedRead_;
 };
 
 } // namespace triptona::combine

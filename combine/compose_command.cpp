@@ -193,14 +193,13 @@ std::optional<int> composeFiles(const CombineFiles& files, const Options& option
             case EqualiseStep::Ask: equalise = console.ask(equaliseQuestionText()); break;
             }
         }
-        const SlotSizes sizes = probeSlotFiles(files);
         const Result<Layout> planned =
-            planComposition(options.arrangement, sizes, equalise, p.targetHeight);
+            planComposition(options.arrangement, checked.read.sizes, equalise, p.targetHeight);
         if (!planned.ok()) {
             console.say(planned.message());
             return std::nullopt;
         }
-        must(writeCombinedFile(drawComposition(files, sizes, *planned), files.combined));
+        must(writeCombinedFile(drawComposition(checked.read, *planned), files.combined));
         leftPartWidth = planned->leftPartWidth;
     }
     if (anySlotFile(files) && console.ask(deletionQuestionText()))

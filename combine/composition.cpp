@@ -29,15 +29,16 @@ Presence findSubImages(const CombineFiles& files, Arrangement arrangement) {
     return presence;
 }
 
-SlotSizes probeSlotFiles(const CombineFiles& files) {
-    SlotSizes sizes;
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
+SlotFilesRead readSlotFiles(const CombineFiles& files) {
+    SlotFilesRead read;
+    for (std::size_t i = 0; i < read.sizes.size(); ++i) {
         if (!fileExists(files.slotFiles[i]))
             continue;
-        const imaging::ProbeInfo info = must(imaging::probe(files.slotFiles[i]));
-        sizes[i] = {true, info.width, info.height, info.plainJpeg};
+        read.files[i] = must(imaging::readPictureFile(files.slotFiles[i]));
+        const imaging::ProbeInfo& info = read.files[i].info;
+        read.sizes[i] = {true, info.width, info.height, info.plainJpeg};
     }
-    return sizes;
+    return read;
 }
 
 Checked checkSubImages(const CombineFiles& files, Arrangement arrangement, int maxEdge) {
@@ -49,8 +50,8 @@ Checked checkSubImages(const CombineFiles& files, Arrangement arrangement, int m
         checked.numbers.targetHeight = info.height;
         return checked;
     }
-    checked.sizes = probeSlotFiles(files);
-    checked.numbers = preflight(checked.sizes, arrangement, maxEdge);
+    checked.read = readSlotFiles(files);
+    checked.numbers = preflight(checked.read.sizes, arrangement, maxEdge);
     const Preflight& p = checked.numbers;
     if (!p.sizeRefusal.isEmpty()) {
         checked.refusal = p.sizeRefusal;
@@ -70,8 +71,8 @@ Result<Layout> planComposition(Arrangement arrangement, const SlotSizes& sizes, 
     return rowLayout(sizes, equalise, targetHeight);
 }
 
-imaging::Picture drawComposition(const CombineFiles& files, const SlotSizes& sizes,
-                                 const Layout& layout, const std::function<void()>& beforeDrawing) {
+imaging::Picture drawComposition(const SlotFilesRead& read, const Layout& layout,
+                                 const std::function<void()>& beforeDrawing) {
     // Only when every slot file vanished after the checks.
     if (layout.canvasWidth <= 0 || layout.canvasHeight <= 0)
         throw Failure(imaging::kEmptyImageMessage);
@@ -81,7 +82,7 @@ imaging::Picture drawComposition(const CombineFiles& files, const SlotSizes& siz
     if (beforeDrawing)
         beforeDrawing();
     // On both cores; never more than one decoded part beside the canvas.
-    must(drawParts(canvas, files.slotFiles, sizes, layout, kCompositionWorkers));
+    must(drawParts(canvas, read.files, read.sizes, layout, kCompositionWorkers));
     return canvas;
 }
 

@@ -10,6 +10,7 @@
 #include "core/result.h"
 #include "core/settings.h"
 #include "imaging/imaging.h"
+#include "imaging/picture_file.h"
 
 #include <QString>
 
@@ -40,8 +41,15 @@ struct Presence {
 };
 Presence findSubImages(const CombineFiles& files, Arrangement arrangement);
 
-// The probed sizes of the slot files; a missing file is absent.
-SlotSizes probeSlotFiles(const CombineFiles& files);
+// The slot files as one composition uses them: each read whole once and
+// probed from its bytes, which the drawing decodes again, so the checks and
+// the picture see the same content and each file is opened once. A missing
+// file is absent (its size not present, its PictureFile empty).
+struct SlotFilesRead {
+    SlotSizes sizes;
+    std::array<imaging::PictureFile, 3> files;
+};
+SlotFilesRead readSlotFiles(const CombineFiles& files);
 
 // The preflight on the files. In single-image mode only the combined file is
 // probed (totalWidth and targetHeight are its size) and nothing is refused.
@@ -50,7 +58,7 @@ SlotSizes probeSlotFiles(const CombineFiles& files);
 // for maxEdge refuses and still asks the height question.
 struct Checked {
     bool single = false;
-    SlotSizes sizes;        // not probed in single-image mode
+    SlotFilesRead read;     // not read in single-image mode
     Preflight numbers;      // in single-image mode only totalWidth and targetHeight
     QString refusal;        // shown to the user; the combination is refused
     QString heightQuestion; // asked when not empty; No refuses (a Yes cannot undo a refusal)
@@ -68,8 +76,7 @@ Result<Layout> planComposition(Arrangement arrangement, const SlotSizes& sizes, 
 // both cores. beforeDrawing runs once the canvas is allocated, before the
 // parts take their time. Throws Failure when the canvas cannot be allocated
 // or a part cannot be read; layout must have a size.
-imaging::Picture drawComposition(const CombineFiles& files, const SlotSizes& sizes,
-                                 const Layout& layout,
+imaging::Picture drawComposition(const SlotFilesRead& read, const Layout& layout,
                                  const std::function<void()>& beforeDrawing = {});
 
 // Writes the combined file from canvas (the combined file's quality and smoothing).

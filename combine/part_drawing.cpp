@@ -78,10 +78,10 @@ bool decodesInPlace(const SlotSize& source, const PartPlacement& placement, cons
 
 // region's image must not be shared with another QImage: writing through a
 // shared one would copy it instead of writing into the canvas.
-Status drawPart(Region& region, const QString& file, const SlotSize& source,
+Status drawPart(Region& region, const imaging::PictureFile& file, const SlotSize& source,
                 const PartPlacement& placement) {
     if (decodesInPlace(source, placement, region))
-        return imaging::decodeInto(file, region.image);
+        return imaging::decodePictureFileInto(file, region.image);
     Result<imaging::Picture> decoded = decodePart(file, source, placement);
     if (!decoded.ok())
         return decoded.error();
@@ -157,19 +157,19 @@ private:
 
 } // namespace
 
-Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
+Result<imaging::Picture> decodePart(const imaging::PictureFile& file, const SlotSize& source,
                                     const PartPlacement& placement) {
     imaging::DecodeOptions options;
     options.minEdge = decodeMinEdge(source, placement);
-    Result<imaging::Picture> picture = imaging::decode(file, options);
+    Result<imaging::Picture> picture = imaging::decodePictureFile(file, options);
     // Only rounding could make the scaled picture fall short; then full size.
     if (picture.ok() && options.minEdge > 0 &&
         (picture->width() < placement.width || picture->height() < placement.height))
-        picture = imaging::decode(file);
+        picture = imaging::decodePictureFile(file);
     return picture;
 }
 
-Status drawParts(imaging::Picture& canvas, const std::array<QString, 3>& files,
+Status drawParts(imaging::Picture& canvas, const std::array<imaging::PictureFile, 3>& files,
                  const SlotSizes& sizes, const Layout& layout, int workers) {
     QImage& image = canvas.mutableImage();
     const CanvasPixels pixels{image.bits(), image.bytesPerLine(), image.rect()};

@@ -9,6 +9,7 @@
 #include "combine/layout.h"
 #include "core/result.h"
 #include "imaging/imaging.h"
+#include "imaging/picture_file.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ inline constexpr int kCompositionWorkers = 2;
 
 // Decodes file for a part placed at placement: DCT-scaled to the smallest size
 // that still covers the placement when it will be reduced, else at full size.
-Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
+Result<imaging::Picture> decodePart(const imaging::PictureFile& file, const SlotSize& source,
                                     const PartPlacement& placement);
 
 // Draws every present part of layout into canvas (canvas must have the
@@ -36,7 +37,9 @@ Result<imaging::Picture> decodePart(const QString& file, const SlotSize& source,
 // not depend on the number of workers. The first failure in slot order is
 // returned with the message the decoding or resampling gave; the canvas is
 // then incomplete.
-Status drawParts(imaging::Picture& canvas, const std::array<QString, 3>& files,
+// The parts come from files as read (imaging::readPictureFile), decoded from
+// their bytes: a slot file is not read again for drawing.
+Status drawParts(imaging::Picture& canvas, const std::array<imaging::PictureFile, 3>& files,
                  const SlotSizes& sizes, const Layout& layout, int workers);
 
 } // namespace triptona::combine

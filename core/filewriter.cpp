@@ -262,7 +262,7 @@ Status createExclusive(const QString& path, const std::optional<QFileDevice::Per
                        Handle& handle) {
     handle = CreateFileW(nativeName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    return handle == INVALID_HANDLE_VALUE ? lastError() : std::nullopt;
+    return handle == INVALID_HANDLE_VALUE ? Status(lastError()) : Status();
 }
 
 Status writeAll(Handle handle, QByteArrayView bytes) {
@@ -281,9 +281,9 @@ Status writeAll(Handle handle, QByteArrayView bytes) {
     return {};
 }
 
-Status syncFile(Handle handle) { return FlushFileBuffers(handle) ? std::nullopt : lastError(); }
+Status syncFile(Handle handle) { return FlushFileBuffers(handle) ? Status() : Status(lastError()); }
 
-Status closeFile(Handle handle) { return CloseHandle(handle) ? std::nullopt : lastError(); }
+Status closeFile(Handle handle) { return CloseHandle(handle) ? Status() : Status(lastError()); }
 
 void removeFile(const QString& path) { DeleteFileW(nativeName(path).c_str()); }
 

@@ -110,6 +110,8 @@ Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options =
 // file. A caller that wants the size and the picture reads the file once, and
 // both describe the same content.
 Result<ProbeInfo> probeFileBytes(QByteArrayView data, const QString& path);
+Status decodeFileBytesInto(QByteArrayView data, const QString& path, QImage& target,
+                           const DecodeOptions& options = {});
 Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
                                 const DecodeOptions& options = {});
 // Decodes path at full size (options.minEdge and preview are not used) into

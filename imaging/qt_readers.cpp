@@ -370,6 +370,23 @@ Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) 
     return decodeWithQt(buffer, options);
 }
 
+Status decodeFileBytesInto(QByteArrayView data, const QString& path, QImage& target,
+                           const DecodeOptions& options) {
+    if (data.isEmpty())
+        return Error{emptyFileMessage(path)};
+    if (looksLikeJpeg(data))
+        return aboutFile(path, decodeJpegInto(Input{nullptr, data}, target, options));
+    DecodeOptions fullSize = options;
+    fullSize.minEdge = 0;
+    QByteArray copy = QByteArray::fromRawData(data.data(), data.size());
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const Result<Picture> decoded = decodeWithQt(buffer, fullSize);
+    if (!decoded.ok())
+        return aboutFile(path, decoded.message());
+    return aboutFile(path, copyWhole(decoded->image(), target));
+}
+
 Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
                                 const DecodeOptions& options) {
     if (data.isEmpty())

@@ -45,8 +45,8 @@ Status SlotDocument::load(const QString& path) {
     return loaded;
 }
 
-Status SlotDocument::load(const SlotFile& file) {
-    const Status loaded = startOver(decodeSlotFile(file));
+Status SlotDocument::load(const imaging::PictureFile& file) {
+    const Status loaded = startOver(imaging::decodePictureFile(file));
     if (loaded.ok())
         source_ = file.path;
     return loaded;

@@ -13,7 +13,7 @@
 #include "core/result.h"
 #include "core/workspace.h"
 #include "imaging/imaging.h"
-#include "slot_file.h"
+#include "imaging/picture_file.h"
 #include "slot_geometry.h"
 #include "undo_history.h"
 
@@ -57,7 +57,7 @@ public:
     // the decoder's message, which names the file, comes back.
     Status load(const QString& path);
     // The same for a slot file read already, decoded from its bytes.
-    Status load(const SlotFile& file);
+    Status load(const imaging::PictureFile& file);
     // A picture made elsewhere in place of the slot's, as a load puts it;
     // the source stays.
     void setPicture(imaging::Picture picture);

@@ -215,7 +215,7 @@ void SlotController::restoreSlot(Slot slot) {
         return;
     }
     // Read once: the size told and the picture shown come from the same bytes.
-    const SlotFile read = must(readSlotFile(file));
+    const imaging::PictureFile read = must(imaging::readPictureFile(file));
     ctx_.status.showPictureSize(read.info.width, read.info.height);
     SlotDocument& d = document(slot);
     d.setSource(file);

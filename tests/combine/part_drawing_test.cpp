@@ -3,6 +3,7 @@
 
 #include "combine/part_drawing.h"
 #include "imaging/imaging.h"
+#include "imaging/picture_file.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,9 +26,20 @@ QImage textured(int width, int height, int seed) {
     return image;
 }
 
+// The files as the composition reads them; one that cannot be read stays
+// empty under its path, so drawing it fails as decoding its bytes does.
+std::array<imaging::PictureFile, 3> readFiles(const std::array<QString, 3>& paths) {
+    std::array<imaging::PictureFile, 3> files;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        auto read = imaging::readPictureFile(paths[i]);
+        files[i] = read.ok() ? std::move(read).value() : imaging::PictureFile{paths[i], {}, {}};
+    }
+    return files;
+}
+
 // The composition as it ran one part at a time: each part decoded, reduced
 // by resample or enlarged by drawing onto the whole canvas, then placed.
-imaging::Picture composedOneByOne(const std::array<QString, 3>& files,
+imaging::Picture composedOneByOne(const std::array<imaging::PictureFile, 3>& files,
                                   const combine::SlotSizes& sizes, const combine::Layout& layout) {
     imaging::Picture canvas = imaging::Picture::filled(layout.canvasWidth, layout.canvasHeight);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -77,11 +89,12 @@ TEST_P(PartDrawingTest, TwoWorkersGiveTheSamePixelsAsOneAtATime) {
                   : combine::rowLayout(sizes, c.equalise, c.targetHeight);
     ASSERT_TRUE(layout.ok()) << layout.message().toStdString();
 
-    const imaging::Picture reference = composedOneByOne(files, sizes, *layout);
+    const auto read = readFiles(files);
+    const imaging::Picture reference = composedOneByOne(read, sizes, *layout);
     for (int workers : {1, 2}) {
         imaging::Picture canvas =
             imaging::Picture::filled(layout->canvasWidth, layout->canvasHeight);
-        const Status drawn = combine::drawParts(canvas, files, sizes, *layout, workers);
+        const Status drawn = combine::drawParts(canvas, read, sizes, *layout, workers);
         ASSERT_TRUE(drawn.ok()) << drawn.message().toStdString();
         EXPECT_TRUE(canvas.image() == reference.image()) << "workers " << workers;
     }
@@ -118,8 +131,9 @@ TEST(PartDrawingFailure, FirstFailingPartInSlotOrderIsReported) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(whole.left(whole.size() * 3 / 4));
     file.close();
-    const QString cutMessage = imaging::decode(cut).message();
-    const QString missingMessage = imaging::decode(missing).message();
+    const QString cutMessage = imaging::decodePictureFile(readFiles({cut, cut, cut})[0]).message();
+    const QString missingMessage =
+        imaging::decodePictureFile(readFiles({missing, missing, missing})[0]).message();
     ASSERT_FALSE(cutMessage.isEmpty());
     ASSERT_FALSE(missingMessage.isEmpty());
     ASSERT_NE(cutMessage, missingMessage);
@@ -146,7 +160,8 @@ TEST(PartDrawingFailure, FirstFailingPartInSlotOrderIsReported) {
             for (int workers : {1, 2}) {
                 imaging::Picture canvas =
                     imaging::Picture::filled(layout->canvasWidth, layout->canvasHeight);
-                const Status drawn = combine::drawParts(canvas, f.files, sizes, *layout, workers);
+                const Status drawn =
+                    combine::drawParts(canvas, readFiles(f.files), sizes, *layout, workers);
                 EXPECT_EQ(drawn.message(), f.expected)
                     << "workers " << workers << " plain " << plain;
             }

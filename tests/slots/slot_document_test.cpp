@@ -190,7 +190,7 @@ TEST(SlotDocument, TheBudgetOverTheThreeSlotsDropsTheOldestStepOfAny) {
     EXPECT_EQ(documents.undoBudget().heldBytes(), 0);
 }
 
-TEST(SlotFile, IsReadOnceAndWordedAsTheFileReadersWordIt) {
+TEST(PictureFile, IsReadOnceAndWordedAsTheFileReadersWordIt) {
     test::TempDir dir;
     test::writeJpeg(dir.file("good.jpg"), 64, 48);
     const QByteArray whole = dir.read("good.jpg");
@@ -203,7 +203,7 @@ TEST(SlotFile, IsReadOnceAndWordedAsTheFileReadersWordIt) {
         SCOPED_TRACE(name);
         const QString path = dir.file(QString::fromLatin1(name));
         const Result<imaging::ProbeInfo> probed = imaging::probe(path);
-        const Result<SlotFile> read = readSlotFile(path);
+        const Result<imaging::PictureFile> read = imaging::readPictureFile(path);
         ASSERT_EQ(read.ok(), probed.ok()) << read.message().toStdString();
         if (!probed.ok()) {
             EXPECT_EQ(read.message(), probed.message());
@@ -215,7 +215,7 @@ TEST(SlotFile, IsReadOnceAndWordedAsTheFileReadersWordIt) {
         EXPECT_EQ(read->info.bytes, probed->bytes);
 
         const Result<imaging::Picture> decoded = imaging::decode(path);
-        const Result<imaging::Picture> fromBytes = decodeSlotFile(*read);
+        const Result<imaging::Picture> fromBytes = imaging::decodePictureFile(*read);
         ASSERT_EQ(fromBytes.ok(), decoded.ok());
         if (decoded.ok())
             EXPECT_EQ(fromBytes->image(), decoded->image());
