@@ -5,6 +5,7 @@
 #include "core/filewriter.h"
 #include "core/result.h"
 #include "core/workspace.h"
+#include "imaging/picture_file.h"
 
 #include <utility>
 
@@ -52,19 +53,19 @@ void OutputController::reloadCombined() {
         return;
     }
     // A combined file the save wrote is a stored picture: never stamped again.
-    const bool stored = must(imaging::probe(file)).exportMark;
-    document_.setRead(must(imaging::decode(file)), stored);
+    const imaging::PictureFile read = must(imaging::readPictureFile(file));
+    document_.setRead(must(imaging::decodePictureFile(read)), read.info.exportMark);
 }
 
 bool OutputController::exportCombined(const OutputLimits& limits) {
     // The busy cursor is gone before a message box opens.
-    const QString refusal = [&] {
+    const Status exported = [&] {
         BusyCursor busy(ctx_.frame);
         return runExport(limits);
     }();
-    if (refusal.isEmpty())
+    if (exported.ok())
         return true;
-    ctx_.messages.information(refusal);
+    ctx_.messages.information(exported.message());
     return false;
 }
 
@@ -95,21 +96,21 @@ Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) co
     return input;
 }
 
-QString OutputController::runExport(const OutputLimits& limits) {
+Status OutputController::runExport(const OutputLimits& limits) {
     ctx_.frame.processEvents();
     const ExportInput input = must(exportInput(limits));
     if (input.picture.isEmpty()) {
         // Copying the untouched file would publish a picture beyond the limits.
-        return kNoPictureMessage;
+        return refusal(kNoPictureMessage);
     }
     exported_.clear();
     RenderedExport rendered =
         must(exportPicture(input, ctx_.state.combinedFile(), earlier_ ? earlier_() : nullptr));
     const ExportOutcome& outcome = rendered.outcome;
     switch (outcome.kind) {
-    case ExportOutcome::Kind::NoPicture: return kNoPictureMessage;
+    case ExportOutcome::Kind::NoPicture: return refusal(kNoPictureMessage);
     case ExportOutcome::Kind::LimitUnreachable:
-        return limitUnreachableMessage(input.params.limitKb, outcome.bytes);
+        return refusal(limitUnreachableMessage(input.params.limitKb, outcome.bytes));
     case ExportOutcome::Kind::Written: break;
     }
 
@@ -120,7 +121,7 @@ QString OutputController::runExport(const OutputLimits& limits) {
     document_.setStored(reloaded);
     document_.setFitMode(true);
     ctx_.status.showPictureSize(reloaded.width(), reloaded.height());
-    return {};
+    return Status::success();
 }
 
 void OutputController::saveCombined() { saveWithin(outputLimits(ctx_.state.settings)); }

@@ -72,10 +72,10 @@ public:
     void setEarlierExport(EarlierExportFn earlier) { earlier_ = std::move(earlier); }
 
 private:
-    // The export itself, under the caller's busy cursor: the text that tells
-    // the user why nothing was written, or an empty text when CombinedFile was
-    // written and reloaded. Throws Failure as exportCombined() does.
-    QString runExport(const OutputLimits& limits);
+    // The export itself, under the caller's busy cursor: success when
+    // CombinedFile was written and shown, refused with the text that tells the
+    // user why nothing was written. Throws Failure as exportCombined() does.
+    Status runExport(const OutputLimits& limits);
 
     AppContext ctx_;
     combine::CombinedDocument& document_;
