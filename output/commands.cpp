@@ -7,6 +7,7 @@
 #include "core/filewriter.h"
 #include "core/workspace.h"
 #include "imaging/imaging.h"
+#include "imaging/picture_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -121,9 +122,11 @@ std::optional<ExportParams> exportParams(const CliArgs& args, const CliSyntax& s
 // The export shared by both commands: probe and decode the file and render
 // the export in memory.
 Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool fullDecode) {
-    const auto info = imaging::probe(file);
-    if (!info.ok())
-        return info.error(); // names the file
+    // Read once: the probe and the decoding work on the same bytes.
+    const auto read = imaging::readPictureFile(file);
+    if (!read.ok())
+        return read.error(); // names the file
+    const imaging::ProbeInfo* info = &read->info;
     // A picture the save stored is stamped already.
     if (info->exportMark)
         params.copyright.clear();
@@ -135,7 +138,7 @@ Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool
     const Reduction reduction = reductionFor(info->width, info->height, params.edge);
     if (reduction.reduce && !fullDecode)
         decodeOptions.minEdge = std::min(reduction.width, reduction.height);
-    const auto picture = imaging::decode(file, decodeOptions);
+    const auto picture = imaging::decodePictureFile(*read, decodeOptions);
     if (!picture.ok())
         return picture.error(); // names the file
     auto rendered = renderExport(*picture, info->width, info->height, params);
