@@ -239,6 +239,36 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// APP2 "ICC_PROFILE\0" markers: number, count and data go to the session's
+// collector (which bounds them); every other APP2 is skipped.
+boolean onApp2(j_decompress_ptr cinfo) {
+    Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
+    long length = long(nextByte(cinfo)) << 8;
+    length += nextByte(cinfo);
+    length -= 2;
+    static constexpr char kIccId[] = "ICC_PROFILE"; // and its terminating zero
+    constexpr long kHeader = long(sizeof(kIccId)) + 2;
+    long read = 0;
+    if (s.icc && length > kHeader) {
+        bool icc = true;
+        for (; read < long(sizeof(kIccId)); ++read)
+            icc = nextByte(cinfo) == uchar(kIccId[read]) && icc;
+        if (icc) {
+            const int number = nextByte(cinfo);
+            const int count = nextByte(cinfo);
+            read += 2;
+            QByteArray data(length - read, Qt::Uninitialized);
+            for (qsizetype i = 0; i < data.size(); ++i)
+                data[i] = char(nextByte(cinfo));
+            read = length;
+            s.icc->add(number, count, std::move(data));
+        }
+    }
+    if (length > read)
+        (*cinfo->src->skip_input_data)(cinfo, length - read);
+    return TRUE;
+}
+
 // A comment is looked at only for the save's mark; the rest is skipped.
 boolean onComment(j_decompress_ptr cinfo) {
     Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
@@ -332,10 +362,12 @@ struct JpegRun {
     QImage* target = nullptr;
     bool intoTarget = false;
     bool created = false;
+    IccChunks icc;
 
     JpegRun() {
         setUpErrors(err, session, reinterpret_cast<j_common_ptr>(&cinfo));
         session.exif = exif.data();
+        session.icc = &icc;
     }
     ~JpegRun() {
         if (created)
@@ -350,6 +382,7 @@ struct JpegRun {
         created = true;
         jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, onApp1);
         jpeg_set_marker_processor(&cinfo, JPEG_COM, onComment);
+        jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 2, onApp2);
         if (in.file)
             useFileSource(&cinfo, fileSource, *in.file, buffer.data(), firstRead, chunk, budget);
         else
@@ -483,6 +516,9 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     } else {
         jpeg_finish_decompress(&cinfo);
     }
+    // Everything after the decoder sees sRGB.
+    if (!cmyk)
+        convertToSrgb(out, run.icc.profile());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
-      libjpeg62-turbo-dev fontconfig fonts-dejavu-core)
+      libjpeg62-turbo-dev liblcms2-dev fontconfig fonts-dejavu-core)
 declare -A extra=(
   [run]="xvfb xauth"
   [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream clang-format"
