@@ -13,7 +13,7 @@ cache=$("$root/scripts/windows/cache.sh" | tail -n1)
 qt=$cache/qt-6.4.2
 out=$root/build/windows
 tree=$out/tree
-prefixes="$qt;$cache/libjpeg-turbo;$cache/googletest"
+prefixes="$qt;$cache/libjpeg-turbo;$cache/lcms2;$cache/googletest"
 
 TRIPTONA_WIN_PREFIXES="$prefixes" cmake -S "$root" -B "$tree" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
