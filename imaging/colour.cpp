@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace triptona::imaging {
 
@@ -37,7 +38,8 @@ bool sameCurve(const cmsToneCurve* a, const cmsToneCurve* b) {
     return true;
 }
 
-// Primaries, white point and tone curves of a matrix profile against sRGB's.
+// Primaries, white point and tone curves of a matrix profile against sRGB's,
+// whatever the profile calls itself.
 bool isSrgb(void* profile) {
     if (cmsGetColorSpace(profile) != cmsSigRgbData)
         return false;
@@ -69,63 +71,175 @@ QString descriptionOf(void* profile) {
     return QString::fromWCharArray(text.c_str()).trimmed();
 }
 
-} // namespace
-
-ProfileInfo describeProfile(QByteArrayView icc) {
-    const Profile profile = open(icc);
-    if (!profile)
-        return {};
-    return {true, isSrgb(profile.get()), descriptionOf(profile.get())};
+bool fits(void* profile, PixelLayout layout) {
+    const cmsColorSpaceSignature space =
+        layout == PixelLayout::Rgb32 ? cmsSigRgbData : cmsSigCmykData;
+    return cmsGetColorSpace(profile) == space;
 }
 
-bool convertToSrgb(QImage& image, QByteArrayView icc) {
-    const Profile source = open(icc);
-    if (!source || image.isNull() || isSrgb(source.get()))
-        return false;
-    if (cmsGetColorSpace(source.get()) != cmsSigRgbData)
-        return false; // grey and CMYK profiles are not applied to RGB pixels
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        return false;
-    const Profile srgb(cmsCreate_sRGBProfile());
+ProfileUse useOf(void* profile, PixelLayout layout) {
+    if (!profile)
+        return ProfileUse::Unreadable;
+    if (!fits(profile, layout))
+        return ProfileUse::Unsuitable;
+    if (layout == PixelLayout::Rgb32 && isSrgb(profile))
+        return ProfileUse::Srgb;
+    return ProfileUse::Converted;
+}
+
+cmsUInt32Number inputFormat(PixelLayout layout) {
+    switch (layout) {
+    case PixelLayout::Rgb32: break;
+    case PixelLayout::Cmyk: return TYPE_CMYK_8;
+    case PixelLayout::CmykInverted: return TYPE_CMYK_8_REV;
+    }
     // RGB32 is B, G, R, A in memory on little-endian machines, A, R, G, B on big-endian ones.
-    const cmsUInt32Number format =
-        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
-    cmsHTRANSFORM transform =
-        cmsCreateTransform(source.get(), format, srgb.get(), format, INTENT_RELATIVE_COLORIMETRIC,
-                           cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_COPY_ALPHA);
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
+}
+
+// The transform to sRGB; nullptr when Little CMS cannot build one (a
+// profile whose tags are damaged or cut off).
+cmsHTRANSFORM transformOf(void* profile, PixelLayout layout, cmsUInt32Number flags = 0) {
+    flags |= cmsFLAGS_BLACKPOINTCOMPENSATION;
+    // CMYK comes without alpha: the alpha byte of the output is left alone by
+    // the transform and set afterwards.
+    if (layout == PixelLayout::Rgb32)
+        flags |= cmsFLAGS_COPY_ALPHA;
+    // A profile of its own for each transform: handles are not shared between threads.
+    const Profile srgb(cmsCreate_sRGBProfile());
+    return cmsCreateTransform(profile, inputFormat(layout), srgb.get(),
+                              inputFormat(PixelLayout::Rgb32), INTENT_RELATIVE_COLORIMETRIC, flags);
+}
+
+// Whether a transform can be built from the profile, tried without the
+// optimisation that a real conversion pays for once.
+bool buildable(void* profile, PixelLayout layout) {
+    cmsHTRANSFORM transform = transformOf(profile, layout, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
     if (!transform)
         return false;
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* row = image.scanLine(y);
-        cmsDoTransform(transform, row, row, cmsUInt32Number(width));
-    }
     cmsDeleteTransform(transform);
     return true;
 }
 
-void IccChunks::add(int number, int count, QByteArray data) {
-    if (broken_)
+} // namespace
+
+ProfileReport reportProfile(QByteArrayView icc, PixelLayout layout) {
+    if (icc.isEmpty())
+        return {};
+    const Profile profile = open(icc);
+    ProfileUse use = useOf(profile.get(), layout);
+    if (use == ProfileUse::Converted && !buildable(profile.get(), layout))
+        use = ProfileUse::Unreadable;
+    return {use, profile ? descriptionOf(profile.get()) : QString()};
+}
+
+QString profileText(const ProfileReport& report) {
+    const QString named = report.description.isEmpty()
+                              ? QStringLiteral("Farbprofil")
+                              : QStringLiteral("Farbprofil \"%1\"").arg(report.description);
+    switch (report.use) {
+    case ProfileUse::None: return {};
+    case ProfileUse::Srgb:
+        return named + QStringLiteral(": sRGB, die Farben bleiben, wie sie sind");
+    case ProfileUse::Converted: return named + QStringLiteral(": in sRGB umgerechnet");
+    case ProfileUse::Unreadable:
+        return QStringLiteral("Farbprofil nicht lesbar: nicht beachtet, das Bild gilt als sRGB");
+    case ProfileUse::Unsuitable:
+        return named + QStringLiteral(": passt nicht zu den Farben des Bildes, nicht beachtet");
+    case ProfileUse::NotRead:
+        return QStringLiteral("Farbprofil: zu groß, um es aus den Kopfdaten zu lesen");
+    }
+    return {};
+}
+
+SrgbTransform::SrgbTransform(QByteArrayView icc, PixelLayout layout) {
+    const Profile source = open(icc);
+    if (useOf(source.get(), layout) != ProfileUse::Converted)
         return;
+    opaque_ = layout != PixelLayout::Rgb32;
+    handle_ = transformOf(source.get(), layout);
+}
+
+SrgbTransform::~SrgbTransform() {
+    if (handle_)
+        cmsDeleteTransform(handle_);
+}
+
+SrgbTransform::SrgbTransform(SrgbTransform&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), opaque_(other.opaque_) {}
+
+SrgbTransform& SrgbTransform::operator=(SrgbTransform&& other) noexcept {
+    if (this != &other) {
+        if (handle_)
+            cmsDeleteTransform(handle_);
+        handle_ = std::exchange(other.handle_, nullptr);
+        opaque_ = other.opaque_;
+    }
+    return *this;
+}
+
+void SrgbTransform::apply(const uchar* in, uchar* out, int count) const {
+    if (!handle_ || count <= 0)
+        return;
+    cmsDoTransform(handle_, in, out, cmsUInt32Number(count));
+    if (opaque_) {
+        auto* pixels = reinterpret_cast<QRgb*>(out);
+        for (int x = 0; x < count; ++x)
+            pixels[x] |= 0xff000000u;
+    }
+}
+
+bool convertToSrgb(QImage& image, QByteArrayView icc) {
+    if (image.isNull() || icc.isEmpty())
+        return false;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        return false;
+    const SrgbTransform transform(icc, PixelLayout::Rgb32);
+    if (!transform)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        transform.apply(row, row, image.width());
+    }
+    return true;
+}
+
+char* IccChunks::add(int number, int count, qsizetype bytes) {
+    seen_ = true;
+    if (broken_)
+        return nullptr;
     if (number < 1 || count < 1 || number > count || (count_ != 0 && count != count_) ||
-        chunks_.count(number) || bytes_ + data.size() > kMaxIccBytes) {
+        chunks_.count(number) || bytes < 0 || bytes > kMaxIccBytes - bytes_) {
         broken_ = true;
         chunks_.clear();
-        return;
+        return nullptr;
     }
     count_ = count;
-    bytes_ += data.size();
-    chunks_.emplace(number, std::move(data));
+    bytes_ += bytes;
+    QByteArray& data = chunks_[number];
+    data.resize(bytes);
+    return data.data();
 }
 
 QByteArray IccChunks::profile() const {
-    if (broken_ || count_ == 0 || int(chunks_.size()) != count_)
+    if (broken_ || notRead_ || count_ == 0 || int(chunks_.size()) != count_)
         return {};
     QByteArray whole;
     whole.reserve(bytes_);
     for (const auto& [number, data] : chunks_)
         whole += data;
     return whole;
+}
+
+ProfileReport IccChunks::report(PixelLayout layout) const {
+    if (!seen_)
+        return {};
+    if (notRead_)
+        return {ProfileUse::NotRead, {}};
+    const QByteArray whole = profile();
+    if (whole.isEmpty())
+        return {ProfileUse::Unreadable, {}};
+    return reportProfile(whole, layout);
 }
 
 } // namespace triptona::imaging

@@ -10,6 +10,8 @@ namespace {
 
 void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
     out << info.width << 'x' << info.height << ' ' << info.bytes << ' ' << path << '\n';
+    if (const QString profile = profileText(info.profile); !profile.isEmpty())
+        out << "  " << profile << '\n';
 }
 
 } // namespace
@@ -22,7 +24,9 @@ const CliSyntax kProbeSyntax{
                              "dekodiert")}},
     .output = QStringLiteral(
         "je Datei eine Zeile BREITExHÖHE BYTES DATEI (Breite und Höhe so, wie das Bild "
-        "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Eine unlesbare Datei "
+        "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Trägt eine JPEG-Datei ein "
+        "Farbprofil, folgt eine eingerückte Zeile mit seinem Namen und damit, ob die Farben "
+        "in sRGB umgerechnet werden. Eine unlesbare Datei "
         "wird auf der Fehlerausgabe gemeldet; die übrigen werden trotzdem gelesen (Code 1)."),
     .positional = QStringLiteral("DATEI"),
     .manyPositional = true};

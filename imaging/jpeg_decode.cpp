@@ -240,7 +240,9 @@ boolean onApp1(j_decompress_ptr cinfo) {
 }
 
 // APP2 "ICC_PROFILE\0" markers: number, count and data go to the session's
-// collector (which bounds them); every other APP2 is skipped.
+// collector (which bounds them and owns the bytes, so that a jump out of a
+// read leaves nothing behind); every other APP2 is skipped. The probe reads a
+// chunk only while it takes at most half of what is left of its budget.
 boolean onApp2(j_decompress_ptr cinfo) {
     Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
     long length = long(nextByte(cinfo)) << 8;
@@ -257,11 +259,14 @@ boolean onApp2(j_decompress_ptr cinfo) {
             const int number = nextByte(cinfo);
             const int count = nextByte(cinfo);
             read += 2;
-            QByteArray data(length - read, Qt::Uninitialized);
-            for (qsizetype i = 0; i < data.size(); ++i)
-                data[i] = char(nextByte(cinfo));
-            read = length;
-            s.icc->add(number, count, std::move(data));
+            const long bytes = length - read;
+            if (s.iccAllowance && !s.iccAllowance(cinfo, bytes)) {
+                s.icc->skipped();
+            } else if (char* data = s.icc->add(number, count, bytes)) {
+                for (long i = 0; i < bytes; ++i)
+                    data[i] = char(nextByte(cinfo));
+                read = length;
+            }
         }
     }
     if (length > read)
@@ -363,6 +368,7 @@ struct JpegRun {
     bool intoTarget = false;
     bool created = false;
     IccChunks icc;
+    SrgbTransform toSrgb;
 
     JpegRun() {
         setUpErrors(err, session, reinterpret_cast<j_common_ptr>(&cinfo));
@@ -406,6 +412,20 @@ void cmykToRgb32(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width, bool inverted
         // Here each value is "how much light passes": 255 is none of the ink.
         out[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
     }
+}
+
+// The probe reads a profile chunk only when it takes at most half of what is
+// left of its budget: the header after it must still fit.
+bool probeMayReadIcc(j_decompress_ptr cinfo, long bytes) {
+    const FileSource& src = fileSourceOf(cinfo);
+    const qint64 left = src.budget - src.bytesRead + qint64(src.pub.bytes_in_buffer);
+    return qint64(bytes) <= left / 2;
+}
+
+PixelLayout layoutOf(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.jpeg_color_space != JCS_CMYK && cinfo.jpeg_color_space != JCS_YCCK)
+        return PixelLayout::Rgb32;
+    return cinfo.saw_Adobe_marker ? PixelLayout::CmykInverted : PixelLayout::Cmyk;
 }
 
 void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
@@ -453,6 +473,10 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
         cinfo.buffered_image = TRUE;
         cinfo.do_block_smoothing = FALSE;
     }
+
+    // Everything after the decoder sees sRGB: the rows are converted as they
+    // come when the photo carries another profile.
+    run.toSrgb = SrgbTransform(run.icc.profile(), layoutOf(cinfo));
 
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
@@ -503,11 +527,12 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
             rows[i] = cmyk ? run.cmykRows.data() + size_t(i) * width * 4
                            : outBits + size_t(first + i) * outStride;
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, count);
-        if (cmyk) {
-            for (JDIMENSION i = 0; i < got; ++i)
-                cmykToRgb32(rows[i],
-                            reinterpret_cast<QRgb*>(outBits + size_t(first + i) * outStride), width,
-                            cinfo.saw_Adobe_marker);
+        for (JDIMENSION i = 0; i < got; ++i) {
+            uchar* const row = outBits + size_t(first + i) * outStride;
+            if (run.toSrgb)
+                run.toSrgb.apply(rows[i], row, int(width));
+            else if (cmyk)
+                cmykToRgb32(rows[i], reinterpret_cast<QRgb*>(row), width, cinfo.saw_Adobe_marker);
         }
     }
     if (dcOnly) {
@@ -516,9 +541,6 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     } else {
         jpeg_finish_decompress(&cinfo);
     }
-    // Everything after the decoder sees sRGB.
-    if (!cmyk)
-        convertToSrgb(out, run.icc.profile());
 }
 
 } // namespace
@@ -597,8 +619,10 @@ Status decodeJpegInto(const Input& in, QImage& target, const DecodeOptions& opti
 
 Result<ProbeInfo> probeJpeg(const Input& in) {
     JpegRun run;
-    if (in.file)
+    if (in.file) {
         run.buffer.resize(size_t(kProbeChunk));
+        run.session.iccAllowance = probeMayReadIcc;
+    }
     if (!guarded(run.session, [&] {
             run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget);
             // A size beyond the pixel cap is refused as too large, by the
@@ -613,6 +637,7 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     info.height = int(run.cinfo.image_height);
     info.plainJpeg = run.session.orientation == 1;
     info.exportMark = run.session.exportMark;
+    info.profile = run.icc.report(layoutOf(run.cinfo));
     if (detail::swapsSides(run.session.orientation))
         std::swap(info.width, info.height);
     return info;
