@@ -1,5 +1,7 @@
 #include "imaging/colour.h"
 
+#include <QColorSpace>
+
 #include <lcms2.h>
 
 #include <cmath>
@@ -156,36 +158,103 @@ SrgbTransform::SrgbTransform(QByteArrayView icc, PixelLayout layout) {
     const Profile source = open(icc);
     if (useOf(source.get(), layout) != ProfileUse::Converted)
         return;
-    opaque_ = layout != PixelLayout::Rgb32;
-    handle_ = transformOf(source.get(), layout);
+    if (layout == PixelLayout::Rgb32 && cmsIsMatrixShaper(source.get())) {
+        // Qt reads matrix profiles only; the others are left to Little CMS.
+        const QColorSpace space = QColorSpace::fromIccProfile(icc.toByteArray());
+        if (space.isValid()) {
+            qt_ = std::make_unique<QColorTransform>(
+                space.transformationToColorSpace(QColorSpace::SRgb));
+            return;
+        }
+    }
+    lcms_ = transformOf(source.get(), layout);
 }
 
 SrgbTransform::~SrgbTransform() {
-    if (handle_)
-        cmsDeleteTransform(handle_);
+    if (lcms_)
+        cmsDeleteTransform(lcms_);
 }
 
 SrgbTransform::SrgbTransform(SrgbTransform&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), opaque_(other.opaque_) {}
+    : lcms_(std::exchange(other.lcms_, nullptr)), qt_(std::move(other.qt_)) {}
 
 SrgbTransform& SrgbTransform::operator=(SrgbTransform&& other) noexcept {
     if (this != &other) {
-        if (handle_)
-            cmsDeleteTransform(handle_);
-        handle_ = std::exchange(other.handle_, nullptr);
-        opaque_ = other.opaque_;
+        if (lcms_)
+            cmsDeleteTransform(lcms_);
+        lcms_ = std::exchange(other.lcms_, nullptr);
+        qt_ = std::move(other.qt_);
     }
     return *this;
 }
 
-void SrgbTransform::apply(const uchar* in, uchar* out, int count) const {
-    if (!handle_ || count <= 0)
+void SrgbTransform::convertRows(uchar* rows, int width, int count, qsizetype stride,
+                                QImage::Format format) const {
+    if (width <= 0 || count <= 0)
         return;
-    cmsDoTransform(handle_, in, out, cmsUInt32Number(count));
-    if (opaque_) {
-        auto* pixels = reinterpret_cast<QRgb*>(out);
-        for (int x = 0; x < count; ++x)
-            pixels[x] |= 0xff000000u;
+    if (qt_) {
+        // A view of the rows, converted in place.
+        QImage view(rows, width, count, stride, format);
+        view.applyColorTransform(*qt_);
+    } else if (lcms_) {
+        for (int y = 0; y < count; ++y) {
+            uchar* row = rows + y * stride;
+            cmsDoTransform(lcms_, row, row, cmsUInt32Number(width));
+        }
+    }
+}
+
+void SrgbTransform::convertCmyk(const uchar* in, uchar* out, int count) const {
+    if (!lcms_ || count <= 0)
+        return;
+    cmsDoTransform(lcms_, in, out, cmsUInt32Number(count));
+    auto* pixels = reinterpret_cast<QRgb*>(out);
+    for (int x = 0; x < count; ++x)
+        pixels[x] |= 0xff000000u;
+}
+
+BandConverter::BandConverter(const SrgbTransform& transform, uchar* bits, int width,
+                             qsizetype stride)
+    : transform_(transform), bits_(bits), width_(width), stride_(stride),
+      thread_([this] { run(); }) {}
+
+BandConverter::~BandConverter() { finish(); }
+
+void BandConverter::add(int first, int count) {
+    {
+        const std::lock_guard lock(mutex_);
+        bands_.emplace_back(first, count);
+    }
+    wake_.notify_one();
+}
+
+void BandConverter::finish() {
+    if (!thread_.joinable())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void BandConverter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return done_ || !bands_.empty(); });
+        if (bands_.empty())
+            return; // done, and nothing left
+        // Everything decoded so far, in one go.
+        const int first = bands_.front().first;
+        int count = 0;
+        while (!bands_.empty() && bands_.front().first == first + count) {
+            count += bands_.front().second;
+            bands_.pop_front();
+        }
+        lock.unlock();
+        transform_.convertRows(bits_ + first * stride_, width_, count, stride_);
+        lock.lock();
     }
 }
 
@@ -197,10 +266,8 @@ bool convertToSrgb(QImage& image, QByteArrayView icc) {
     const SrgbTransform transform(icc, PixelLayout::Rgb32);
     if (!transform)
         return false;
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* row = image.scanLine(y);
-        transform.apply(row, row, image.width());
-    }
+    transform.convertRows(image.bits(), image.width(), image.height(), image.bytesPerLine(),
+                          image.format());
     return true;
 }
 

@@ -18,7 +18,14 @@
 #include <QImage>
 #include <QString>
 
+#include <QColorTransform>
+
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace triptona::imaging {
 
@@ -55,6 +62,10 @@ QString profileText(const ProfileReport& report);
 // A conversion from a picture's profile to sRGB, made once per picture and
 // applied row by row. Empty (false) when there is nothing to convert: no
 // profile, an sRGB one, one that cannot be read or does not fit the pixels.
+// The matrix profiles of phones and cameras are applied with Qt's colour
+// transform, which converts a 20-megapixel photo in about a quarter of
+// Little CMS's time; Little CMS reads every profile, decides what it is,
+// and applies the others (table-based RGB profiles, CMYK).
 class SrgbTransform {
 public:
     SrgbTransform() = default;
@@ -65,14 +76,45 @@ public:
     SrgbTransform(const SrgbTransform&) = delete;
     SrgbTransform& operator=(const SrgbTransform&) = delete;
 
-    explicit operator bool() const { return handle_ != nullptr; }
-    // Converts count pixels from in (in the layout given) to out, RGB32 (an
-    // opaque pixel for CMYK input). For Rgb32, in and out may be the same.
-    void apply(const uchar* in, uchar* out, int count) const;
+    explicit operator bool() const { return lcms_ != nullptr || qt_; }
+    // Converts count rows of width RGB32 or ARGB32 pixels in place, the
+    // first at rows, one every stride bytes (layout Rgb32 only).
+    void convertRows(uchar* rows, int width, int count, qsizetype stride,
+                     QImage::Format format = QImage::Format_RGB32) const;
+    // Converts count CMYK pixels from in to out, opaque RGB32 (layouts Cmyk
+    // and CmykInverted only).
+    void convertCmyk(const uchar* in, uchar* out, int count) const;
 
 private:
-    void* handle_ = nullptr;
-    bool opaque_ = false; // output alpha is set to 255 (CMYK input has none)
+    void* lcms_ = nullptr;
+    std::unique_ptr<QColorTransform> qt_;
+};
+
+// Converts the rows of a large picture to sRGB on a thread of its own while
+// the decoder makes the next ones. The picture's memory must outlive it.
+class BandConverter {
+public:
+    BandConverter(const SrgbTransform& transform, uchar* bits, int width, qsizetype stride);
+    ~BandConverter(); // waits for the rows given so far
+    BandConverter(const BandConverter&) = delete;
+    BandConverter& operator=(const BandConverter&) = delete;
+    // Rows first .. first + count - 1 are decoded.
+    void add(int first, int count);
+    // Waits until every row given is converted.
+    void finish();
+
+private:
+    void run();
+
+    const SrgbTransform& transform_;
+    uchar* bits_;
+    int width_;
+    qsizetype stride_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<int, int>> bands_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 // Converts image (RGB32 or ARGB32) in place from profile icc to sRGB. True

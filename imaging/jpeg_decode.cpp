@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace triptona::imaging::detail {
@@ -352,6 +353,12 @@ void refuseFileTooShort(j_decompress_ptr cinfo, const Input& in) {
 
 QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
 
+// From this many pixels on, a picture's rows are converted to sRGB on a
+// thread of their own while the decoder goes on (a 20-megapixel photo's
+// conversion then hides behind its decoding on a second core); smaller
+// pictures, thumbnails among them, convert in line.
+constexpr qint64 kBandConverterPixels = 2'000'000;
+
 // State of one decode; lives outside the guarded body (see codec_internal.h).
 struct JpegRun {
     Session session;
@@ -369,6 +376,8 @@ struct JpegRun {
     bool created = false;
     IccChunks icc;
     SrgbTransform toSrgb;
+    // Last: stops (converting into image or target) before they go.
+    std::optional<BandConverter> bands;
 
     JpegRun() {
         setUpErrors(err, session, reinterpret_cast<j_common_ptr>(&cinfo));
@@ -515,6 +524,10 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     uchar* const outBits = out.bits();
     const size_t outStride = size_t(out.bytesPerLine());
 
+    // A large picture's rows are converted to sRGB beside the decoding.
+    if (run.toSrgb && !cmyk && qint64(width) * height >= kBandConverterPixels)
+        run.bands.emplace(run.toSrgb, outBits, int(width), qsizetype(outStride));
+
     // Several rows per call let libjpeg upsample straight into the picture.
     constexpr JDIMENSION kRows = 16;
     JSAMPROW rows[kRows];
@@ -527,14 +540,24 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
             rows[i] = cmyk ? run.cmykRows.data() + size_t(i) * width * 4
                            : outBits + size_t(first + i) * outStride;
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, count);
-        for (JDIMENSION i = 0; i < got; ++i) {
-            uchar* const row = outBits + size_t(first + i) * outStride;
-            if (run.toSrgb)
-                run.toSrgb.apply(rows[i], row, int(width));
-            else if (cmyk)
-                cmykToRgb32(rows[i], reinterpret_cast<QRgb*>(row), width, cinfo.saw_Adobe_marker);
+        if (cmyk) {
+            for (JDIMENSION i = 0; i < got; ++i) {
+                uchar* const row = outBits + size_t(first + i) * outStride;
+                if (run.toSrgb)
+                    run.toSrgb.convertCmyk(rows[i], row, int(width));
+                else
+                    cmykToRgb32(rows[i], reinterpret_cast<QRgb*>(row), width,
+                                cinfo.saw_Adobe_marker);
+            }
+        } else if (run.bands) {
+            run.bands->add(int(first), int(got));
+        } else if (run.toSrgb) {
+            run.toSrgb.convertRows(outBits + size_t(first) * outStride, int(width), int(got),
+                                   qsizetype(outStride));
         }
     }
+    if (run.bands)
+        run.bands->finish();
     if (dcOnly) {
         jpeg_finish_output(&cinfo);
         jpeg_abort_decompress(&cinfo); // the AC scans stay unread

@@ -265,30 +265,88 @@ int sampleCmyk(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab) {
     return TRUE;
 }
 
-QByteArray cmykProfile() {
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL,
-                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
-    cmsHPROFILE cmyk = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(cmyk, 4.3);
-    cmsSetDeviceClass(cmyk, cmsSigOutputClass);
-    cmsSetColorSpace(cmyk, cmsSigCmykData);
-    cmsSetPCS(cmyk, cmsSigLabData);
-    cmsPipeline* a2b = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 17, 4, 3, nullptr);
-    cmsStageSampleCLut16bit(clut, sampleCmyk, toLab, 0);
+// A table-based input profile: a CLUT from the device's channels to Lab,
+// sampled from sample (cargo: a transform to Lab).
+QByteArray lutProfile(cmsColorSpaceSignature space, int channels, cmsSAMPLER16 sample,
+                      cmsHTRANSFORM toLab, const char* description) {
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, space == cmsSigCmykData ? cmsSigOutputClass : cmsSigInputClass);
+    cmsSetColorSpace(profile, space);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* a2b = cmsPipelineAlloc(nullptr, cmsUInt32Number(channels), 3);
+    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 17, cmsUInt32Number(channels), 3, nullptr);
+    cmsStageSampleCLut16bit(clut, sample, toLab, 0);
     // lutAToBType: identity curves around the table.
-    cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(a2b, cmsAT_END,
+                           cmsStageAllocToneCurves(nullptr, cmsUInt32Number(channels), nullptr));
     cmsPipelineInsertStage(a2b, cmsAT_END, clut);
     cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-    cmsWriteTag(cmyk, cmsSigAToB0Tag, a2b);
-    cmsWriteTag(cmyk, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsWriteTag(profile, cmsSigAToB0Tag, a2b);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
     cmsPipelineFree(a2b);
-    cmsDeleteTransform(toLab);
+    return saved(profile, description);
+}
+
+// A transform from the profile given to Lab, for the samplers.
+cmsHTRANSFORM toLabFrom(cmsHPROFILE from, cmsUInt32Number format) {
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM t = cmsCreateTransform(from, format, lab, TYPE_Lab_DBL,
+                                         INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
     cmsCloseProfile(lab);
-    cmsCloseProfile(srgb);
-    return saved(cmyk, "Druckfarben mit hellem Magenta");
+    cmsCloseProfile(from);
+    return t;
+}
+
+QByteArray cmykProfile() {
+    cmsHTRANSFORM toLab = toLabFrom(cmsCreate_sRGBProfile(), TYPE_RGB_DBL);
+    QByteArray icc =
+        lutProfile(cmsSigCmykData, 4, sampleCmyk, toLab, "Druckfarben mit hellem Magenta");
+    cmsDeleteTransform(toLab);
+    return icc;
+}
+
+// Display P3 again, as a table instead of a matrix: Qt cannot read it, Little CMS can.
+int sampleP3(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab) {
+    const double rgb[3] = {in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0};
+    cmsCIELab lab;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(toLab), rgb, &lab, 1);
+    cmsFloat2LabEncoded(out, &lab);
+    return TRUE;
+}
+
+QByteArray p3AsTable() {
+    const QByteArray matrix = profileOf(kDisplayP3);
+    cmsHTRANSFORM toLab = toLabFrom(
+        cmsOpenProfileFromMem(matrix.constData(), cmsUInt32Number(matrix.size())), TYPE_RGB_DBL);
+    QByteArray icc = lutProfile(cmsSigRgbData, 3, sampleP3, toLab, "Display P3 als Tabelle");
+    cmsDeleteTransform(toLab);
+    return icc;
+}
+
+TEST(Colour, TableProfilesAndLargePicturesConvertToo) {
+    // A table profile goes through Little CMS to the same colours.
+    const QByteArray plain = patchesJpeg(kPatches);
+    const QImage untagged = decoded(plain);
+    const QByteArray table = p3AsTable();
+    ASSERT_FALSE(QColorSpace::fromIccProfile(table).isValid());
+    const QImage converted = decoded(withMarkers(plain, app2(table, 1)));
+    for (size_t i = 0; i < kPatches.size(); ++i)
+        EXPECT_LT(deltaE(patch(converted, i), expectedSrgb(patch(untagged, i), kDisplayP3)), 1.0)
+            << "patch " << i;
+
+    // A picture large enough to be converted beside its decoding comes out
+    // as the whole picture converted afterwards.
+    QImage large(2000, 1100, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    const QByteArray big = encode(Picture::fromImage(large), {.quality = 90}).value();
+    QImage expected = decoded(big);
+    const QByteArray p3 = profileOf(kDisplayP3);
+    ASSERT_TRUE(convertToSrgb(expected, p3));
+    EXPECT_EQ(decoded(withMarkers(big, app2(p3, 1))), expected);
+    EXPECT_NE(expected, decoded(big));
 }
 
 TEST(Colour, CmykPhotosConvertThroughTheirProfile) {
