@@ -208,6 +208,10 @@ TEST(Colour, TaggedPhotosComeOutAsTheirColoursInSrgb) {
         EXPECT_EQ(decoded(withMarkers(plain, app2(icc, 3))), converted);
         EXPECT_EQ(decoded(withMarkers(plain, app2(icc, 3, {3, 1, 2}))), converted);
 
+        // What is stored carries no profile: its pixels are sRGB already.
+        const QByteArray stored = encode(Picture::fromImage(converted)).value();
+        EXPECT_EQ(probeMemory(stored).value().profile.use, ProfileUse::None);
+
         const ProfileReport report = probeMemory(withMarkers(plain, app2(icc, 2))).value().profile;
         EXPECT_EQ(report.use, ProfileUse::Converted);
         EXPECT_EQ(report.description, QString::fromUtf8(space->name));
