@@ -18,7 +18,8 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 
 const CliSyntax kProbeSyntax{
     .synopsis = QStringLiteral("probe DATEI..."),
-    .summary = QStringLiteral("Liest Breite, Höhe und Dateigröße aus dem Kopf von JPEG-Dateien"),
+    .summary = QStringLiteral(
+        "Liest Breite, Höhe, Dateigröße und Farbprofil aus dem Kopf von JPEG-Dateien"),
     .help = {{QStringLiteral("DATEI..."),
               QStringLiteral("eine oder mehrere JPEG-Dateien; die Bildpunkte werden nicht "
                              "dekodiert")}},

@@ -53,11 +53,7 @@ jpegtran -copy none -outfile "$colour/plain/$(basename "$big")" "$big_p3"
 compare "decode P3-tagged $(basename "$big") vs untagged" \
   "'$bench_bin/triptona-bench' decode '$big_p3'" \
   "'$bench_bin/triptona-bench' decode '$colour/plain/$(basename "$big")'"
-os=$(cut -d' ' -f1 "$bench_tmp/ours" | median)
-ps=$(cut -d' ' -f1 "$bench_tmp/peer" | median)
-awk -v o="$os" -v p="$ps" 'BEGIN {
-  printf "%-44s | ratio %.2f, target <= 1.25: %s\n", "conversion cost over the decode", o / p,
-    (o <= 1.25 * p ? "kept" : "MISSED") }'
+ratio_row "conversion cost over the decode" 1.25
 compare "decode+convert P3 vs vips icc_transform" \
   "'$bench_bin/triptona-bench' decode '$big_p3'" \
   "vips icc_transform '$big_p3' '$colour/vips.v' srgb --embedded --intent relative"
@@ -72,11 +68,7 @@ done
 compare "thumbs 15 P3-tagged photos vs untagged" \
   "'$bench_bin/triptona-cli' thumbs '$colour/thumbs-tagged' --size 200" \
   "'$bench_bin/triptona-cli' thumbs '$colour/thumbs-plain' --size 200"
-os=$(cut -d' ' -f1 "$bench_tmp/ours" | median)
-ps=$(cut -d' ' -f1 "$bench_tmp/peer" | median)
-awk -v o="$os" -v p="$ps" 'BEGIN {
-  printf "%-44s | ratio %.2f, target <= 1.10: %s\n", "thumbnails of tagged photos", o / p,
-    (o <= 1.10 * p ? "kept" : "MISSED") }'
+ratio_row "thumbnails of tagged photos" 1.10
 
 # difference A B: "mean max" of the CIE76 difference of two pictures of one size.
 difference() {
