@@ -3,7 +3,7 @@
 #   build/windows/triptona-1.0-windows-x64.zip
 # holding triptona.exe, triptona-cli.exe, the Qt and runtime DLLs, the
 # platform and style plugins, Qt's German texts, the state bitmaps and the
-# libraries' licence texts (Lizenzen/).
+# libraries' licence texts (licenses/).
 # Installs what it needs and builds the Windows libraries once
 # (scripts/windows/cache.sh, about 45 minutes the first time). The test
 # programs are built beside the program in build/windows/tree/bin; run them
@@ -43,10 +43,10 @@ cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
 cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
 # The licence texts of every library in the folder (Little CMS is linked into
 # the programs), as Debian states them for the sources they are built from.
-mkdir -p "$stage/Lizenzen"
+mkdir -p "$stage/licenses"
 for entry in Qt:libqt6core6 libjpeg-turbo:libjpeg62-turbo Little-CMS-2:liblcms2-2 \
-    GCC-Laufzeit:gcc-mingw-w64-x86-64-posix-runtime MinGW-w64-winpthreads:mingw-w64-x86-64-dev; do
-    cp "/usr/share/doc/${entry#*:}/copyright" "$stage/Lizenzen/${entry%%:*}.txt"
+    GCC-runtime:gcc-mingw-w64-x86-64-posix-runtime MinGW-w64-winpthreads:mingw-w64-x86-64-dev; do
+    cp "/usr/share/doc/${entry#*:}/copyright" "$stage/licenses/${entry%%:*}.txt"
 done
 x86_64-w64-mingw32-strip "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
