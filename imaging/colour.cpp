@@ -4,6 +4,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -193,9 +194,15 @@ void SrgbTransform::convertRows(uchar* rows, int width, int count, qsizetype str
     if (width <= 0 || count <= 0)
         return;
     if (qt_) {
-        // A view of the rows, converted in place.
-        QImage view(rows, width, count, stride, format);
-        view.applyColorTransform(*qt_);
+        // Views of the rows, converted in place. Qt hands a view of more
+        // than 2 x 65536 pixels to its thread pool in parts and waits for
+        // them; the conversion runs beside the decoding already, so each
+        // view stays below that and is converted on the calling thread.
+        const int perView = std::max(1, (2 * 65536 - 1) / width);
+        for (int y = 0; y < count; y += perView) {
+            QImage view(rows + y * stride, width, std::min(perView, count - y), stride, format);
+            view.applyColorTransform(*qt_);
+        }
     } else if (lcms_) {
         for (int y = 0; y < count; ++y) {
             uchar* row = rows + y * stride;
