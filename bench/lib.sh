@@ -60,6 +60,16 @@ compare() {
       n, os, ps, os / ps, om / 1024, pm / 1024, om / pm }'
 }
 
+# ratio_row NAME TARGET: the wall-time ratio ours / peer of the last compare,
+# against a target it must not exceed.
+ratio_row() {
+  local os ps
+  os=$(cut -d' ' -f1 "$bench_tmp/ours" | median)
+  ps=$(cut -d' ' -f1 "$bench_tmp/peer" | median)
+  awk -v n="$1" -v o="$os" -v p="$ps" -v t="$2" 'BEGIN {
+    printf "%-44s | ratio %.2f, target <= %.2f: %s\n", n, o / p, t, (o <= t * p ? "kept" : "MISSED") }'
+}
+
 # bytes_read FILE CMD: bytes the command reads from FILE (read system calls on
 # descriptors open on FILE, counted with strace).
 bytes_read() {

@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
         t.restart();
         auto part = subimages::cropPicture(p, {l, tp, r, b, r - l, b - tp});
         crop.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (!part || !part->ok()) {
+        if (!part.ok()) {
             std::fprintf(stderr, "crop failed\n");
             return 1;
         }
         // The rest of a completed selection: the part shown fitted.
-        document.setPicture(std::move(*part).value());
+        document.setPicture(std::move(*part));
         view->fitToView();
         view->ensureDisplayCopy();
         cropShown.push_back(double(t.nsecsElapsed()) / 1e6);

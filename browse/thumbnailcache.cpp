@@ -22,6 +22,13 @@ constexpr std::array<int, 4> kBuckets{128, 256, 512, 1024};
 const char* const kUriKey = "Thumb::URI";
 const char* const kMTimeKey = "Thumb::MTime";
 const char* const kSizeKey = "Thumb::Size";
+const char* const kSoftwareKey = "Software";
+const char* const kSoftware = "Triptona";
+// Our mark on the thumbnails of this version: made from pixels converted to
+// sRGB. Entries without it (other programs', or ours from before) may hold
+// the unconverted colours of a tagged photo.
+const char* const kMarkKey = "Triptona::Thumbnail";
+const char* const kMark = "sRGB 1";
 
 // Modification time as the cache stores it: whole seconds since the epoch.
 QString mtimeText(const QFileInfo& info) {
@@ -75,23 +82,36 @@ QImage ThumbnailCache::lookup(const QString& path, int bucket) const {
     for (int b : kBuckets) {
         if (b < bucket)
             continue;
-        // Only a regular file (a FIFO would block the thumbnail thread) whose
-        // header stays within the bucket, as every stored thumbnail does.
-        QFile file;
-        if (!openRegularFile(file, thumbnailPath(path, b)).ok())
-            continue;
-        QImageReader reader(&file, "png");
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > b || size.height() > b)
-            continue;
-        // QImageReader::text() splits keys at their first colon, so the
-        // "Thumb::" keys are read from the decoded image (a small PNG).
-        const QImage image = reader.read();
+        const QImage image = readEntry(thumbnailPath(path, b), b);
         if (!image.isNull() && image.text(QString::fromLatin1(kUriKey)) == uri &&
-            image.text(QString::fromLatin1(kMTimeKey)) == mtime)
+            image.text(QString::fromLatin1(kMTimeKey)) == mtime &&
+            image.text(QString::fromLatin1(kMarkKey)) == QLatin1String(kMark))
             return image;
     }
     return {};
+}
+
+QImage ThumbnailCache::readEntry(const QString& entry, int bucket) {
+    // Only a regular file (a FIFO would block the thumbnail thread) whose
+    // header stays within the bucket, as every stored thumbnail does.
+    QFile file;
+    if (!openRegularFile(file, entry).ok())
+        return {};
+    QImageReader reader(&file, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > bucket || size.height() > bucket)
+        return {};
+    // QImageReader::text() splits keys at their first colon, so the
+    // "Thumb::" keys are read from the decoded image (a small PNG).
+    return reader.read();
+}
+
+bool ThumbnailCache::othersCurrentEntry(const QString& path, int bucket) const {
+    const QImage image = readEntry(thumbnailPath(path, bucket), bucket);
+    return !image.isNull() &&
+           image.text(QString::fromLatin1(kSoftwareKey)) != QLatin1String(kSoftware) &&
+           image.text(QString::fromLatin1(kUriKey)) == QString::fromLatin1(uriOf(path)) &&
+           image.text(QString::fromLatin1(kMTimeKey)) == mtimeText(QFileInfo(path));
 }
 
 void ThumbnailCache::store(const QString& path, int bucket, const QImage& thumb) const {
@@ -101,6 +121,10 @@ void ThumbnailCache::store(const QString& path, int bucket, const QImage& thumb)
     if (!info.isFile())
         return;
     const QString target = thumbnailPath(path, bucket);
+    // Another program's entry for this very picture is left as it is; a
+    // stale one is replaced, as the cache's rules ask of every program.
+    if (othersCurrentEntry(path, bucket))
+        return;
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         return;
@@ -112,7 +136,8 @@ void ThumbnailCache::store(const QString& path, int bucket, const QImage& thumb)
     tagged.setText(QString::fromLatin1(kUriKey), QString::fromLatin1(uriOf(path)));
     tagged.setText(QString::fromLatin1(kMTimeKey), mtimeText(info));
     tagged.setText(QString::fromLatin1(kSizeKey), QString::number(info.size()));
-    tagged.setText(QStringLiteral("Software"), QStringLiteral("Triptona"));
+    tagged.setText(QString::fromLatin1(kSoftwareKey), QString::fromLatin1(kSoftware));
+    tagged.setText(QString::fromLatin1(kMarkKey), QString::fromLatin1(kMark));
 
     const QByteArray png = encodePng(tagged);
     if (png.isEmpty())

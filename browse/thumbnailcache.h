@@ -2,7 +2,8 @@
 // The freedesktop.org thumbnail cache shared with file managers and image
 // viewers: PNG files named after the MD5 of the picture's file URI, in
 // "normal" (128), "large" (256), "x-large" (512) and "xx-large" (1024) folders,
-// each carrying the picture's URI and modification time in tEXt chunks.
+// each carrying the picture's URI and modification time in tEXt chunks, ours
+// also a mark of the version that made them.
 // Safe to use from several threads at once (no mutable state).
 
 #include <QByteArray>
@@ -35,15 +36,23 @@ public:
     QString thumbnailPath(const QString& path, int bucket) const;
 
     // The cached thumbnail of path from the bucket or a larger one, provided
-    // its Thumb::URI names path and its Thumb::MTime equals the picture's
-    // modification time; a null image otherwise.
+    // its Thumb::URI names path, its Thumb::MTime equals the picture's
+    // modification time and it carries this version's mark (made from sRGB
+    // pixels); a null image otherwise. Other programs' entries are not
+    // trusted: they may show a tagged photo's colours unconverted.
     QImage lookup(const QString& path, int bucket) const;
-    // Stores thumb (at most bucket x bucket) for path. Written to a temporary
-    // name and renamed, so readers never see half a file. Failures are silent:
-    // the cache is an optimisation only.
+    // Stores thumb (at most bucket x bucket) for path, with the mark. Written
+    // to a temporary name and renamed, so readers never see half a file.
+    // Another program's current entry for path is never replaced; a stale
+    // one or ours is. Failures are silent: the cache is an optimisation only.
     void store(const QString& path, int bucket, const QImage& thumb) const;
 
 private:
+    // The PNG of an entry within the bucket's size; null when there is none.
+    static QImage readEntry(const QString& entry, int bucket);
+    // Whether the bucket holds another program's entry that is current for path.
+    bool othersCurrentEntry(const QString& path, int bucket) const;
+
     QString base_;
 };
 

@@ -10,6 +10,7 @@
 // jump lives in a state struct outside the guarded body; the body holds no
 // object with a destructor while libjpeg runs.
 
+#include "imaging/colour.h"
 #include "imaging/imaging.h"
 
 #include <QByteArrayView>
@@ -51,9 +52,12 @@ struct Session {
     qint64 width = 0, height = 0; // for the size refusal
     qint64 maxPixels = 0;
     int maxScans = 0;
-    int orientation = 1;     // from the first EXIF segment that has the tag
-    uchar* exif = nullptr;   // kExifKeep bytes for reading it
-    bool exportMark = false; // a comment that is kExportMark
+    int orientation = 1;      // from the first EXIF segment that has the tag
+    uchar* exif = nullptr;    // kExifKeep bytes for reading it
+    bool exportMark = false;  // a comment that is kExportMark
+    IccChunks* icc = nullptr; // collects the ICC_PROFILE chunks when set
+    // When set: whether a profile chunk of this many bytes may be read.
+    bool (*iccAllowance)(j_decompress_ptr, long bytes) = nullptr;
 };
 
 inline Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }

@@ -10,19 +10,24 @@ namespace {
 
 void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
     out << info.width << 'x' << info.height << ' ' << info.bytes << ' ' << path << '\n';
+    if (const QString profile = profileText(info.profile); !profile.isEmpty())
+        out << "  " << profile << '\n';
 }
 
 } // namespace
 
 const CliSyntax kProbeSyntax{
     .synopsis = QStringLiteral("probe DATEI..."),
-    .summary = QStringLiteral("Liest Breite, Höhe und Dateigröße aus dem Kopf von JPEG-Dateien"),
+    .summary = QStringLiteral(
+        "Liest Breite, Höhe, Dateigröße und Farbprofil aus dem Kopf von JPEG-Dateien"),
     .help = {{QStringLiteral("DATEI..."),
               QStringLiteral("eine oder mehrere JPEG-Dateien; die Bildpunkte werden nicht "
                              "dekodiert")}},
     .output = QStringLiteral(
         "je Datei eine Zeile BREITExHÖHE BYTES DATEI (Breite und Höhe so, wie das Bild "
-        "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Eine unlesbare Datei "
+        "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Trägt eine JPEG-Datei ein "
+        "Farbprofil, folgt eine eingerückte Zeile mit seinem Namen und damit, ob die Farben "
+        "in sRGB umgerechnet werden. Eine unlesbare Datei "
         "wird auf der Fehlerausgabe gemeldet; die übrigen werden trotzdem gelesen (Code 1)."),
     .positional = QStringLiteral("DATEI"),
     .manyPositional = true};

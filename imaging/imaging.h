@@ -5,6 +5,7 @@
 
 #include "core/filewriter.h"
 #include "core/result.h"
+#include "imaging/colour.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,6 +46,8 @@ struct ProbeInfo {
     bool plainJpeg = false;
     // A JPEG whose comment is kExportMark: written by the save's export.
     bool exportMark = false;
+    // The embedded colour profile and what the decode does with it.
+    ProfileReport profile;
 };
 
 // Pictures with more pixels than this are refused before any allocation.

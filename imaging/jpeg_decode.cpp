@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace triptona::imaging::detail {
@@ -239,6 +240,41 @@ boolean onApp1(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// APP2 "ICC_PROFILE\0" markers: number, count and data go to the session's
+// collector (which bounds them and owns the bytes, so that a jump out of a
+// read leaves nothing behind); every other APP2 is skipped. The probe reads a
+// chunk only while it takes at most half of what is left of its budget.
+boolean onApp2(j_decompress_ptr cinfo) {
+    Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
+    long length = long(nextByte(cinfo)) << 8;
+    length += nextByte(cinfo);
+    length -= 2;
+    static constexpr char kIccId[] = "ICC_PROFILE"; // and its terminating zero
+    constexpr long kHeader = long(sizeof(kIccId)) + 2;
+    long read = 0;
+    if (s.icc && length > kHeader) {
+        bool icc = true;
+        for (; read < long(sizeof(kIccId)); ++read)
+            icc = nextByte(cinfo) == uchar(kIccId[read]) && icc;
+        if (icc) {
+            const int number = nextByte(cinfo);
+            const int count = nextByte(cinfo);
+            read += 2;
+            const long bytes = length - read;
+            if (s.iccAllowance && !s.iccAllowance(cinfo, bytes)) {
+                s.icc->skipped();
+            } else if (char* data = s.icc->add(number, count, bytes)) {
+                for (long i = 0; i < bytes; ++i)
+                    data[i] = char(nextByte(cinfo));
+                read = length;
+            }
+        }
+    }
+    if (length > read)
+        (*cinfo->src->skip_input_data)(cinfo, length - read);
+    return TRUE;
+}
+
 // A comment is looked at only for the save's mark; the rest is skipped.
 boolean onComment(j_decompress_ptr cinfo) {
     Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
@@ -317,6 +353,12 @@ void refuseFileTooShort(j_decompress_ptr cinfo, const Input& in) {
 
 QString megapixels(qint64 pixels) { return QString::number(double(pixels) / 1e6, 'f', 0); }
 
+// From this many pixels on, a picture's rows are converted to sRGB on a
+// thread of their own while the decoder goes on (a 20-megapixel photo's
+// conversion then hides behind its decoding on a second core); smaller
+// pictures, thumbnails among them, convert in line.
+constexpr qint64 kBandConverterPixels = 2'000'000;
+
 // State of one decode; lives outside the guarded body (see codec_internal.h).
 struct JpegRun {
     Session session;
@@ -332,10 +374,15 @@ struct JpegRun {
     QImage* target = nullptr;
     bool intoTarget = false;
     bool created = false;
+    IccChunks icc;
+    SrgbTransform toSrgb;
+    // Last: stops (converting into image or target) before they go.
+    std::optional<BandConverter> bands;
 
     JpegRun() {
         setUpErrors(err, session, reinterpret_cast<j_common_ptr>(&cinfo));
         session.exif = exif.data();
+        session.icc = &icc;
     }
     ~JpegRun() {
         if (created)
@@ -350,6 +397,7 @@ struct JpegRun {
         created = true;
         jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, onApp1);
         jpeg_set_marker_processor(&cinfo, JPEG_COM, onComment);
+        jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 2, onApp2);
         if (in.file)
             useFileSource(&cinfo, fileSource, *in.file, buffer.data(), firstRead, chunk, budget);
         else
@@ -373,6 +421,20 @@ void cmykToRgb32(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width, bool inverted
         // Here each value is "how much light passes": 255 is none of the ink.
         out[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
     }
+}
+
+// The probe reads a profile chunk only when it takes at most half of what is
+// left of its budget: the header after it must still fit.
+bool probeMayReadIcc(j_decompress_ptr cinfo, long bytes) {
+    const FileSource& src = fileSourceOf(cinfo);
+    const qint64 left = src.budget - src.bytesRead + qint64(src.pub.bytes_in_buffer);
+    return qint64(bytes) <= left / 2;
+}
+
+PixelLayout layoutOf(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.jpeg_color_space != JCS_CMYK && cinfo.jpeg_color_space != JCS_YCCK)
+        return PixelLayout::Rgb32;
+    return cinfo.saw_Adobe_marker ? PixelLayout::CmykInverted : PixelLayout::Cmyk;
 }
 
 void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
@@ -421,6 +483,10 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
         cinfo.do_block_smoothing = FALSE;
     }
 
+    // Everything after the decoder sees sRGB: the rows are converted as they
+    // come when the photo carries another profile.
+    run.toSrgb = SrgbTransform(run.icc.profile(), layoutOf(cinfo));
+
     jpeg_start_decompress(&cinfo);
     if (dcOnly) {
         // coef_bits[c][0] is the point transform of the last DC scan begun for
@@ -458,6 +524,10 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
     uchar* const outBits = out.bits();
     const size_t outStride = size_t(out.bytesPerLine());
 
+    // A large picture's rows are converted to sRGB beside the decoding.
+    if (run.toSrgb && !cmyk && qint64(width) * height >= kBandConverterPixels)
+        run.bands.emplace(run.toSrgb, outBits, int(width), qsizetype(outStride));
+
     // Several rows per call let libjpeg upsample straight into the picture.
     constexpr JDIMENSION kRows = 16;
     JSAMPROW rows[kRows];
@@ -471,12 +541,23 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
                            : outBits + size_t(first + i) * outStride;
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, count);
         if (cmyk) {
-            for (JDIMENSION i = 0; i < got; ++i)
-                cmykToRgb32(rows[i],
-                            reinterpret_cast<QRgb*>(outBits + size_t(first + i) * outStride), width,
-                            cinfo.saw_Adobe_marker);
+            for (JDIMENSION i = 0; i < got; ++i) {
+                uchar* const row = outBits + size_t(first + i) * outStride;
+                if (run.toSrgb)
+                    run.toSrgb.convertCmyk(rows[i], row, int(width));
+                else
+                    cmykToRgb32(rows[i], reinterpret_cast<QRgb*>(row), width,
+                                cinfo.saw_Adobe_marker);
+            }
+        } else if (run.bands) {
+            run.bands->add(int(first), int(got));
+        } else if (run.toSrgb) {
+            run.toSrgb.convertRows(outBits + size_t(first) * outStride, int(width), int(got),
+                                   qsizetype(outStride));
         }
     }
+    if (run.bands)
+        run.bands->finish();
     if (dcOnly) {
         jpeg_finish_output(&cinfo);
         jpeg_abort_decompress(&cinfo); // the AC scans stay unread
@@ -561,8 +642,10 @@ Status decodeJpegInto(const Input& in, QImage& target, const DecodeOptions& opti
 
 Result<ProbeInfo> probeJpeg(const Input& in) {
     JpegRun run;
-    if (in.file)
+    if (in.file) {
         run.buffer.resize(size_t(kProbeChunk));
+        run.session.iccAllowance = probeMayReadIcc;
+    }
     if (!guarded(run.session, [&] {
             run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget);
             // A size beyond the pixel cap is refused as too large, by the
@@ -577,6 +660,7 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     info.height = int(run.cinfo.image_height);
     info.plainJpeg = run.session.orientation == 1;
     info.exportMark = run.session.exportMark;
+    info.profile = run.icc.report(layoutOf(run.cinfo));
     if (detail::swapsSides(run.session.orientation))
         std::swap(info.width, info.height);
     return info;

@@ -91,7 +91,9 @@ Result<QList<ByteSpan>> pngPixelChunks(QIODevice& device, qint64 length) {
         // Bit 5 of the first letter marks an ancillary chunk.
         const bool ancillary = (header[4] & 0x20) != 0;
         const qint64 chunkLength = kHeaderBytes + dataLength + kCrcBytes;
-        if (!ancillary || type == QLatin1String("tRNS")) {
+        // Of the ancillary chunks, transparency and the colour profile matter
+        // to the pixels.
+        if (!ancillary || type == QLatin1String("tRNS") || type == QLatin1String("iCCP")) {
             ByteSpan& last = spans.back();
             if (last.offset + last.length == at)
                 last.length += chunkLength;

@@ -12,6 +12,7 @@
 #include "imaging/png_chunks.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -131,6 +132,26 @@ auto throughPngWalk(QIODevice& device, qint64 length, Read&& read) -> decltype(r
     return read(view, view.size());
 }
 
+// The ICC profile a Qt reader found (a PNG's iCCP chunk, for example).
+QByteArray iccOf(const QImage& image) {
+    const QColorSpace space = image.colorSpace();
+    return space.isValid() ? space.iccProfile() : QByteArray();
+}
+
+// The picture in sRGB: converted from the profile it carries, if any, before
+// transparent pixels are laid onto white.
+QImage inSrgb(const QImage& image) {
+    const QByteArray icc = iccOf(image);
+    if (icc.isEmpty() || reportProfile(icc).use != ProfileUse::Converted)
+        return image;
+    QImage converted = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                     : QImage::Format_RGB32);
+    if (converted.isNull() || !convertToSrgb(converted, icc))
+        return image;
+    converted.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return converted;
+}
+
 // Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
 Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& options) {
     allowQtReadersOurCap();
@@ -152,7 +173,7 @@ Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& optio
     // is malformed, and refused rather than shown in a size nobody announced.
     if (image.size() != size)
         return mismatch(size, image.size());
-    Picture picture = Picture::fromImage(image);
+    Picture picture = Picture::fromImage(inSrgb(image));
     if (picture.isEmpty())
         return outOfMemory(image.width(), image.height());
     return picture;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
-      libjpeg62-turbo-dev fontconfig fonts-dejavu-core)
+      libjpeg62-turbo-dev liblcms2-dev fontconfig fonts-dejavu-core)
 declare -A extra=(
   [run]="xvfb xauth"
   [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream clang-format"
@@ -12,7 +12,7 @@ declare -A extra=(
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
   [screenshot]="xvfb xauth imagemagick"
-  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip unzip xvfb xauth imagemagick xdotool"
+  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip unzip xvfb xauth imagemagick xdotool libqt6core6 libjpeg62-turbo liblcms2-2"
 )
 
 wanted=("${base[@]}")

@@ -18,11 +18,7 @@ compare "export 6219x2600 to 640/120kB vs ImageMagick" "$ours" \
 compare "export 6219x2600 to 640/120kB vs libvips" "$ours" \
   "for q in \$(seq 90 -5 5); do vipsthumbnail '$combined' -s 640 -o '$bench_tmp/vips.jpg[Q='\$q']' || exit 1; [ \$(stat -c %s '$bench_tmp/vips.jpg') -le 122880 ] && break; done"
 
-os=$(cut -d' ' -f1 "$bench_tmp/ours" | median)
-ps=$(cut -d' ' -f1 "$bench_tmp/peer" | median)
-awk -v o="$os" -v p="$ps" 'BEGIN {
-  printf "%-44s | ratio %.2f, target <= 0.80: %s\n", "export vs libvips wall time", o / p,
-    (o <= 0.8 * p ? "kept" : "MISSED") }'
+ratio_row "export vs libvips wall time" 0.80
 printf '%-44s | %s\n' "export result (ours, ImageMagick, libvips)" \
   "$(vipsheader -f width "$bench_tmp/ours.jpg")x$(vipsheader -f height "$bench_tmp/ours.jpg") $(stat -c %s "$bench_tmp/ours.jpg") B, $(identify -format '%wx%h' "$bench_tmp/magick.jpg") $(stat -c %s "$bench_tmp/magick.jpg") B, $(vipsheader -f width "$bench_tmp/vips.jpg")x$(vipsheader -f height "$bench_tmp/vips.jpg") $(stat -c %s "$bench_tmp/vips.jpg") B"
 

@@ -2,7 +2,8 @@
 # Cross-builds Triptona for 64-bit Windows and packs the portable folder:
 #   build/windows/triptona-1.0-windows-x64.zip
 # holding triptona.exe, triptona-cli.exe, the Qt and runtime DLLs, the
-# platform and style plugins, Qt's German texts and the state bitmaps.
+# platform and style plugins, Qt's German texts, the state bitmaps and the
+# libraries' licence texts (licenses/).
 # Installs what it needs and builds the Windows libraries once
 # (scripts/windows/cache.sh, about 45 minutes the first time). The test
 # programs are built beside the program in build/windows/tree/bin; run them
@@ -13,7 +14,7 @@ cache=$("$root/scripts/windows/cache.sh" | tail -n1)
 qt=$cache/qt-6.4.2
 out=$root/build/windows
 tree=$out/tree
-prefixes="$qt;$cache/libjpeg-turbo;$cache/googletest"
+prefixes="$qt;$cache/libjpeg-turbo;$cache/lcms2;$cache/googletest"
 
 TRIPTONA_WIN_PREFIXES="$prefixes" cmake -S "$root" -B "$tree" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
@@ -40,6 +41,13 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
 done
 cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
 cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
+# The licence texts of every library in the folder (Little CMS is linked into
+# the programs), as Debian states them for the sources they are built from.
+mkdir -p "$stage/licenses"
+for entry in Qt:libqt6core6 libjpeg-turbo:libjpeg62-turbo Little-CMS-2:liblcms2-2 \
+    GCC-runtime:gcc-mingw-w64-x86-64-posix-runtime MinGW-w64-winpthreads:mingw-w64-x86-64-dev; do
+    cp "/usr/share/doc/${entry#*:}/copyright" "$stage/licenses/${entry%%:*}.txt"
+done
 x86_64-w64-mingw32-strip "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
 (cd "$out" && zip -qr9 "$name.zip" "$name")

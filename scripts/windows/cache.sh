@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds, once, the Windows libraries the cross build links against:
-# Qt 6.4.2 (Core, Gui, Widgets, Concurrent), libjpeg-turbo and GoogleTest,
+# Qt 6.4.2 (Core, Gui, Widgets), libjpeg-turbo, Little CMS 2 and GoogleTest,
 # all from Debian's source packages, into ~/.cache/triptona-win.
 # A part is rebuilt only when its recipe (its options below and the toolchain
 # file) changed.
@@ -12,6 +12,7 @@ cache=${TRIPTONA_WIN_CACHE:-$HOME/.cache/triptona-win}
 qt=$cache/qt-6.4.2
 jpeg=$cache/libjpeg-turbo
 gtest=$cache/googletest
+lcms=$cache/lcms2
 src=$cache/src
 toolchain=$here/mingw-toolchain.cmake
 jobs=$(nproc)
@@ -88,6 +89,33 @@ build_part() {
 build_part libjpeg-turbo libjpeg-turbo "$jpeg" \
     -DENABLE_SHARED=ON -DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
     -DWITH_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+
+# build_autotools LABEL PACKAGE PREFIX OPTION...: the same for a source
+# package built with its configure script (static, for the mingw host).
+build_autotools() {
+    local label=$1 package=$2 prefix=$3 name recipe s
+    shift 3
+    name=$(basename "$prefix")
+    recipe=$(recipe_of "$package" autotools "$@")
+    if fresh "$prefix" "$recipe"; then
+        return 0
+    fi
+    echo "Windows-Bibliotheken: $label wird gebaut"
+    s=$(fetch "$package")
+    local build=$cache/build-$name
+    rm -rf "$prefix" "$build"
+    mkdir -p "$build"
+    (cd "$build" && "$s/configure" --host=x86_64-w64-mingw32 --prefix="$prefix" "$@" \
+        >"$cache/$name-configure.log")
+    make -C "$build" -j "$jobs" >"$cache/$name-build.log"
+    make -C "$build" install >/dev/null
+    echo "$recipe" >"$prefix/.recipe"
+    rm -rf "$build"
+}
+
+# Little CMS 2, static: only the program links it.
+build_autotools "Little CMS 2" lcms2 "$lcms" --enable-static --disable-shared \
+    --without-jpeg --without-tiff --without-zlib
 
 build_part GoogleTest googletest "$gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 

@@ -67,6 +67,14 @@ check() {
     fi
 }
 
+# Every library in the folder comes with its licence text.
+rc=0 out="" err=""
+check licences '[ -s "$(dirname "$cli")/licenses/Qt.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/libjpeg-turbo.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/Little-CMS-2.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/GCC-runtime.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/MinGW-w64-winpthreads.txt" ]'
+
 run probe probe "$(w links.jpg)" "$(w rechts.jpg)"
 check probe '[[ $out == "800x600 "*"Mein Ordner ä"?"links.jpg"$'"'\\n'"'"800x500 "*"rechts.jpg" ]]'
 

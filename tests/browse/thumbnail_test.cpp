@@ -246,6 +246,55 @@ TEST(ThumbnailCache, AFailedStoreKeepsTheOldEntry) {
               1);
 }
 
+// Entries without this version's mark may show a tagged photo's colours
+// unconverted: they are not trusted. Another program's current entry is left
+// byte for byte; our older entries and stale ones are replaced.
+TEST(ThumbnailCache, OnlyMarkedEntriesAreTrustedAndOthersAreKept) {
+    TempDir pictures;
+    TempDir cacheDir;
+    const ThumbnailCache cache(cacheDir.path() + "/thumbnails");
+    const QString photo = pictures.file("photo.jpg");
+    writeJpeg(photo, 300, 200, Qt::darkCyan);
+    const QString entry = cache.thumbnailPath(photo, 128);
+    const QString mtime = QString::number(QFileInfo(photo).lastModified().toSecsSinceEpoch());
+    const QString uri = QString::fromLatin1(ThumbnailCache::uriOf(photo));
+    struct Case {
+        const char* name;
+        const char* software;
+        QString mtime;
+        bool kept;
+    } cases[] = {
+        {"a file manager's current entry", "GNOME::ThumbnailFactory", mtime, true},
+        {"a file manager's stale entry", "GNOME::ThumbnailFactory", "1", false},
+        {"ours, from before the colours were converted", "Triptona", mtime, false},
+    };
+    for (const Case& c : cases) {
+        QImage foreign(128, 85, QImage::Format_RGB32);
+        foreign.fill(Qt::magenta);
+        foreign.setText("Thumb::URI", uri);
+        foreign.setText("Thumb::MTime", c.mtime);
+        foreign.setText("Software", c.software);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).absolutePath()));
+        ASSERT_TRUE(foreign.save(entry, "PNG"));
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        const Result<QImage> thumb = makeThumbnail(photo, 128, cache);
+        ASSERT_TRUE(thumb.ok()) << c.name;
+        EXPECT_NE(thumb->pixel(64, 40), QColor(Qt::magenta).rgb()) << c.name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll() == before, c.kept) << c.name;
+        file.close();
+        if (!c.kept) {
+            // Replaced by a marked entry, which the next lookup trusts.
+            EXPECT_EQ(QImage(entry).text("Triptona::Thumbnail"), "sRGB 1") << c.name;
+            EXPECT_FALSE(cache.lookup(photo, 128).isNull()) << c.name;
+        }
+    }
+}
+
 } // namespace
 
 TEST(Thumbnailer, ProgressivePreviewMatchesAFullDecode) {
