@@ -36,6 +36,7 @@ void MainWindow::fillSettingsPage() {
     // Changing a control here runs its change handling whenever its value
     // really changes, as a user's change would; selecting a list entry does not.
     page.adaptHeightBox()->setChecked(s.alwaysEqualiseHeights);
+    page.qualityStepsBox()->setChecked(s.qualitySteps);
     // A stored output width outside the list falls back to its first entry.
     page.outputWidthList()->setCurrentIndex(shownOutputWidthIndex(s.outputWidthIndex));
     if (s.sizeLimitIndex >= 0 && s.sizeLimitIndex < sizeLimitEntries().size())

@@ -121,7 +121,8 @@ int sizeLimitFromEntry(const QString& entryText) {
 
 OutputLimits outputLimits(const Settings& settings) {
     return {maxEdgeForIndex(settings.outputWidthIndex),
-            sizeLimitFromEntry(sizeLimitEntries().value(settings.sizeLimitIndex))};
+            sizeLimitFromEntry(sizeLimitEntries().value(settings.sizeLimitIndex)),
+            settings.qualitySteps};
 }
 
 std::optional<int> parseIniInt(const QString& text) {
@@ -386,6 +387,7 @@ SettingsStore::Loaded SettingsStore::readAll() {
         index(kAusgabe, kBreite, defaults.outputWidthIndex, outputWidthEntries().size());
     s.sizeLimitIndex =
         index(kAusgabe, kGroesse, defaults.sizeLimitIndex, sizeLimitEntries().size());
+    s.qualitySteps = ini.readBool(kAusgabe, kStufensuche, defaults.qualitySteps);
     return loaded;
 }
 

@@ -33,6 +33,9 @@ struct Settings {
     Arrangement severalImages = Arrangement::Row;
     int outputWidthIndex = 0; // [Ausgabe] Breite: 0..1
     int sizeLimitIndex = 0;   // [Ausgabe] Größe: 0..3
+    // [Ausgabe] Stufensuche: the quality under a size limit is searched as
+    // first designed (90, 85, ..., 5) instead of the best that fits.
+    bool qualitySteps = false;
 };
 
 // Section and key names exactly as stored.
@@ -52,6 +55,7 @@ inline const QString kFormat = QStringLiteral("Format");
 inline const QString kEinBild = QStringLiteral("einBild");
 inline const QString kBreite = QStringLiteral("Breite");
 inline const QString kGroesse = QStringLiteral("Größe");
+inline const QString kStufensuche = QStringLiteral("Stufensuche");
 } // namespace keys
 
 // The fixed entry texts of the settings page's lists.
@@ -80,8 +84,9 @@ int sizeLimitFromEntry(const QString& entryText);
 // What the output settings allow: the width check before composing and the
 // export use maxEdge, the export alone sizeLimitKb.
 struct OutputLimits {
-    int maxEdge = 0;     // longest side of the exported picture in pixels
-    int sizeLimitKb = 0; // largest exported file in kB; 0: no limit
+    int maxEdge = 0;           // longest side of the exported picture in pixels
+    int sizeLimitKb = 0;       // largest exported file in kB; 0: no limit
+    bool qualitySteps = false; // the design's quality search (Settings::qualitySteps)
     bool operator==(const OutputLimits&) const = default;
 };
 // The limits of the entries the settings page shows for the settings: an output

@@ -126,10 +126,21 @@ Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
 // pixels are undefined.
 Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options = {});
 
+// The resolution of the colour (chroma) channels against the brightness.
+enum class Chroma {
+    ByQuality, // full at quality 100, half in both directions (4:2:0) below
+    Full,      // 4:4:4
+    Half,      // 4:2:0
+};
+
 struct EncodeOptions {
     int quality = 100;       // 1..100
     int smoothing = 0;       // libjpeg smoothing_factor 0..100
     QByteArray comment = {}; // written as a JPEG comment (COM marker) when not empty
+    Chroma chroma = Chroma::ByQuality;
+    // Huffman tables made for this picture (a second pass over its
+    // coefficients): the same picture in fewer bytes, still baseline.
+    bool optimizeCoding = false;
 };
 
 // The comment the save's export writes into the combined file: a picture

@@ -86,12 +86,15 @@ void encodeBody(EncodeRun& run, const QImage& image, const EncodeOptions& option
     // Baseline: sequential Huffman, 8-bit tables (force_baseline), YCbCr.
     jpeg_set_quality(&cinfo, std::clamp(options.quality, 1, 100), TRUE);
     cinfo.smoothing_factor = std::clamp(options.smoothing, 0, 100);
-    if (options.quality >= 100) {
-        // Quality 100 writes the workspace's intermediate files, which are
-        // decoded and written again: keep full colour resolution there.
+    // Quality 100 writes the workspace's intermediate files, which are
+    // decoded and written again: full colour resolution there.
+    const bool fullChroma = options.chroma == Chroma::Full ||
+                            (options.chroma == Chroma::ByQuality && options.quality >= 100);
+    if (fullChroma) {
         for (int i = 0; i < cinfo.num_components; ++i)
             cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     }
+    cinfo.optimize_coding = options.optimizeCoding ? TRUE : FALSE;
     // No JFIF density or other metadata of ours beyond libjpeg's JFIF header.
     jpeg_start_compress(&cinfo, TRUE);
     if (!options.comment.isEmpty())

@@ -21,6 +21,8 @@ const QStringList kExportOptions{QStringLiteral("edge"), QStringLiteral("limit")
 // Decodes the whole picture instead of straight to the reduced size (for
 // comparing the two).
 const QString kFullDecode = QStringLiteral("full-decode");
+// The quality search as first designed.
+const QString kSteps = QStringLiteral("steps");
 
 // The export's options, explained alike for both commands.
 const QList<CliHelpItem> kExportHelp{
@@ -28,9 +30,13 @@ const QList<CliHelpItem> kExportHelp{
      QStringLiteral("die Ausgabebreite: ist eine Seite länger als N Bildpunkte, wird das "
                     "Bild so verkleinert, dass die längere N misst (das Programm: 640 oder 525)")},
     {QStringLiteral("--limit KB"),
-     QStringLiteral("die Größengrenze in KB (1024 Bytes): die JPEG-Qualität sinkt von 90 "
-                    "in Fünferschritten bis 5, bis die Datei passt; 0 heißt ohne Grenze "
-                    "(Qualität 90). Das Programm bietet 80, 120, 200 und 0.")},
+     QStringLiteral("die Größengrenze in KB (1024 Bytes): gespeichert wird die höchste "
+                    "JPEG-Qualität, deren Datei passt (die nächsthöhere passt nicht); 0 "
+                    "heißt ohne Grenze (Qualität 90). Das Programm bietet 80, 120, 200 und 0.")},
+    {QStringLiteral("--steps"),
+     QStringLiteral("sucht die Qualität wie früher: 90, 85, ... bis 5 mit den "
+                    "Standardtabellen, bis die Datei passt (im Programm: \"Qualität in "
+                    "Fünferschritten suchen\")")},
     {QStringLiteral("--copyright TEXT"),
      QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird; ohne "
                     "Angabe oder leer: kein Stempel. Ein Bild, das schon gespeichert "
@@ -55,10 +61,12 @@ const CliSyntax kExportSyntax{
             QList<CliHelpItem>{{QStringLiteral("--out ZIEL.jpg"),
                                 QStringLiteral("die Datei, die geschrieben wird (eine "
                                                "vorhandene wird ersetzt)")}},
-    .output = QStringLiteral("BREITExHÖHE QUALITÄT BYTES des geschriebenen Bildes. Ist die "
-                             "Größengrenze auch mit Qualität 5 nicht zu erreichen, wird nichts "
-                             "geschrieben (Code 3)."),
-    .flags = {kFullDecode},
+    .output =
+        QStringLiteral("BREITExHÖHE QUALITÄT BYTES des geschriebenen Bildes. Ist die "
+                       "Größengrenze auch mit der niedrigsten Qualität (1, mit --steps 5) nicht zu "
+                       "erreichen, wird nichts "
+                       "geschrieben (Code 3)."),
+    .flags = {kFullDecode, kSteps},
     .values = kExportOptions + QStringList{QStringLiteral("out")},
     .required = {QStringLiteral("edge"), QStringLiteral("limit"), QStringLiteral("out")},
     .positional = QStringLiteral("DATEI")};
@@ -87,7 +95,7 @@ const CliSyntax kSaveSyntax{
         "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Ein Namensteil "
         "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
         "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
-    .flags = {kFullDecode},
+    .flags = {kFullDecode, kSteps},
     .values = kExportOptions + QStringList{QStringLiteral("outdir"), QStringLiteral("alias"),
                                            QStringLiteral("genus"), QStringLiteral("species"),
                                            QStringLiteral("locality"), QStringLiteral("size")},
@@ -116,6 +124,7 @@ std::optional<ExportParams> exportParams(const CliArgs& args, const CliSyntax& s
     params.limitKb = *limit;
     params.anchorX = *anchor;
     params.copyright = args.value(QStringLiteral("copyright"));
+    params.search = args.has(kSteps) ? QualitySearch::Steps : QualitySearch::Best;
     return params;
 }
 
@@ -148,7 +157,7 @@ Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool
     case ExportOutcome::Kind::NoPicture:
         return Error{file + QStringLiteral(": ") + imaging::kEmptyImageMessage};
     case ExportOutcome::Kind::LimitUnreachable:
-        return refusal(limitUnreachableMessage(params.limitKb, rendered->outcome.bytes));
+        return refusal(limitUnreachableMessage(params.limitKb, rendered->outcome));
     default: return rendered;
     }
 }

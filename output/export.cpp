@@ -52,7 +52,17 @@ imaging::EncodeOptions exportEncodeOptions(int quality) {
             .comment = QByteArray(imaging::kExportMark)};
 }
 
-Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb) {
+imaging::EncodeOptions exportEncodeOptions(int quality, imaging::Chroma chroma) {
+    imaging::EncodeOptions options = exportEncodeOptions(quality);
+    options.chroma = chroma;
+    options.optimizeCoding = true;
+    options.smoothing = 0;
+    return options;
+}
+
+namespace {
+
+Result<QualityChoice> stepSearch(const imaging::Picture& picture, int limitKb) {
     QualityChoice choice;
     const qint64 bound = qint64(limitKb) * 1024;
     for (int q = kFirstQuality; q >= kLowestQuality; q -= kQualityStep) {
@@ -69,6 +79,84 @@ Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb
         }
     }
     return choice;
+}
+
+Result<QualityChoice> bestSearch(const imaging::Picture& picture, int limitKb) {
+    if (limitKb == 0) {
+        // No limit: quality 90 as designed, with the better tables.
+        auto bytes =
+            imaging::encode(picture, exportEncodeOptions(kFirstQuality, chromaFor(kFirstQuality)));
+        if (!bytes.ok())
+            return bytes.error();
+        QualityChoice choice{true, kFirstQuality, std::move(bytes).value(), 0,
+                             chromaFor(kFirstQuality)};
+        choice.smallestBytes = choice.jpeg.size();
+        return choice;
+    }
+    auto full = highestFitting(picture, limitKb, imaging::Chroma::Full);
+    if (!full.ok() || (full->fits && full->quality >= kFullChromaFrom))
+        return full;
+    auto half = highestFitting(picture, limitKb, imaging::Chroma::Half);
+    if (half.ok() && !half->fits && full->fits)
+        return full; // cannot happen with real encoders; never give up a fitting file
+    return half;
+}
+
+} // namespace
+
+imaging::Chroma chromaFor(int quality) {
+    return quality >= kFullChromaFrom ? imaging::Chroma::Full : imaging::Chroma::Half;
+}
+
+// lo always names an encoded quality that fits (or 0: none yet), hi one that
+// does not (or 101). At the end hi = lo + 1, so the file stored fits and the
+// next higher quality's file was seen not to, whatever the sizes in between did.
+// At forum size most pictures land between 85 and 100: those are tried first
+// (95, then 100 or 85), which halves the encodings for them.
+Result<QualityChoice> highestFittingWith(const EncodeAt& encodeAt, qint64 bound) {
+    QualityChoice choice;
+    int lo = 0, hi = 101;
+    const auto next = [&lo, &hi] {
+        for (const int guess : {95, 100, 85})
+            if (guess > lo && guess < hi)
+                return guess;
+        return (lo + hi) / 2;
+    };
+    while (hi - lo > 1) {
+        const int q = next();
+        auto bytes = encodeAt(q);
+        if (!bytes.ok())
+            return bytes.error();
+        if (bytes->size() <= bound) {
+            lo = q;
+            choice.jpeg = std::move(bytes).value();
+        } else {
+            hi = q;
+            choice.smallestBytes = bytes->size();
+        }
+    }
+    choice.fits = lo > 0;
+    choice.quality = choice.fits ? lo : 1;
+    if (choice.fits)
+        choice.smallestBytes = choice.jpeg.size();
+    return choice;
+}
+
+Result<QualityChoice> highestFitting(const imaging::Picture& picture, int limitKb,
+                                     imaging::Chroma chroma) {
+    auto choice = highestFittingWith(
+        [&](int q) { return imaging::encode(picture, exportEncodeOptions(q, chroma)); },
+        qint64(limitKb) * 1024);
+    if (choice.ok())
+        choice->chroma = chroma;
+    return choice;
+}
+
+Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb,
+                                    QualitySearch search) {
+    if (search == QualitySearch::Steps)
+        return stepSearch(picture, limitKb);
+    return bestSearch(picture, limitKb);
 }
 
 Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedWidth,
@@ -107,7 +195,7 @@ Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedW
     outcome.width = result.width();
     outcome.height = result.height();
 
-    auto choice = chooseQuality(result, params.limitKb);
+    auto choice = chooseQuality(result, params.limitKb, params.search);
     if (!choice.ok())
         return choice.error();
     outcome.quality = choice->quality;
@@ -149,14 +237,14 @@ Result<RenderedExport> exportPicture(const ExportInput& input, const QString& ta
     return rendered;
 }
 
-QString limitUnreachableMessage(int limitKb, qint64 smallestBytes) {
-    const qint64 smallestKb = (smallestBytes + 1023) / 1024;
+QString limitUnreachableMessage(int limitKb, const ExportOutcome& outcome) {
+    const qint64 smallestKb = (outcome.bytes + 1023) / 1024;
     return QStringLiteral("Die Größenbeschränkung von %1 kB kann nicht eingehalten werden "
                           "(kleinste erreichte Größe: %2 kB bei Qualität %3).\n"
                           "Das Bild wurde nicht gespeichert.")
         .arg(limitKb)
         .arg(smallestKb)
-        .arg(kLowestQuality);
+        .arg(outcome.quality);
 }
 
 } // namespace triptona::output

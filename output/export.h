@@ -1,7 +1,7 @@
 #pragma once
 // The size-limited export: reduce the combined picture to the chosen edge
 // length, stamp the copyright line into it and find the highest JPEG quality
-// (90, 85, ..., 5) whose file stays within the chosen size limit.
+// whose file stays within the chosen size limit.
 // Plain functions on values; no widgets.
 
 #include "core/result.h"
@@ -12,6 +12,8 @@
 #include <QPoint>
 
 #include <QString>
+
+#include <functional>
 
 namespace triptona::output {
 
@@ -49,22 +51,59 @@ QPoint stampPosition(long double factor, int anchorX, int newHeight);
 // the picture, but never left of 0 (a text wider than the picture starts at 0).
 int stampXWithin(int x, int textWidth, int pictureWidth);
 
+// How the quality under a size limit is found.
+enum class QualitySearch {
+    // The best picture that fits: optimised Huffman tables, the highest
+    // quality that fits (the next higher one does not), the chroma
+    // resolution chosen by the quality reached (kFullChromaFrom).
+    Best,
+    // As first designed: 90, 85, ..., 5 with standard Huffman tables and
+    // 4:2:0 until the file fits.
+    Steps,
+};
+
+// The best search keeps full colour resolution (4:4:4) when it reaches at
+// least this quality with it; below, half resolution (4:2:0) spends the
+// bytes better.
+inline constexpr int kFullChromaFrom = 80;
+
 // The outcome of the quality search.
 struct QualityChoice {
     bool fits = false;        // a quality within the limit was found
-    int quality = 0;          // the winning quality, or the last one tried (5)
+    int quality = 0;          // the winning quality, or the last one tried (5 or 1)
     QByteArray jpeg;          // the winning file's bytes (empty when !fits)
-    qint64 smallestBytes = 0; // size at the last quality tried
+    qint64 smallestBytes = 0; // size at the lowest quality tried
+    // The chroma resolution of the file (the best search; the design's
+    // search writes 4:2:0).
+    imaging::Chroma chroma = imaging::Chroma::Half;
 };
 
 // How the export encodes at quality q: smoothing 5, and the comment that marks
-// the file as one the save made (imaging::kExportMark).
+// the file as one the save made (imaging::kExportMark); the design's search
+// encodes with exactly these, the best search adds optimised tables and its
+// chroma choice.
 imaging::EncodeOptions exportEncodeOptions(int quality);
+imaging::EncodeOptions exportEncodeOptions(int quality, imaging::Chroma chroma);
 
-// Encodes the same picture at 90, 85, ..., 5 (smoothing 5) until the bytes fit
-// limitKb x 1024; a file of exactly that size fits. limitKb 0: one encoding at
-// 90, which always fits. Fails only when the encoder fails.
-Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb);
+// The quality search on the same picture, from the uncompressed pixels every
+// time. A file of exactly limitKb x 1024 bytes fits. limitKb 0: one encoding
+// at 90, which always fits. Fails only when the encoder fails.
+//   Steps: 90, 85, ..., 5 until the bytes fit.
+//   Best: a bisection over 1..100 for the highest quality whose file fits
+//   while the next higher one's does not (file sizes are not strictly
+//   monotonic in the quality: both ends are encoded, never assumed); 4:4:4
+//   when that reaches kFullChromaFrom, else the same search with 4:2:0.
+Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb,
+                                    QualitySearch search = QualitySearch::Best);
+// The best search's bisection for one chroma choice (limitKb > 0).
+Result<QualityChoice> highestFitting(const imaging::Picture& picture, int limitKb,
+                                     imaging::Chroma chroma);
+// The same bisection over any encoding by quality, within bound bytes.
+using EncodeAt = std::function<Result<QByteArray>(int quality)>;
+Result<QualityChoice> highestFittingWith(const EncodeAt& encodeAt, qint64 bound);
+// The chroma resolution the best search keeps at a quality: full from
+// kFullChromaFrom on (also for the export without a limit, at 90).
+imaging::Chroma chromaFor(int quality);
 
 // What the export needs to know besides the picture.
 struct ExportParams {
@@ -72,6 +111,7 @@ struct ExportParams {
     int limitKb = 0;          // L, 0 = no limit
     QString copyright;        // stamped when not empty, always wholly on the picture
     int anchorX = 0;          // leftPartWidth of the unreduced picture
+    QualitySearch search = QualitySearch::Best;
     bool operator==(const ExportParams&) const = default;
 };
 
@@ -99,7 +139,8 @@ struct RenderedExport {
 Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedWidth,
                                     int probedHeight, const ExportParams& params);
 
-// The user-facing text for a size limit that even quality 5 misses.
-QString limitUnreachableMessage(int limitKb, qint64 smallestBytes);
+// The user-facing text for a size limit that even the lowest quality tried
+// misses (outcome of kind LimitUnreachable: its bytes and quality).
+QString limitUnreachableMessage(int limitKb, const ExportOutcome& outcome);
 
 } // namespace triptona::output

@@ -36,6 +36,8 @@ SettingsController::SettingsController(AppContext& context, SettingsPage& page,
             whenChecked(&SettingsController::onSingleImageChosen));
     connect(page.adaptHeightBox(), &QCheckBox::toggled, this,
             run(&SettingsController::onAdaptHeightToggled));
+    connect(page.qualityStepsBox(), &QCheckBox::toggled, this,
+            run(&SettingsController::onQualityStepsToggled));
     connect(page.outputWidthList(), &QComboBox::activated, this,
             run(&SettingsController::onOutputWidthChosen));
     connect(page.sizeLimitList(), &QComboBox::activated, this,
@@ -141,6 +143,12 @@ void SettingsController::onAdaptHeightToggled() {
     context_.state.settings.alwaysEqualiseHeights = page_.adaptHeightBox()->isChecked();
     save(store().writeBool(keys::kImgs, keys::kAdapt,
                            context_.state.settings.alwaysEqualiseHeights));
+}
+
+void SettingsController::onQualityStepsToggled() {
+    context_.state.settings.qualitySteps = page_.qualityStepsBox()->isChecked();
+    save(store().writeBool(keys::kAusgabe, keys::kStufensuche,
+                           context_.state.settings.qualitySteps));
 }
 
 void SettingsController::onOutputWidthChosen() {

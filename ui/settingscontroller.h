@@ -47,6 +47,7 @@ public:
     void onStackedArrangementChosen(); // stacked arrangement: "Format" 0, "einBild" 0
     void onSingleImageChosen();        // single image: "einBild" 1
     void onAdaptHeightToggled();       // height equalisation: "adapt"
+    void onQualityStepsToggled();      // the design's quality search: "Stufensuche"
     void onOutputWidthChosen();        // output width: "Breite"
     void onSizeLimitChosen();          // size limit: "Größe"
 

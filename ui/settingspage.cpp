@@ -111,6 +111,13 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
         QStringLiteral("rechnet das kombinierte Bild automatisch auf die gewählte Größe herunter"));
     addCaption(sizeLimit_, QStringLiteral("max. Ausgabegröße (kB) : "));
 
+    qualitySteps_ = place(new QCheckBox(QStringLiteral("Qualität in Fünferschritten suchen"), this),
+                          190, 552, 230, "CheckBox2");
+    qualitySteps_->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key, as the height box
+    qualitySteps_->setToolTip(QStringLiteral(
+        "sucht die JPEG-Qualität wie früher: erst 90, dann in Fünferschritten abwärts, bis "
+        "das Bild in die Größe passt.\nOhne Haken wird die beste Qualität gesucht, die passt."));
+
     notice_ = new QLabel(noticeText(), this);
     notice_->setObjectName(QStringLiteral("HTMLabel1"));
     notice_->setGeometry(618, 368, 389, 305);

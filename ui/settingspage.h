@@ -30,6 +30,7 @@ public:
     QRadioButton* singleImageButton() const { return singleImage_; }
     QLabel* explanationLabel() const { return explanation_; }
     QCheckBox* adaptHeightBox() const { return adaptHeight_; }
+    QCheckBox* qualityStepsBox() const { return qualitySteps_; }
     SettingsComboBox* outputWidthList() const { return outputWidth_; }
     SettingsComboBox* sizeLimitList() const { return sizeLimit_; }
     QLabel* noticeLabel() const { return notice_; }
@@ -55,6 +56,7 @@ private:
     QRadioButton* singleImage_;
     QLabel* explanation_;
     QCheckBox* adaptHeight_;
+    QCheckBox* qualitySteps_;
     SettingsComboBox* outputWidth_;
     SettingsComboBox* sizeLimit_;
     QLabel* notice_;

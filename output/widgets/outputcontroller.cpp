@@ -74,6 +74,7 @@ Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) co
     ExportInput input;
     input.params.edge = limits.maxEdge;
     input.params.limitKb = limits.sizeLimitKb;
+    input.params.search = limits.qualitySteps ? QualitySearch::Steps : QualitySearch::Best;
     if (source.stamp)
         input.params.copyright = ctx_.state.settings.copyright;
     input.params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
@@ -110,7 +111,7 @@ Status OutputController::runExport(const OutputLimits& limits) {
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture: return refusal(kNoPictureMessage);
     case ExportOutcome::Kind::LimitUnreachable:
-        return refusal(limitUnreachableMessage(input.params.limitKb, outcome.bytes));
+        return refusal(limitUnreachableMessage(input.params.limitKb, outcome));
     case ExportOutcome::Kind::Written: break;
     }
 

@@ -51,7 +51,8 @@ TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
                            QStringLiteral("arrangement=%1").arg(int(s.arrangement)),
                            QStringLiteral("several=%1").arg(int(s.severalImages)),
                            QStringLiteral("width=%1").arg(s.outputWidthIndex),
-                           QStringLiteral("limit=%1").arg(s.sizeLimitIndex)}
+                           QStringLiteral("limit=%1").arg(s.sizeLimitIndex),
+                           QStringLiteral("steps=%1").arg(s.qualitySteps)}
             .join(' ')
             .toStdString();
     };
@@ -66,11 +67,12 @@ TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
                     .arrangement = Arrangement::Single,
                     .severalImages = Arrangement::Stacked,
                     .outputWidthIndex = 1,
-                    .sizeLimitIndex = 3};
+                    .sizeLimitIndex = 3,
+                    .qualitySteps = true};
     const QStringList lines{"[directories]", "in=/fotos/", "out=/forum/", "[Imgs]",
                             "adapt=0",       "[THB]",      "size=4",      "[Copyright]",
                             "Name=(c) Mia",  "User=Mia",   "[Ausgabe]",   "Format=0",
-                            "einBild=1",     "Breite=1",   "Größe=3"};
+                            "einBild=1",     "Breite=1",   "Größe=3",     "Stufensuche=1"};
     const struct {
         const char* line;
         std::function<void(Loaded&)> expect; // what changes without it
@@ -87,6 +89,8 @@ TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
         {"einBild=1", [&](Loaded& l) { l.settings.arrangement = Arrangement::Stacked; }},
         {"Breite=1", [&](Loaded& l) { l.settings.outputWidthIndex = defaults.outputWidthIndex; }},
         {"Größe=3", [&](Loaded& l) { l.settings.sizeLimitIndex = defaults.sizeLimitIndex; }},
+        // A kombi.ini from before the key: the best search.
+        {"Stufensuche=1", [&](Loaded& l) { l.settings.qualitySteps = defaults.qualitySteps; }},
     };
     TempDir dir;
     dir.write("kombi.ini", lines.join("\r\n").toUtf8());

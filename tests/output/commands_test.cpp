@@ -35,8 +35,10 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     ASSERT_TRUE(
         imaging::encodeToFile(test::gradientPicture(3000, 1000), in, {.quality = 100}).ok());
     const QString target = dir.file("out.jpg");
-    const CliRun r = run(runExportCommand, {in, "--edge", "640", "--limit", "120", "--copyright",
-                                            "(c) Mia", "--anchor", "1000", "--out", target});
+    // --steps: the design's search, whose numbers are known.
+    const CliRun r =
+        run(runExportCommand, {in, "--edge", "640", "--limit", "120", "--copyright", "(c) Mia",
+                               "--anchor", "1000", "--steps", "--out", target});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     const auto info = imaging::probe(target);
     ASSERT_TRUE(info.ok());
@@ -46,6 +48,12 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     EXPECT_EQ(fields[1], "90");
     EXPECT_EQ(fields[2].toLongLong(), info->bytes);
     EXPECT_LE(info->bytes, 120 * 1024);
+    // Without it, the best that fits: a higher quality, still within the limit.
+    const CliRun best = run(runExportCommand,
+                            {in, "--edge", "640", "--limit", "120", "--out", dir.file("best.jpg")});
+    ASSERT_EQ(best.rc, 0) << best.err.toStdString();
+    EXPECT_GT(best.out.split(' ').value(1).toInt(), 90);
+    EXPECT_LE(QFileInfo(dir.file("best.jpg")).size(), 120 * 1024);
 
     // --full-decode: exactly the program's export from the full picture in memory.
     const QString exact = dir.file("exact.jpg");
@@ -84,9 +92,9 @@ TEST(Commands, ExportRefusesBadArgumentsAndUnreachableLimits) {
     EXPECT_EQ(run(runExportCommand, {in, "--edge", "x", "--limit", "80", "--out", "o.jpg"}).rc, 2);
     EXPECT_EQ(run(runExportCommand, {in, "--bogus", "1"}).rc, 2);
     const CliRun r =
-        run(runExportCommand, {in, "--edge", "1600", "--limit", "80", "--out", dir.file("o.jpg")});
+        run(runExportCommand, {in, "--edge", "1600", "--limit", "20", "--out", dir.file("o.jpg")});
     EXPECT_EQ(r.rc, 3);
-    EXPECT_TRUE(r.err.contains("80 kB"));
+    EXPECT_TRUE(r.err.contains("20 kB"));
     EXPECT_FALSE(QFile::exists(dir.file("o.jpg")));
 }
 

@@ -194,11 +194,11 @@ TEST_F(ControllerTest, UnreachableLimitStoresNothing) {
     compose(test::noisePicture(1400, 1400, 127));
     const QByteArray before = combinedBytes();
     const imaging::Picture shown = document.picture();
-    controller.saveWithin({1600, 80}); // 1600: not reduced
+    controller.saveWithin({1600, 20}); // 1600: not reduced
     ASSERT_EQ(messages.texts_of("information").size(), 1);
     EXPECT_TRUE(messages.texts_of("information")
                     .front()
-                    .startsWith("Die Größenbeschränkung von 80 kB kann nicht eingehalten werden"));
+                    .startsWith("Die Größenbeschränkung von 20 kB kann nicht eingehalten werden"));
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_EQ(document.pictureSets, 0);
@@ -226,8 +226,8 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
          kNoPictureMessage},
         {"limit out of reach",
          [&] { compose(test::noisePicture(1400, 1400, 127)); },
-         {1600, 80}, // not reduced
-         "Die Größenbeschränkung von 80 kB"},
+         {1600, 20}, // not reduced
+         "Die Größenbeschränkung von 20 kB"},
         {"stored", [&] { compose(test::gradientPicture(3000, 1000)); }, {640, 0}, kSavedMessage},
     };
     for (const auto& c : cases) {
@@ -375,7 +375,7 @@ TEST_F(ControllerTest, SharpenedPictureIsWhatGetsStored) {
     const imaging::Picture sharpened = document.picture();
     controller.saveCombined();
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"),
-              *imaging::encode(sharpened, exportEncodeOptions(90)));
+              *imaging::encode(sharpened, exportEncodeOptions(90, chromaFor(90))));
 }
 
 TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {

@@ -8,7 +8,10 @@
 #include "core/settings.h"
 #include "output/exportinput.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,14 +131,15 @@ TEST(Export, SizesOfTheWrittenFile) {
         EXPECT_EQ(exported->outcome.bytes, w.bytes.size());
         EXPECT_EQ(exported->jpeg, w.bytes); // the bytes it wrote
 
-        // The file is exactly the reduced, stamped picture encoded at 90.
+        // The file is exactly the reduced, stamped picture encoded at 90
+        // (optimised tables, the chroma of quality 90).
         const auto resampled = imaging::resample(picture, c.newW, c.newH);
         ASSERT_TRUE(resampled.ok());
         const QPoint at =
             stampPosition(reductionFor(c.w, c.h, c.edge).factor, params.anchorX, c.newH);
         const auto stamped = imaging::drawText(*resampled, at.x(), at.y(), params.copyright);
         ASSERT_TRUE(stamped.ok());
-        const auto expected = imaging::encode(*stamped, exportEncodeOptions(90));
+        const auto expected = imaging::encode(*stamped, exportEncodeOptions(90, chromaFor(90)));
         ASSERT_TRUE(expected.ok());
         EXPECT_EQ(w.bytes, *expected) << c.w << "x" << c.h;
     }
@@ -153,7 +157,7 @@ TEST(Export, SmallPictureIsWrittenOnceUntouched) {
     ASSERT_TRUE(exported.ok());
     EXPECT_FALSE(exported->outcome.reduced);
     EXPECT_EQ(exported->outcome.quality, 90);
-    const auto expected = imaging::encode(picture, exportEncodeOptions(90));
+    const auto expected = imaging::encode(picture, exportEncodeOptions(90, chromaFor(90)));
     ASSERT_TRUE(expected.ok());
     EXPECT_EQ(readBack(target).bytes, *expected); // not stamped, not resampled
 }
@@ -240,7 +244,9 @@ TEST(Export, EmptyCopyrightDrawsNothing) {
         EXPECT_NEAR(luminance(back->image().pixel(x, 203)), 128, 6);
 }
 
-TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
+// The search as designed, when chosen: 90, 85, ... with the design's encoder
+// settings until the file fits.
+TEST(QualitySearch, StepsStopAtTheFirstQualityThatFits) {
     const auto picture = test::noisePicture(640, 300, 30);
     std::map<int, qint64> sizes;
     for (int q = 90; q >= 5; q -= 5)
@@ -259,6 +265,7 @@ TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
     ExportParams params;
     params.edge = 640;
     params.limitKb = limitKb;
+    params.search = QualitySearch::Steps;
     const auto exported = exportPicture({picture, 640, 300, params}, target);
     ASSERT_TRUE(exported.ok());
     EXPECT_EQ(exported->outcome.kind, ExportOutcome::Kind::Written);
@@ -272,13 +279,17 @@ TEST(QualitySearch, StopsAtTheFirstQualityThatFits) {
 
 TEST(QualitySearch, ExactLimitFitsAndNoLimitEncodesOnce) {
     const auto picture = test::gradientPicture(400, 300);
-    const auto at90 = imaging::encode(picture, exportEncodeOptions(90));
-    ASSERT_TRUE(at90.ok());
-    auto none = chooseQuality(picture, 0);
-    ASSERT_TRUE(none.ok());
-    EXPECT_TRUE(none->fits);
-    EXPECT_EQ(none->quality, 90);
-    EXPECT_EQ(none->jpeg, *at90);
+    for (const QualitySearch search : {QualitySearch::Best, QualitySearch::Steps}) {
+        const auto at90 = imaging::encode(picture, search == QualitySearch::Steps
+                                                       ? exportEncodeOptions(90)
+                                                       : exportEncodeOptions(90, chromaFor(90)));
+        ASSERT_TRUE(at90.ok());
+        auto none = chooseQuality(picture, 0, search);
+        ASSERT_TRUE(none.ok());
+        EXPECT_TRUE(none->fits);
+        EXPECT_EQ(none->quality, 90);
+        EXPECT_EQ(none->jpeg, *at90);
+    }
 }
 
 // A file of exactly the limit fits; one byte more does not. The picture is
@@ -298,13 +309,13 @@ TEST(QualitySearch, AFileOfExactlyTheLimitFits) {
     }
     ASSERT_TRUE(exact) << "no picture of a whole number of kB";
     const int limitKb = int(size / 1024);
-    const auto at = chooseQuality(*exact, limitKb);
+    const auto at = chooseQuality(*exact, limitKb, QualitySearch::Steps);
     ASSERT_TRUE(at.ok());
     EXPECT_TRUE(at->fits);
     EXPECT_EQ(at->quality, kFirstQuality);
     EXPECT_EQ(at->jpeg.size(), size);
     // One kB less: the next quality is tried.
-    const auto below = chooseQuality(*exact, limitKb - 1);
+    const auto below = chooseQuality(*exact, limitKb - 1, QualitySearch::Steps);
     ASSERT_TRUE(below.ok());
     EXPECT_LT(below->quality, kFirstQuality);
     EXPECT_LE(below->jpeg.size(), qsizetype(limitKb - 1) * 1024);
@@ -315,20 +326,100 @@ TEST(QualitySearch, UnreachableLimitWritesNothing) {
     TempDir dir;
     const QString target = dir.file(QStringLiteral("komplett.jpg"));
     dir.write(QStringLiteral("komplett.jpg"), "previous content");
-    ExportParams params;
-    params.edge = 1600;
-    params.limitKb = 80;
-    const auto exported = exportPicture({noise, 1400, 1400, params}, target);
-    ASSERT_TRUE(exported.ok());
-    EXPECT_EQ(exported->outcome.kind, ExportOutcome::Kind::LimitUnreachable);
-    EXPECT_EQ(exported->outcome.quality, 5); // the search ran to its end
-    EXPECT_GT(exported->outcome.bytes, 80 * 1024);
-    EXPECT_TRUE(exported->jpeg.isEmpty());
-    EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("previous content"));
-    const QString message = limitUnreachableMessage(80, exported->outcome.bytes);
-    EXPECT_TRUE(message.contains(QStringLiteral("80 kB")));
-    EXPECT_TRUE(message.contains(QString::number((exported->outcome.bytes + 1023) / 1024) +
-                                 QStringLiteral(" kB")));
+    for (const auto& [search, lowest] :
+         {std::pair{QualitySearch::Best, 1}, std::pair{QualitySearch::Steps, 5}}) {
+        ExportParams params;
+        params.edge = 1600;
+        params.limitKb = 20;
+        params.search = search;
+        const auto exported = exportPicture({noise, 1400, 1400, params}, target);
+        ASSERT_TRUE(exported.ok());
+        EXPECT_EQ(exported->outcome.kind, ExportOutcome::Kind::LimitUnreachable);
+        EXPECT_EQ(exported->outcome.quality, lowest); // the search ran to its end
+        EXPECT_GT(exported->outcome.bytes, 20 * 1024);
+        EXPECT_TRUE(exported->jpeg.isEmpty());
+        EXPECT_EQ(dir.read(QStringLiteral("komplett.jpg")), QByteArray("previous content"));
+        const QString message = limitUnreachableMessage(20, exported->outcome);
+        EXPECT_TRUE(message.contains(QStringLiteral("20 kB")));
+        EXPECT_TRUE(message.contains(QString::number((exported->outcome.bytes + 1023) / 1024) +
+                                     QStringLiteral(" kB bei Qualität ") +
+                                     QString::number(lowest)));
+    }
+}
+
+// The best search stores the highest quality that fits: the next higher
+// quality with the same chroma would not fit (or the quality is 100), over
+// pictures of several kinds and the forum's limits.
+TEST(QualitySearch, BestStoresTheHighestQualityThatFits) {
+    const struct {
+        const char* name;
+        imaging::Picture picture;
+    } pictures[] = {
+        {"noise", test::noisePicture(640, 213, 40)},
+        {"fine noise", test::noisePicture(640, 480, 12, 7)},
+        {"gradient", test::gradientPicture(640, 427)},
+    };
+    for (const auto& p : pictures) {
+        for (const int limitKb : {20, 40, 80, 120, 200}) {
+            const auto choice = chooseQuality(p.picture, limitKb);
+            ASSERT_TRUE(choice.ok());
+            SCOPED_TRACE(std::string(p.name) + " " + std::to_string(limitKb) + " kB");
+            ASSERT_TRUE(choice->fits);
+            EXPECT_LE(choice->jpeg.size(), qint64(limitKb) * 1024);
+            const imaging::Chroma chroma = choice->chroma;
+            EXPECT_EQ(choice->jpeg,
+                      *imaging::encode(p.picture, exportEncodeOptions(choice->quality, chroma)));
+            if (choice->quality < 100) {
+                const auto higher =
+                    imaging::encode(p.picture, exportEncodeOptions(choice->quality + 1, chroma));
+                EXPECT_GT(higher->size(), qint64(limitKb) * 1024);
+            }
+            // Full colour resolution only where it reaches the rule's quality.
+            if (chroma == imaging::Chroma::Full) {
+                EXPECT_GE(choice->quality, kFullChromaFrom);
+            }
+        }
+    }
+}
+
+// File sizes need not grow with the quality. Over sizes with a dip, the
+// stored quality still fits and the next higher one was seen not to fit;
+// a file of exactly the bound fits.
+TEST(QualitySearch, BisectionHoldsWhereSizesAreNotMonotonic) {
+    const auto sizeAt = [](int q) -> qint64 {
+        if (q >= 60 && q <= 75)
+            return 900; // a dip: these fit a bound of 1000 although 50 .. 59 do not
+        return 500 + q * 10;
+    };
+    std::vector<int> asked;
+    const EncodeAt encodeAt = [&](int q) -> Result<QByteArray> {
+        asked.push_back(q);
+        return QByteArray(sizeAt(q), 'x');
+    };
+    for (const qint64 bound : {qint64(1000), qint64(990), qint64(560), qint64(400)}) {
+        asked.clear();
+        const auto choice = highestFittingWith(encodeAt, bound);
+        ASSERT_TRUE(choice.ok());
+        SCOPED_TRACE(bound);
+        EXPECT_LE(asked.size(), 9u); // 95, 85, then a bisection over 1..84
+        if (!choice->fits) {
+            EXPECT_GT(sizeAt(1), bound);
+            EXPECT_EQ(choice->smallestBytes, sizeAt(1));
+            continue;
+        }
+        EXPECT_LE(sizeAt(choice->quality), bound);
+        EXPECT_EQ(choice->jpeg.size(), sizeAt(choice->quality));
+        if (choice->quality < 100) {
+            EXPECT_GT(sizeAt(choice->quality + 1), bound);
+        }
+        EXPECT_TRUE(std::find(asked.begin(), asked.end(), choice->quality + 1) != asked.end() ||
+                    choice->quality == 100);
+    }
+    // Exactly the bound: 500 + 50 * 10 = 1000 at 50 fits.
+    EXPECT_EQ(highestFittingWith(
+                  [](int q) -> Result<QByteArray> { return QByteArray(500 + q * 10, 'x'); }, 1000)
+                  ->quality,
+              50);
 }
 
 TEST(Export, FailedWriteLeavesTheTargetWhole) {

@@ -151,6 +151,8 @@ TEST(ExportForecaster, AnUnreachableLimitIsForecastWithoutBytes) {
     GatedForecaster f;
     f.gate.release(100);
     f.input = inputOf(1600, 1);
+    // The design's search: a flat picture fits 1 kB at the best search's lowest qualities.
+    f.input->params.search = QualitySearch::Steps;
     const Forecast* forecast = f.forecaster.settled();
     EXPECT_EQ(forecast, nullptr); // no refresh asked for yet
     f.forecaster.refresh();
@@ -165,6 +167,8 @@ TEST(ForecastPreview, AnUnreachableLimitIsSaidInsteadOfAPicture) {
     GatedForecaster f;
     f.gate.release(100);
     f.input = inputOf(1600, 1);
+    // The design's search: a flat picture fits 1 kB at the best search's lowest qualities.
+    f.input->params.search = QualitySearch::Steps;
     f.forecaster.refresh();
     test::FakeFrame frame(Page::Combined);
     test::ScriptedMessages messages;

@@ -88,6 +88,9 @@ TEST(SettingsPage, ControlsAtTheirPlacesWithCaptionsAndHints) {
          "max. Ausgabebreite/höhe : ", "Ausgabeformat des kombinierten Bildes"},
         {page.sizeLimitList(), "AdvComboBox3", 190, 520, 145, "max. Ausgabegröße (kB) : ",
          "rechnet das kombinierte Bild automatisch auf die gewählte Größe herunter"},
+        {page.qualityStepsBox(), "CheckBox2", 190, 552, 230, nullptr,
+         "sucht die JPEG-Qualität wie früher: erst 90, dann in Fünferschritten abwärts, bis das "
+         "Bild in die Größe passt.\nOhne Haken wird die beste Qualität gesucht, die passt."},
         {page.noticeLabel(), "HTMLabel1", 618, 368, 389, nullptr, ""},
     };
     for (const auto& c : controls) {
@@ -243,6 +246,15 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
     p.page.adaptHeightBox()->setChecked(false);
     EXPECT_EQ(p.key("Imgs", "adapt"), "0");
     EXPECT_FALSE(p.h.state.settings.alwaysEqualiseHeights);
+
+    // The design's quality search: off by default, a flag of its own in [Ausgabe].
+    EXPECT_FALSE(p.page.qualityStepsBox()->isChecked());
+    EXPECT_FALSE(outputLimits(p.h.state.settings).qualitySteps);
+    p.page.qualityStepsBox()->setChecked(true);
+    EXPECT_EQ(p.key("Ausgabe", "Stufensuche"), "1");
+    EXPECT_TRUE(outputLimits(p.h.state.settings).qualitySteps);
+    p.page.qualityStepsBox()->setChecked(false);
+    EXPECT_EQ(p.key("Ausgabe", "Stufensuche"), "0");
 
     // The output directory only stores its text, with the delimiter added.
     p.page.outputDirEdit()->setText("/nowhere/out");
