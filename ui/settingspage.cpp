@@ -175,10 +175,10 @@ QString SettingsPage::noticeText() {
         "geschrieben und wird ohne Gewähr bereitgestellt. Für verlorene oder "
         "beschädigte Bilder wird keine Haftung übernommen; bitte arbeiten Sie nur "
         "mit Kopien Ihrer Originale.</p>"
-        "<p><b>Nutzungsbedingungen:</b> Mitglieder der Petrovia dürfen Triptona "
-        "kostenlos nutzen und an andere Mitglieder weitergeben. Ein Verkauf oder "
-        "eine Weitergabe gegen Entgelt ist nicht gestattet. Die Rechte an den "
-        "bearbeiteten Bildern bleiben bei ihren Urhebern.</p>");
+        "<p><b>Nutzungsbedingungen:</b> Triptona ist freie Software unter der GNU "
+        "General Public License, Version 3 oder später: Mitglieder dürfen es frei "
+        "nutzen, weitergeben und verändern, ohne jede Gewährleistung. Die Rechte an "
+        "den bearbeiteten Bildern bleiben bei ihren Urhebern.</p>");
 }
 
 } // namespace triptona::ui

@@ -43,6 +43,7 @@ cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
 cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
 # The licence texts of every library in the folder (Little CMS is linked into
 # the programs), as Debian states them for the sources they are built from.
+cp "$root/LICENSE" "$stage/LICENSE.txt" # Triptona's own: GPL-3.0-or-later
 mkdir -p "$stage/licenses"
 for entry in Qt:libqt6core6 libjpeg-turbo:libjpeg62-turbo Little-CMS-2:liblcms2-2 \
     GCC-runtime:gcc-mingw-w64-x86-64-posix-runtime MinGW-w64-winpthreads:mingw-w64-x86-64-dev; do

@@ -69,7 +69,8 @@ check() {
 
 # Every library in the folder comes with its licence text.
 rc=0 out="" err=""
-check licences '[ -s "$(dirname "$cli")/licenses/Qt.txt" ]' \
+check licences '[ -s "$(dirname "$cli")/LICENSE.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/Qt.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/libjpeg-turbo.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/Little-CMS-2.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/GCC-runtime.txt" ]' \

@@ -33,6 +33,7 @@ files=$(cd "$root" && find . ! -type d | sort)
 expected="./usr/bin/triptona
 ./usr/bin/triptona-cli
 ./usr/share/applications/org.petrovia.Triptona.desktop
+./usr/share/doc/triptona/copyright
 ./usr/share/icons/hicolor/scalable/apps/org.petrovia.Triptona.svg
 ./usr/share/metainfo/org.petrovia.Triptona.metainfo.xml
 ./usr/share/triptona/installed
