@@ -5,7 +5,8 @@
 # A part is rebuilt only when its recipe (its options below and the toolchain
 # file) changed.
 # Usage: scripts/windows/cache.sh            (prints the cache folder last)
-# TRIPTONA_WIN_CACHE_ONLY=1: fail instead of building a missing or stale part.
+# TRIPTONA_WIN_CACHE_ONLY=1: fail instead of building a missing or stale Qt;
+# the other, small parts are built as usual.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${TRIPTONA_WIN_CACHE:-$HOME/.cache/triptona-win}
@@ -36,8 +37,9 @@ fi
 recipe_of() { { printf '%s\n' "$@"; cat "$toolchain"; } | sha256sum | cut -c1-16; }
 fresh() {
     [ -f "$1/.recipe" ] && [ "$(cat "$1/.recipe")" = "$2" ] && return 0
-    # CI uses the cache only as it is: it never builds Qt.
-    if [ -n "${TRIPTONA_WIN_CACHE_ONLY:-}" ]; then
+    # CI never builds Qt (45 minutes); the small libraries (a minute or
+    # less each) it builds when a cache made before them lacks them.
+    if [ -n "${TRIPTONA_WIN_CACHE_ONLY:-}" ] && [ "$1" = "$qt" ]; then
         echo "Windows-Bibliotheken: $1 fehlt oder ist veraltet (TRIPTONA_WIN_CACHE_ONLY)" >&2
         exit 3
     fi
