@@ -268,11 +268,18 @@ void BandConverter::run() {
 bool convertToSrgb(QImage& image, QByteArrayView icc) {
     if (image.isNull() || icc.isEmpty())
         return false;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        return false;
     const SrgbTransform transform(icc, PixelLayout::Rgb32);
     if (!transform)
         return false;
+    // The transform works on 32-bit pixels; other formats are brought there
+    // only once it is known that something is to be converted.
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
+        const QImage wide = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                          : QImage::Format_RGB32);
+        if (wide.isNull())
+            return false;
+        image = wide;
+    }
     transform.convertRows(image.bits(), image.width(), image.height(), image.bytesPerLine(),
                           image.format());
     return true;

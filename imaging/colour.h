@@ -117,8 +117,9 @@ private:
     std::thread thread_;
 };
 
-// Converts image (RGB32 or ARGB32) in place from profile icc to sRGB. True
-// when the pixels were converted.
+// Converts image in place from profile icc to sRGB, as RGB32 or ARGB32 (a
+// picture of another format is converted to one of them first, and only when
+// the profile calls for a conversion). True when the pixels were converted.
 bool convertToSrgb(QImage& image, QByteArrayView icc);
 
 // The ICC_PROFILE chunks of a JPEG's APP2 markers, reassembled in the order
@@ -134,8 +135,6 @@ public:
     void skipped() { seen_ = notRead_ = true; }
     // The whole profile; empty when chunks are missing, disagree or exceed the bounds.
     QByteArray profile() const;
-    // Whether any ICC_PROFILE chunk was seen.
-    bool present() const { return seen_; }
     // What becomes of the profile for pixels of the layout given.
     ProfileReport report(PixelLayout layout) const;
 

@@ -141,12 +141,8 @@ QByteArray iccOf(const QImage& image) {
 // The picture in sRGB: converted from the profile it carries, if any, before
 // transparent pixels are laid onto white.
 QImage inSrgb(const QImage& image) {
-    const QByteArray icc = iccOf(image);
-    if (icc.isEmpty() || reportProfile(icc).use != ProfileUse::Converted)
-        return image;
-    QImage converted = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                     : QImage::Format_RGB32);
-    if (converted.isNull() || !convertToSrgb(converted, icc))
+    QImage converted = image;
+    if (!convertToSrgb(converted, iccOf(image)))
         return image;
     converted.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return converted;
