@@ -14,6 +14,9 @@ qt=$cache/qt-6.4.2
 jpeg=$cache/libjpeg-turbo
 gtest=$cache/googletest
 lcms=$cache/lcms2
+zlib=$cache/zlib
+expat=$cache/expat
+exiv2=$cache/exiv2
 src=$cache/src
 toolchain=$here/mingw-toolchain.cmake
 jobs=$(nproc)
@@ -118,6 +121,28 @@ build_autotools() {
 # Little CMS 2, static: only the program links it.
 build_autotools "Little CMS 2" lcms2 "$lcms" --enable-static --disable-shared \
     --without-jpeg --without-tiff --without-zlib
+
+# zlib, expat and exiv2 (EXIF and XMP in the stored picture), as DLLs.
+# Debian's zlib source lacks the resource script its CMake build asks for on
+# MinGW: an empty one stands in. Debian's security patch to expat uses
+# XML_DTD, which expat's CMake template does not define.
+if [ ! -f "$zlib/.recipe" ]; then
+    s=$(fetch zlib)
+    [ -f "$s/win32/zlib1.rc" ] || { mkdir -p "$s/win32" && : >"$s/win32/zlib1.rc"; }
+fi
+build_part zlib zlib "$zlib"
+if [ ! -f "$expat/.recipe" ]; then
+    s=$(fetch expat)
+    grep -q 'cmakedefine XML_DTD' "$s/expat_config.h.cmake" ||
+        echo '#cmakedefine XML_DTD 1' >>"$s/expat_config.h.cmake"
+fi
+build_part expat expat "$expat" -DEXPAT_SHARED_LIBS=ON -DEXPAT_BUILD_TOOLS=OFF \
+    -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
+build_part exiv2 exiv2 "$exiv2" -DCMAKE_PREFIX_PATH="$zlib;$expat" -DBUILD_SHARED_LIBS=ON \
+    -DEXIV2_ENABLE_XMP=ON -DEXIV2_ENABLE_NLS=OFF -DEXIV2_ENABLE_CURL=OFF \
+    -DEXIV2_ENABLE_SSH=OFF -DEXIV2_ENABLE_VIDEO=OFF -DEXIV2_ENABLE_WEBREADY=OFF \
+    -DEXIV2_BUILD_SAMPLES=OFF -DEXIV2_BUILD_EXIV2_COMMAND=OFF -DEXIV2_BUILD_UNIT_TESTS=OFF \
+    -DEXIV2_BUILD_DOC=OFF
 
 build_part GoogleTest googletest "$gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 
