@@ -129,8 +129,9 @@ std::optional<ExportParams> exportParams(const CliArgs& args, const CliSyntax& s
 }
 
 // The export shared by both commands: probe and decode the file and render
-// the export in memory.
-Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool fullDecode) {
+// the export in memory, with the owner's data in the file.
+Result<RenderedExport> renderFile(const QString& file, ExportParams params,
+                                  const imaging::OwnerData& owner, bool fullDecode) {
     // Read once: the probe and the decoding work on the same bytes.
     const auto read = imaging::readPictureFile(file);
     if (!read.ok())
@@ -150,7 +151,8 @@ Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool
     const auto picture = imaging::decodePictureFile(*read, decodeOptions);
     if (!picture.ok())
         return picture.error(); // names the file
-    auto rendered = renderExport(*picture, info->width, info->height, params);
+    auto made = renderExport(*picture, info->width, info->height, params);
+    auto rendered = made.ok() ? withOwnerData(std::move(made).value(), owner, params) : made;
     if (!rendered.ok())
         return Error{file + QStringLiteral(": ") + rendered.message()};
     switch (rendered->outcome.kind) {
@@ -171,7 +173,10 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
     const auto params = exportParams(parsed, kExportSyntax, err);
     if (!params)
         return exitStatus(ExitCode::Usage);
-    const auto rendered = renderFile(parsed.positional.first(), *params, parsed.has(kFullDecode));
+    // The copyright goes into the file also when the picture is stamped already.
+    const imaging::OwnerData owner{params->copyright, {}, {}};
+    const auto rendered =
+        renderFile(parsed.positional.first(), *params, owner, parsed.has(kFullDecode));
     if (!rendered.ok())
         return cliFailure(rendered, err);
     const QString target = parsed.value(QStringLiteral("out"));
@@ -197,7 +202,9 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     const auto params = exportParams(parsed, kSaveSyntax, err);
     if (!params)
         return exitStatus(ExitCode::Usage);
-    const auto rendered = renderFile(parsed.positional.first(), *params, parsed.has(kFullDecode));
+    const imaging::OwnerData owner{params->copyright, alias, specimenLine(data)};
+    const auto rendered =
+        renderFile(parsed.positional.first(), *params, owner, parsed.has(kFullDecode));
     if (!rendered.ok())
         return cliFailure(rendered, err);
 
