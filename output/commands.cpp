@@ -38,7 +38,8 @@ const QList<CliHelpItem> kExportHelp{
                     "Standardtabellen, bis die Datei passt (im Programm: \"Qualität in "
                     "Fünferschritten suchen\")")},
     {QStringLiteral("--copyright TEXT"),
-     QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird; ohne "
+     QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird und in "
+                    "den Metadaten der Datei steht (EXIF, XMP); ohne "
                     "Angabe oder leer: kein Stempel. Ein Bild, das schon gespeichert "
                     "wurde (es trägt die Marke des Programms), wird nie ein zweites Mal "
                     "gestempelt")},
@@ -92,7 +93,8 @@ const CliSyntax kSaveSyntax{
         kExportHelp,
     .output = QStringLiteral(
         "der Pfad der gespeicherten Datei VERZ/A_G_[S_][L_][Z_]N.jpg mit der ersten "
-        "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Ein Namensteil "
+        "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Alias, Copyright "
+        "und \"G S, L, Z\" stehen auch in den Metadaten der Datei. Ein Namensteil "
         "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
         "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
     .flags = {kFullDecode, kSteps},

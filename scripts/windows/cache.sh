@@ -173,4 +173,12 @@ build_part "Qt 6.4.2 (einmalig, etwa 45 Minuten auf 2 Kernen)" qt6-base "$qt" \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 
+# Which Debian source each library was built from (the archive may have served
+# an older version than its newest: see fetch).
+for dsc in "$src"/*/*.dsc; do
+    [ -e "$dsc" ] || continue
+    base=$(basename "$dsc" .dsc)
+    echo "Windows-Bibliotheken: ${base%%_*} aus der Debian-Quelle ${base#*_}"
+done
+
 echo "$cache"
