@@ -3,15 +3,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-// exiv2 0.27's headers name std::auto_ptr.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "exiv2_headers.h"
 
 #include <exception>
 #include <string>

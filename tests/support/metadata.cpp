@@ -1,13 +1,6 @@
 #include "metadata.h"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "imaging/exiv2_headers.h"
 
 #include <gtest/gtest.h>
 
