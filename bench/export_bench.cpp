@@ -1,6 +1,7 @@
 // triptona-export-bench FILE [RUNS]: the export as the program runs it, from
 // the combined picture already in memory (decoded once, untimed): reduce to
-// 640, stamp, find the quality for 120 kB, write once. Prints the median and
+// 640, stamp, find the quality for 120 kB, add the owner's data as the save
+// does, write once. Prints the median and
 // the fastest wall time in milliseconds and the result.
 
 #include "output/exportinput.h"
@@ -42,13 +43,16 @@ int main(int argc, char** argv) {
     params.copyright = QStringLiteral("(c) Mia Petrovia");
     params.anchorX = info->width / 3;
 
+    const imaging::OwnerData owner{params.copyright, QStringLiteral("Mia"),
+                                   QStringLiteral("Ammonit, Steinbruch")};
+
     std::vector<double> ms;
     output::ExportOutcome last;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const auto outcome =
-            output::exportPicture({*picture, info->width, info->height, params}, target);
+        const auto outcome = output::exportPicture({*picture, info->width, info->height, params},
+                                                   target, nullptr, owner);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!outcome.ok()) {
             err << outcome.message() << "\n";

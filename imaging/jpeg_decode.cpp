@@ -275,7 +275,9 @@ boolean onApp2(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-// A comment is looked at only for the save's mark; the rest is skipped.
+// A comment is looked at only for the save's mark; the rest is skipped. The
+// mark may end in a NUL: exiv2 writes comments so when it adds the owner's
+// data to a stored picture.
 boolean onComment(j_decompress_ptr cinfo) {
     Session& s = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
     long length = long(nextByte(cinfo)) << 8;
@@ -283,8 +285,9 @@ boolean onComment(j_decompress_ptr cinfo) {
     length -= 2;
     constexpr long kMarkLength = long(sizeof(kExportMark)) - 1;
     long read = 0;
-    if (length == kMarkLength) {
+    if (length == kMarkLength || length == kMarkLength + 1) {
         bool same = true;
+        // kExportMark[kMarkLength] is its terminating NUL.
         for (; read < length; ++read)
             same = nextByte(cinfo) == uchar(kExportMark[read]) && same;
         s.exportMark = s.exportMark || same;

@@ -38,7 +38,8 @@ const QList<CliHelpItem> kExportHelp{
                     "Standardtabellen, bis die Datei passt (im Programm: \"Qualität in "
                     "Fünferschritten suchen\")")},
     {QStringLiteral("--copyright TEXT"),
-     QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird; ohne "
+     QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird und in "
+                    "den Metadaten der Datei steht (EXIF, XMP); ohne "
                     "Angabe oder leer: kein Stempel. Ein Bild, das schon gespeichert "
                     "wurde (es trägt die Marke des Programms), wird nie ein zweites Mal "
                     "gestempelt")},
@@ -92,7 +93,8 @@ const CliSyntax kSaveSyntax{
         kExportHelp,
     .output = QStringLiteral(
         "der Pfad der gespeicherten Datei VERZ/A_G_[S_][L_][Z_]N.jpg mit der ersten "
-        "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Ein Namensteil "
+        "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Alias, Copyright "
+        "und \"G S, L, Z\" stehen auch in den Metadaten der Datei. Ein Namensteil "
         "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
         "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
     .flags = {kFullDecode, kSteps},
@@ -129,8 +131,9 @@ std::optional<ExportParams> exportParams(const CliArgs& args, const CliSyntax& s
 }
 
 // The export shared by both commands: probe and decode the file and render
-// the export in memory.
-Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool fullDecode) {
+// the export in memory, with the owner's data in the file.
+Result<RenderedExport> renderFile(const QString& file, ExportParams params,
+                                  const imaging::OwnerData& owner, bool fullDecode) {
     // Read once: the probe and the decoding work on the same bytes.
     const auto read = imaging::readPictureFile(file);
     if (!read.ok())
@@ -150,7 +153,8 @@ Result<RenderedExport> renderFile(const QString& file, ExportParams params, bool
     const auto picture = imaging::decodePictureFile(*read, decodeOptions);
     if (!picture.ok())
         return picture.error(); // names the file
-    auto rendered = renderExport(*picture, info->width, info->height, params);
+    auto made = renderExport(*picture, info->width, info->height, params);
+    auto rendered = made.ok() ? withOwnerData(std::move(made).value(), owner, params) : made;
     if (!rendered.ok())
         return Error{file + QStringLiteral(": ") + rendered.message()};
     switch (rendered->outcome.kind) {
@@ -171,7 +175,10 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
     const auto params = exportParams(parsed, kExportSyntax, err);
     if (!params)
         return exitStatus(ExitCode::Usage);
-    const auto rendered = renderFile(parsed.positional.first(), *params, parsed.has(kFullDecode));
+    // The copyright goes into the file also when the picture is stamped already.
+    const imaging::OwnerData owner{params->copyright, {}, {}};
+    const auto rendered =
+        renderFile(parsed.positional.first(), *params, owner, parsed.has(kFullDecode));
     if (!rendered.ok())
         return cliFailure(rendered, err);
     const QString target = parsed.value(QStringLiteral("out"));
@@ -197,7 +204,9 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     const auto params = exportParams(parsed, kSaveSyntax, err);
     if (!params)
         return exitStatus(ExitCode::Usage);
-    const auto rendered = renderFile(parsed.positional.first(), *params, parsed.has(kFullDecode));
+    const imaging::OwnerData owner{params->copyright, alias, specimenLine(data)};
+    const auto rendered =
+        renderFile(parsed.positional.first(), *params, owner, parsed.has(kFullDecode));
     if (!rendered.ok())
         return cliFailure(rendered, err);
 

@@ -62,12 +62,22 @@ imaging::EncodeOptions exportEncodeOptions(int quality, imaging::Chroma chroma) 
 
 namespace {
 
-Result<QualityChoice> stepSearch(const imaging::Picture& picture, int limitKb) {
+// The encoding at these options, finished.
+Result<QByteArray> encodeFinished(const imaging::Picture& picture,
+                                  const imaging::EncodeOptions& options, const Finish& finish) {
+    auto bytes = imaging::encode(picture, options);
+    if (!bytes.ok() || !finish)
+        return bytes;
+    return finish(std::move(bytes).value());
+}
+
+Result<QualityChoice> stepSearch(const imaging::Picture& picture, int limitKb,
+                                 const Finish& finish) {
     QualityChoice choice;
     const qint64 bound = qint64(limitKb) * 1024;
     for (int q = kFirstQuality; q >= kLowestQuality; q -= kQualityStep) {
         // Always from the uncompressed picture: lower qualities never stack losses.
-        auto bytes = imaging::encode(picture, exportEncodeOptions(q));
+        auto bytes = encodeFinished(picture, exportEncodeOptions(q), finish);
         if (!bytes.ok())
             return bytes.error();
         choice.quality = q;
@@ -81,11 +91,12 @@ Result<QualityChoice> stepSearch(const imaging::Picture& picture, int limitKb) {
     return choice;
 }
 
-Result<QualityChoice> bestSearch(const imaging::Picture& picture, int limitKb) {
+Result<QualityChoice> bestSearch(const imaging::Picture& picture, int limitKb,
+                                 const Finish& finish) {
     if (limitKb == 0) {
         // No limit: quality 90 as designed, with the better tables.
-        auto bytes =
-            imaging::encode(picture, exportEncodeOptions(kFirstQuality, chromaFor(kFirstQuality)));
+        auto bytes = encodeFinished(
+            picture, exportEncodeOptions(kFirstQuality, chromaFor(kFirstQuality)), finish);
         if (!bytes.ok())
             return bytes.error();
         QualityChoice choice{true, kFirstQuality, std::move(bytes).value(), 0,
@@ -93,10 +104,10 @@ Result<QualityChoice> bestSearch(const imaging::Picture& picture, int limitKb) {
         choice.smallestBytes = choice.jpeg.size();
         return choice;
     }
-    auto full = highestFitting(picture, limitKb, imaging::Chroma::Full);
+    auto full = highestFitting(picture, limitKb, imaging::Chroma::Full, finish);
     if (!full.ok() || (full->fits && full->quality >= kFullChromaFrom))
         return full;
-    auto half = highestFitting(picture, limitKb, imaging::Chroma::Half);
+    auto half = highestFitting(picture, limitKb, imaging::Chroma::Half, finish);
     if (half.ok() && !half->fits && full->fits)
         return full; // cannot happen with real encoders; never give up a fitting file
     return half;
@@ -143,9 +154,9 @@ Result<QualityChoice> highestFittingWith(const EncodeAt& encodeAt, qint64 bound)
 }
 
 Result<QualityChoice> highestFitting(const imaging::Picture& picture, int limitKb,
-                                     imaging::Chroma chroma) {
+                                     imaging::Chroma chroma, const Finish& finish) {
     auto choice = highestFittingWith(
-        [&](int q) { return imaging::encode(picture, exportEncodeOptions(q, chroma)); },
+        [&](int q) { return encodeFinished(picture, exportEncodeOptions(q, chroma), finish); },
         qint64(limitKb) * 1024);
     if (choice.ok())
         choice->chroma = chroma;
@@ -153,10 +164,10 @@ Result<QualityChoice> highestFitting(const imaging::Picture& picture, int limitK
 }
 
 Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb,
-                                    QualitySearch search) {
+                                    QualitySearch search, const Finish& finish) {
     if (search == QualitySearch::Steps)
-        return stepSearch(picture, limitKb);
-    return bestSearch(picture, limitKb);
+        return stepSearch(picture, limitKb, finish);
+    return bestSearch(picture, limitKb, finish);
 }
 
 Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedWidth,
@@ -206,6 +217,38 @@ Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedW
     }
     outcome.bytes = choice->jpeg.size();
     rendered.jpeg = std::move(choice->jpeg);
+    rendered.picture = std::move(result);
+    return rendered;
+}
+
+Result<RenderedExport> withOwnerData(RenderedExport rendered, const imaging::OwnerData& owner,
+                                     const ExportParams& params) {
+    if (rendered.outcome.kind != ExportOutcome::Kind::Written || owner.isEmpty())
+        return rendered;
+    const Finish addOwner = [&](QByteArray jpeg) { return imaging::withOwnerData(jpeg, owner); };
+    auto tagged = addOwner(rendered.jpeg);
+    if (!tagged.ok())
+        return tagged.error();
+    if (params.limitKb == 0 || tagged->size() <= qint64(params.limitKb) * 1024) {
+        rendered.jpeg = std::move(tagged).value();
+        rendered.outcome.bytes = rendered.jpeg.size();
+        return rendered;
+    }
+    // The data took the room the picture had left: the quality is found
+    // again, on files that hold the data.
+    auto choice = chooseQuality(rendered.picture, params.limitKb, params.search, addOwner);
+    if (!choice.ok())
+        return choice.error();
+    rendered.outcome.quality = choice->quality;
+    if (!choice->fits) {
+        rendered.outcome.kind = ExportOutcome::Kind::LimitUnreachable;
+        rendered.outcome.bytes = choice->smallestBytes;
+        rendered.jpeg.clear();
+        rendered.picture = {};
+        return rendered;
+    }
+    rendered.jpeg = std::move(choice->jpeg);
+    rendered.outcome.bytes = rendered.jpeg.size();
     return rendered;
 }
 
@@ -225,8 +268,11 @@ Result<RenderedExport> renderExport(const ExportInput& input, const MadeExport* 
 }
 
 Result<RenderedExport> exportPicture(const ExportInput& input, const QString& targetPath,
-                                     const MadeExport* earlier) {
-    auto rendered = renderExport(input, earlier);
+                                     const MadeExport* earlier, const imaging::OwnerData& owner) {
+    auto made = renderExport(input, earlier);
+    if (!made.ok())
+        return made;
+    auto rendered = withOwnerData(std::move(made).value(), owner, input.params);
     if (!rendered.ok() || rendered->outcome.kind != ExportOutcome::Kind::Written)
         return rendered;
     // One write of the winning bytes: the file is exactly what writing each

@@ -6,6 +6,7 @@
 
 #include "core/result.h"
 #include "imaging/imaging.h"
+#include "imaging/metadata.h"
 
 #include "core/numbers.h"
 #include <QByteArray>
@@ -85,19 +86,25 @@ struct QualityChoice {
 imaging::EncodeOptions exportEncodeOptions(int quality);
 imaging::EncodeOptions exportEncodeOptions(int quality, imaging::Chroma chroma);
 
+// What becomes of each encoded file before its size is measured (the owner's
+// data added, say); none: the file as encoded.
+using Finish = std::function<Result<QByteArray>(QByteArray jpeg)>;
+
 // The quality search on the same picture, from the uncompressed pixels every
 // time. A file of exactly limitKb x 1024 bytes fits. limitKb 0: one encoding
-// at 90, which always fits. Fails only when the encoder fails.
+// at 90, which always fits. Fails only when the encoder (or finish) fails.
+// Sizes are those of the finished files.
 //   Steps: 90, 85, ..., 5 until the bytes fit.
 //   Best: a bisection over 1..100 for the highest quality whose file fits
 //   while the next higher one's does not (file sizes are not strictly
 //   monotonic in the quality: both ends are encoded, never assumed); 4:4:4
 //   when that reaches kFullChromaFrom, else the same search with 4:2:0.
 Result<QualityChoice> chooseQuality(const imaging::Picture& picture, int limitKb,
-                                    QualitySearch search = QualitySearch::Best);
+                                    QualitySearch search = QualitySearch::Best,
+                                    const Finish& finish = {});
 // The best search's bisection for one chroma choice (limitKb > 0).
 Result<QualityChoice> highestFitting(const imaging::Picture& picture, int limitKb,
-                                     imaging::Chroma chroma);
+                                     imaging::Chroma chroma, const Finish& finish = {});
 // The same bisection over any encoding by quality, within bound bytes.
 using EncodeAt = std::function<Result<QByteArray>(int quality)>;
 Result<QualityChoice> highestFittingWith(const EncodeAt& encodeAt, qint64 bound);
@@ -130,6 +137,9 @@ struct ExportOutcome {
 struct RenderedExport {
     ExportOutcome outcome;
     QByteArray jpeg;
+    // What the bytes were encoded from (reduced and stamped); empty unless
+    // Written.
+    imaging::Picture picture;
 };
 
 // The export from a picture in memory, without touching a file.
@@ -138,6 +148,14 @@ struct RenderedExport {
 // published). A picture within E x E is neither reduced nor stamped.
 Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedWidth,
                                     int probedHeight, const ExportParams& params);
+
+// The export with the owner's data in the file (imaging::withOwnerData). Its
+// bytes count into the limit: the rendered file takes them when it still
+// fits, otherwise the quality is searched again (the same search as
+// params.search) on the files with the data in them. Anything but Written
+// is returned as it is; so is a rendering for empty owner data.
+Result<RenderedExport> withOwnerData(RenderedExport rendered, const imaging::OwnerData& owner,
+                                     const ExportParams& params);
 
 // The user-facing text for a size limit that even the lowest quality tried
 // misses (outcome of kind LimitUnreachable: its bytes and quality).

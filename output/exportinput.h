@@ -42,11 +42,13 @@ struct MadeExport {
 // the quality again.
 Result<RenderedExport> renderExport(const ExportInput& input, const MadeExport* earlier = nullptr);
 
-// renderExport, then on Written the target holds the result, replaced whole;
-// on every other outcome and on failure the target is left exactly as it was.
-// Returns the outcome with the bytes written. A reduced size beyond the pixel
-// cap (an edge limit above 16384) is refused before anything is allocated.
+// renderExport and withOwnerData, then on Written the target holds the
+// result, replaced whole; on every other outcome and on failure the target is
+// left exactly as it was. Returns the outcome with the bytes written. A
+// reduced size beyond the pixel cap (an edge limit above 16384) is refused
+// before anything is allocated.
 Result<RenderedExport> exportPicture(const ExportInput& input, const QString& targetPath,
-                                     const MadeExport* earlier = nullptr);
+                                     const MadeExport* earlier = nullptr,
+                                     const imaging::OwnerData& owner = {});
 
 } // namespace triptona::output

@@ -17,6 +17,21 @@ QString nameMiddle(const SpecimenData& data) {
     return middle;
 }
 
+QString specimenLine(const SpecimenData& data) {
+    QString line = data.genus;
+    const auto append = [&line](const QString& separator, const QString& part) {
+        if (part.isEmpty())
+            return;
+        if (!line.isEmpty())
+            line += separator;
+        line += part;
+    };
+    append(QStringLiteral(" "), data.species);
+    append(QStringLiteral(", "), data.locality);
+    append(QStringLiteral(", "), data.size);
+    return line;
+}
+
 QString storedFileName(const QString& alias, const QString& middle, int n) {
     return alias + QLatin1Char('_') + middle + QString::number(n) + QStringLiteral(".jpg");
 }

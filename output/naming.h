@@ -22,6 +22,10 @@ struct SpecimenData {
 
 // genus "_", then species "_", locality "_", size "_" for each that is not empty.
 QString nameMiddle(const SpecimenData& data);
+// The specimen in one line for the stored picture's description: genus and
+// species separated by a blank, then locality and size after commas, each
+// as typed and only when not empty ("Dactylioceras commune, Holzmaden, 5 cm").
+QString specimenLine(const SpecimenData& data);
 // alias "_" middle n ".jpg".
 QString storedFileName(const QString& alias, const QString& middle, int n);
 

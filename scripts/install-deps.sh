@@ -4,15 +4,15 @@
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
-      libjpeg62-turbo-dev liblcms2-dev fontconfig fonts-dejavu-core)
+      libjpeg62-turbo-dev liblcms2-dev libexiv2-dev fontconfig fonts-dejavu-core)
 declare -A extra=(
   [run]="xvfb xauth"
-  [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream clang-format"
+  [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream clang-format libimage-exiftool-perl"
   [bench]="libjpeg-turbo-progs imagemagick libvips-tools butteraugli time xvfb xauth xdotool"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
   [screenshot]="xvfb xauth imagemagick"
-  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip unzip xvfb xauth imagemagick xdotool libqt6core6 libjpeg62-turbo liblcms2-2"
+  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip unzip xvfb xauth imagemagick xdotool libqt6core6 libjpeg62-turbo liblcms2-2 libexiv2-27 libexpat1 zlib1g libimage-exiftool-perl"
 )
 
 wanted=("${base[@]}")

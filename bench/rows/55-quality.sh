@@ -1,6 +1,8 @@
 # Row 55, the picture within the forum's limit: pictures at forum size (640 px
 # wide) stored under 80, 120 and 200 kB by
-#   best   our best search (triptona-cli export), with its chroma rule
+#   best   our best search (triptona-cli export), with its chroma rule and
+#          the owner's data in the file, as the save stores it (a picture
+#          640 px wide is not reduced, so the copyright is not stamped)
 #   full   the best search kept at 4:4:4, half: kept at 4:2:0
 #          (triptona-quality-bench; for the rule)
 #   steps  the search as first designed (triptona-cli export --steps)
@@ -70,8 +72,8 @@ for picture in "$q"/pictures/*.png; do
   for limit in 80 120 200; do
     out=$q/$name-$limit
     mkdir -p "$out"
-    best=$("$bench_bin/triptona-cli" export "$picture" --edge 640 --limit "$limit" --out "$out/best.jpg" | cut -d' ' -f2)
-    steps=$("$bench_bin/triptona-cli" export "$picture" --edge 640 --limit "$limit" --steps --out "$out/steps.jpg" | cut -d' ' -f2)
+    best=$("$bench_bin/triptona-cli" export "$picture" --edge 640 --limit "$limit" --copyright "© Mia Petrovia" --out "$out/best.jpg" | cut -d' ' -f2)
+    steps=$("$bench_bin/triptona-cli" export "$picture" --edge 640 --limit "$limit" --copyright "© Mia Petrovia" --steps --out "$out/steps.jpg" | cut -d' ' -f2)
     qualities=$("$bench_bin/triptona-quality-bench" "$picture" "$limit" "$out" | awk '{ printf "%s ", $2 }')
     convert "$picture" -define jpeg:extent="${limit}kb" "$out/im.jpg"
     line="$name $limit"

@@ -57,11 +57,11 @@ void OutputController::reloadCombined() {
     document_.setRead(must(imaging::decodePictureFile(read)), read.info.exportMark);
 }
 
-bool OutputController::exportCombined(const OutputLimits& limits) {
+bool OutputController::exportCombined(const OutputLimits& limits, const imaging::OwnerData& owner) {
     // The busy cursor is gone before a message box opens.
     const Status exported = [&] {
         BusyCursor busy(ctx_.frame);
-        return runExport(limits);
+        return runExport(limits, owner);
     }();
     if (exported.ok())
         return true;
@@ -97,7 +97,7 @@ Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) co
     return input;
 }
 
-Status OutputController::runExport(const OutputLimits& limits) {
+Status OutputController::runExport(const OutputLimits& limits, const imaging::OwnerData& owner) {
     ctx_.frame.processEvents();
     const ExportInput input = must(exportInput(limits));
     if (input.picture.isEmpty()) {
@@ -105,8 +105,8 @@ Status OutputController::runExport(const OutputLimits& limits) {
         return refusal(kNoPictureMessage);
     }
     exported_.clear();
-    RenderedExport rendered =
-        must(exportPicture(input, ctx_.state.combinedFile(), earlier_ ? earlier_() : nullptr));
+    RenderedExport rendered = must(
+        exportPicture(input, ctx_.state.combinedFile(), earlier_ ? earlier_() : nullptr, owner));
     const ExportOutcome& outcome = rendered.outcome;
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture: return refusal(kNoPictureMessage);
@@ -147,7 +147,10 @@ void OutputController::saveWithin(const OutputLimits& limits) {
     }
     const QString middle = nameMiddle(answer.data);
 
-    if (!exportCombined(limits))
+    // The file names its owner and its specimen; the copyright also when the
+    // picture is stamped already.
+    const imaging::OwnerData owner{ctx_.state.settings.copyright, alias, specimenLine(answer.data)};
+    if (!exportCombined(limits, owner))
         return;
 
     const QString outDir = ctx_.state.outDir;

@@ -50,8 +50,9 @@ public:
     // and within limits.sizeLimitKb. True when CombinedFile was written and
     // reloaded; false when the user was told why nothing was written (no
     // picture, size limit out of reach). Throws Failure on a failure (probe,
-    // encoding, writing); CombinedFile is then unchanged.
-    bool exportCombined(const OutputLimits& limits);
+    // encoding, writing); CombinedFile is then unchanged. The file carries
+    // owner (its bytes within the limit).
+    bool exportCombined(const OutputLimits& limits, const imaging::OwnerData& owner = {});
 
     // What the export within limits starts from now: the document's export
     // source (the composition, or a picture known only as read from the
@@ -75,7 +76,7 @@ private:
     // The export itself, under the caller's busy cursor: success when
     // CombinedFile was written and shown, refused with the text that tells the
     // user why nothing was written. Throws Failure as exportCombined() does.
-    Status runExport(const OutputLimits& limits);
+    Status runExport(const OutputLimits& limits, const imaging::OwnerData& owner);
 
     AppContext ctx_;
     combine::CombinedDocument& document_;

@@ -14,7 +14,7 @@ cache=$("$root/scripts/windows/cache.sh" | tail -n1)
 qt=$cache/qt-6.4.2
 out=$root/build/windows
 tree=$out/tree
-prefixes="$qt;$cache/libjpeg-turbo;$cache/lcms2;$cache/googletest"
+prefixes="$qt;$cache/libjpeg-turbo;$cache/lcms2;$cache/zlib;$cache/expat;$cache/exiv2;$cache/googletest"
 
 TRIPTONA_WIN_PREFIXES="$prefixes" cmake -S "$root" -B "$tree" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
@@ -35,6 +35,7 @@ done
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp "$cache/libjpeg-turbo/bin/libjpeg-62.dll" "$stage/"
+cp "$cache/exiv2/bin/libexiv2.dll" "$cache/expat/bin/libexpat-1.dll" "$cache/zlib/bin/libzlib.dll" "$stage/"
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
     cp "$gcc_dir/$dll" "$stage/"
@@ -46,7 +47,7 @@ cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
 cp "$root/LICENSE" "$stage/LICENSE.txt" # Triptona's own: GPL-3.0-or-later
 mkdir -p "$stage/licenses"
 for entry in Qt:libqt6core6 libjpeg-turbo:libjpeg62-turbo Little-CMS-2:liblcms2-2 \
-    GCC-runtime:gcc-mingw-w64-x86-64-posix-runtime MinGW-w64-winpthreads:mingw-w64-x86-64-dev; do
+    exiv2:libexiv2-27 expat:libexpat1 zlib:zlib1g GCC-runtime:gcc-mingw-w64-x86-64-posix-runtime MinGW-w64-winpthreads:mingw-w64-x86-64-dev; do
     cp "/usr/share/doc/${entry#*:}/copyright" "$stage/licenses/${entry%%:*}.txt"
 done
 x86_64-w64-mingw32-strip "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll

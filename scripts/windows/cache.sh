@@ -14,6 +14,9 @@ qt=$cache/qt-6.4.2
 jpeg=$cache/libjpeg-turbo
 gtest=$cache/googletest
 lcms=$cache/lcms2
+zlib=$cache/zlib
+expat=$cache/expat
+exiv2=$cache/exiv2
 src=$cache/src
 toolchain=$here/mingw-toolchain.cmake
 jobs=$(nproc)
@@ -50,7 +53,16 @@ fetch() { # package -> prints the unpacked source folder
     local pkg=$1
     mkdir -p "$src/$pkg"
     if ! ls -d "$src/$pkg"/*/ >/dev/null 2>&1; then
-        (cd "$src/$pkg" && apt_get_user source -qq "$pkg" >/dev/null)
+        # The newest source first; when the archive cannot deliver it (the
+        # security archive has answered 404 for a file its index lists), the
+        # other versions the index knows, newest first.
+        if ! (cd "$src/$pkg" && apt_get_user source -qq "$pkg" >/dev/null 2>&1); then
+            local version
+            for version in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -urV); do
+                rm -rf "${src:?}/$pkg"/*
+                (cd "$src/$pkg" && apt_get_user source -qq "$pkg=$version" >/dev/null 2>&1) && break
+            done
+        fi
     fi
     ls -d "$src/$pkg"/*/ | head -1
 }
@@ -75,7 +87,7 @@ build_part() {
     # on where it stopped; any other is started afresh.
     if [ "$(cat "$build/.recipe" 2>/dev/null)" != "$recipe" ]; then
         rm -rf "$build"
-        cmake -S "$s" -B "$build" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+        cmake -S "$s${source_subdir:+/$source_subdir}" -B "$build" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
             >"$cache/$name-configure.log"
         echo "$recipe" >"$build/.recipe"
     else
@@ -119,6 +131,33 @@ build_autotools() {
 build_autotools "Little CMS 2" lcms2 "$lcms" --enable-static --disable-shared \
     --without-jpeg --without-tiff --without-zlib
 
+# zlib, expat and exiv2 (EXIF and XMP in the stored picture), as DLLs.
+# Debian's zlib source lacks the resource script its CMake build asks for on
+# MinGW: a version resource of its own stands in. Debian's security patch to
+# expat tests "XML_DTD == 1", which expat's CMake template defines empty.
+if [ ! -f "$zlib/.recipe" ]; then
+    s=$(fetch zlib)
+    if [ ! -s "$s/win32/zlib1.rc" ]; then
+        mkdir -p "$s/win32"
+        printf '1 VERSIONINFO\nFILEVERSION 1,2,13,0\nBEGIN\nEND\n' >"$s/win32/zlib1.rc"
+    fi
+fi
+build_part zlib zlib "$zlib"
+if [ ! -f "$expat/.recipe" ]; then
+    s=$(fetch expat)
+    sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$s/expat/expat_config.h.cmake"
+fi
+# Debian's expat source is upstream's repository: the library is in expat/.
+source_subdir=expat build_part expat expat "$expat" -DEXPAT_SHARED_LIBS=ON -DEXPAT_BUILD_TOOLS=OFF \
+    -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
+# The toolchain file searches the prefixes this variable names.
+TRIPTONA_WIN_PREFIXES="$zlib;$expat" build_part exiv2 exiv2 "$exiv2" \
+    -DCMAKE_PREFIX_PATH="$zlib;$expat" -DBUILD_SHARED_LIBS=ON \
+    -DEXIV2_ENABLE_XMP=ON -DEXIV2_ENABLE_NLS=OFF -DEXIV2_ENABLE_CURL=OFF \
+    -DEXIV2_ENABLE_SSH=OFF -DEXIV2_ENABLE_VIDEO=OFF -DEXIV2_ENABLE_WEBREADY=OFF \
+    -DEXIV2_BUILD_SAMPLES=OFF -DEXIV2_BUILD_EXIV2_COMMAND=OFF -DEXIV2_BUILD_UNIT_TESTS=OFF \
+    -DEXIV2_BUILD_DOC=OFF
+
 build_part GoogleTest googletest "$gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 
 # OpenGL stays on: the Windows platform plugin of 6.4.2 does not compile
@@ -133,5 +172,13 @@ build_part "Qt 6.4.2 (einmalig, etwa 45 Minuten auf 2 Kernen)" qt6-base "$qt" \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
+
+# Which Debian source each library was built from (the archive may have served
+# an older version than its newest: see fetch).
+for dsc in "$src"/*/*.dsc; do
+    [ -e "$dsc" ] || continue
+    base=$(basename "$dsc" .dsc)
+    echo "Windows-Bibliotheken: ${base%%_*} aus der Debian-Quelle ${base#*_}"
+done
 
 echo "$cache"

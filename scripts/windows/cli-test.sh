@@ -73,6 +73,9 @@ check licences '[ -s "$(dirname "$cli")/LICENSE.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/Qt.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/libjpeg-turbo.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/Little-CMS-2.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/exiv2.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/expat.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/zlib.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/GCC-runtime.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/MinGW-w64-winpthreads.txt" ]'
 
@@ -110,6 +113,16 @@ run save save "$(w komplett.jpg)" --outdir "$(w Ausgabe)" --alias Mia --genus Am
     --locality Steinbruch --edge 640 --limit 120 --copyright "(c) Mia"
 check save '[[ $out == *"Mein Ordner ä"*"Mia_Ammonit_Steinbruch_0.jpg" ]]' \
     '[ -s "$dir/Ausgabe/Mia_Ammonit_Steinbruch_0.jpg" ]'
+
+# The owner's data in the file, umlauts intact, as exiftool reads it.
+run save-owner save "$(w komplett.jpg)" --outdir "$(w Ausgabe)" --alias Jürgen \
+    --genus Dactylioceras --locality Holzmaden --edge 640 --limit 80 --copyright "© Jürgen Müller"
+owner_file="$dir/Ausgabe/Jürgen_Dactylioceras_Holzmaden_0.jpg"
+check save-owner '[ -s "$owner_file" ]' \
+    '[ "$(exiftool -s3 -EXIF:Copyright "$owner_file")" = "© Jürgen Müller" ]' \
+    '[ "$(exiftool -s3 -XMP-dc:Rights "$owner_file")" = "© Jürgen Müller" ]' \
+    '[ "$(exiftool -s3 -EXIF:Artist "$owner_file")" = "Jürgen" ]' \
+    '[ "$(exiftool -s3 -XMP-dc:Description "$owner_file")" = "Dactylioceras, Holzmaden" ]'
 
 # A platform the zip does not ship ends with a German message and code 1,
 # not with a box that waits for OK.

@@ -1,12 +1,14 @@
 // triptona-cli export and save, through the functions the tool calls.
 
 #include "fakes.h"
+#include "tests/support/metadata.h"
 #include "tests/support/temp_dir.h"
 
 #include "output/commands.h"
 #include "output/exportinput.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,10 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     params.limitKb = 120;
     params.copyright = "(c) Mia";
     params.anchorX = 1000;
-    ASSERT_TRUE(exportPicture({*imaging::decode(in), 3000, 1000, params}, program).ok());
+    // The copyright also goes into the file's metadata.
+    const imaging::OwnerData owner{"(c) Mia", {}, {}};
+    ASSERT_TRUE(
+        exportPicture({*imaging::decode(in), 3000, 1000, params}, program, nullptr, owner).ok());
     EXPECT_EQ(dir.read("exact.jpg"), dir.read("program.jpg"));
 
     // An exported picture exported again is reduced, never stamped twice.
@@ -79,7 +84,8 @@ TEST(Commands, ExportPrintsSizeQualityAndBytes) {
     params.limitKb = 0;
     params.copyright.clear();
     const QString unstamped = dir.file("unstamped.jpg");
-    ASSERT_TRUE(exportPicture({*imaging::decode(exact), 640, 213, params}, unstamped).ok());
+    ASSERT_TRUE(
+        exportPicture({*imaging::decode(exact), 640, 213, params}, unstamped, nullptr, owner).ok());
     EXPECT_EQ(dir.read("twice.jpg"), dir.read("unstamped.jpg"));
 }
 
@@ -125,6 +131,59 @@ TEST(Commands, SaveStoresUnderTheFirstFreeNameAndLeavesTheInputAlone) {
     EXPECT_EQ(unsafe.rc, 3);
     EXPECT_TRUE(unsafe.err.startsWith("Der Petrovia-Alias \"../x\""));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The stored picture carries the owner's data and the specimen, and nothing
+// of the photo's own metadata: no position, no camera, no serial number.
+TEST(Commands, SaveWritesTheOwnersDataAndNoneOfThePhotos) {
+    TempDir dir, out;
+    const QString in = dir.file("combined.jpg");
+    const auto photo = imaging::encode(test::noisePicture(1200, 800, 30), {.quality = 95});
+    ASSERT_TRUE(photo.ok());
+    dir.write("combined.jpg", test::withCameraMetadata(*photo));
+    ASSERT_EQ(test::metadataOf(dir.read("combined.jpg")).count("Exif.GPSInfo.GPSLatitude"), 1u);
+
+    const CliRun r =
+        run(runSaveCommand,
+            {in, "--outdir", out.path(), "--alias", "Jürgen", "--genus", "Dactylioceras",
+             "--species", "commune", "--locality", "Holzmaden", "--size", "5 cm", "--copyright",
+             "© Jürgen Müller", "--edge", "640", "--limit", "80"});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const QString stored = r.out.trimmed();
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_LE(bytes.size(), 80 * 1024);
+
+    const auto read = test::metadataOf(bytes);
+    const std::map<std::string, std::string> expected{
+        {"Exif.Image.Artist", "Jürgen"},
+        {"Exif.Image.Copyright", "© Jürgen Müller"},
+        {"Xmp.dc.creator", "Jürgen"},
+        {"Xmp.dc.description", "lang=\"x-default\" Dactylioceras commune, Holzmaden, 5 cm"},
+        {"Xmp.dc.rights", "lang=\"x-default\" © Jürgen Müller"},
+    };
+    // Only these: exiv2 lists the EXIF directory's own bookkeeping as no entry.
+    EXPECT_EQ(read, expected);
+
+#ifndef Q_OS_WIN
+    // As exiftool, a reader of its own, sees the file.
+    QProcess exiftool;
+    exiftool.start("exiftool", {"-a", "-G1", "-s", "-charset", "UTF8", stored});
+    ASSERT_TRUE(exiftool.waitForFinished(30000)) << "exiftool (libimage-exiftool-perl) missing";
+    const QString seen = QString::fromUtf8(exiftool.readAllStandardOutput());
+    for (const char* line :
+         {"[IFD0]          Copyright                       : © Jürgen Müller",
+          "[IFD0]          Artist                          : Jürgen",
+          "[XMP-dc]        Rights                          : © Jürgen Müller",
+          "[XMP-dc]        Creator                         : Jürgen",
+          "[XMP-dc]        Description                     : Dactylioceras commune, Holzmaden, "
+          "5 cm"})
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(line))) << line << "\n" << seen.toStdString();
+    for (const char* absent : {"GPS", "Serial", "Maker", "Make", "Model", "Holzmaden\n", "City"})
+        EXPECT_FALSE(seen.contains(QString::fromUtf8(absent))) << absent << "\n"
+                                                               << seen.toStdString();
+#endif
 }
 
 } // namespace

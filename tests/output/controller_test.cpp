@@ -3,6 +3,7 @@
 
 #include "fakes.h"
 #include "tests/support/harness.h"
+#include "tests/support/metadata.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
@@ -60,6 +61,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList outFiles() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
+    // The bytes with the owner's data the save adds for the settings and answer above.
+    static QByteArray owned(const QByteArray& jpeg) {
+        const auto tagged = imaging::withOwnerData(jpeg, {"(c) Mia", "Mia", "Ammonit, Steinbruch"});
+        EXPECT_TRUE(tagged.ok());
+        return tagged.ok() ? *tagged : QByteArray();
+    }
 
     TempDir app, out;
     WatchedDocument document;
@@ -118,7 +125,7 @@ TEST_F(ControllerTest, ASecondSaveStartsFromTheCompositionAndNeverStampsTwice) {
         params.anchorX = leftPartWidth;
         const auto rendered = renderExport(from, from.width(), from.height(), params);
         EXPECT_TRUE(rendered.ok());
-        return rendered.ok() ? rendered->jpeg : QByteArray();
+        return rendered.ok() ? owned(rendered->jpeg) : QByteArray();
     };
     // The combiner's file is no stored picture; the export's is.
     EXPECT_FALSE(imaging::probe(state.combinedFile())->exportMark);
@@ -177,6 +184,29 @@ TEST_F(ControllerTest, TheSaveTakesTheLimitsOfTheSettings) {
     }
     EXPECT_EQ(outFiles(),
               (QStringList{"Mia_Ammonit_Steinbruch_0.jpg", "Mia_Ammonit_Steinbruch_1.jpg"}));
+}
+
+// The stored picture names its owner and its specimen, read back as photo
+// managers read it; the data counts into the limit.
+TEST_F(ControllerTest, TheStoredPictureCarriesTheOwnersData) {
+    compose(test::noisePicture(3000, 1000, 40));
+    state.settings.alias = "Jürgen";
+    state.settings.copyright = "© Jürgen Müller";
+    answer = {true, {"Dactylioceras", "commune", "Holzmaden", "5 cm"}};
+    controller.saveWithin({640, 80});
+    const QString name = "Jürgen_Dactylioceras_commune_Holzmaden_5 cm_0.jpg";
+    ASSERT_EQ(outFiles(), QStringList{name}) << messages.all().join('\n').toStdString();
+    const QByteArray stored = out.read(name);
+    EXPECT_EQ(stored, combinedBytes());
+    EXPECT_LE(stored.size(), 80 * 1024);
+    auto read = test::metadataOf(stored);
+    EXPECT_EQ(read["Exif.Image.Copyright"], "© Jürgen Müller");
+    EXPECT_EQ(read["Exif.Image.Artist"], "Jürgen");
+    EXPECT_EQ(read["Xmp.dc.rights"], "lang=\"x-default\" © Jürgen Müller");
+    EXPECT_EQ(read["Xmp.dc.creator"], "Jürgen");
+    EXPECT_EQ(read["Xmp.dc.description"],
+              "lang=\"x-default\" Dactylioceras commune, Holzmaden, 5 cm");
+    EXPECT_TRUE(imaging::probeMemory(stored)->exportMark);
 }
 
 TEST_F(ControllerTest, CancelChangesNothing) {
@@ -375,7 +405,7 @@ TEST_F(ControllerTest, SharpenedPictureIsWhatGetsStored) {
     const imaging::Picture sharpened = document.picture();
     controller.saveCombined();
     EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"),
-              *imaging::encode(sharpened, exportEncodeOptions(90, chromaFor(90))));
+              owned(*imaging::encode(sharpened, exportEncodeOptions(90, chromaFor(90)))));
 }
 
 TEST_F(ControllerTest, MenuEntriesAndSizeToggle) {
@@ -476,8 +506,9 @@ TEST_F(ControllerTest, TheSaveStoresTheBytesOfAForecastMadeForTheSameExport) {
     });
     controller.saveWithin(limits);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), forecast.rendered.jpeg);
-    EXPECT_EQ(combinedBytes(), forecast.rendered.jpeg);
+    // Its bytes with the owner's data, which still fit.
+    EXPECT_EQ(out.read("Mia_Ammonit_Steinbruch_0.jpg"), owned(forecast.rendered.jpeg));
+    EXPECT_EQ(combinedBytes(), owned(forecast.rendered.jpeg));
     EXPECT_EQ(document.doc.picture().image().size(),
               QSize(64, 21)); // the view shows what was stored
 }
@@ -518,8 +549,8 @@ TEST_F(ControllerTest, AForecastForOtherLimitsOrAnotherPictureIsNotReused) {
         ASSERT_TRUE(searched.ok());
         controller.saveWithin(limits);
         const QString name = QStringLiteral("Mia_Ammonit_Steinbruch_%1.jpg").arg(n++);
-        EXPECT_EQ(out.read(name), searched->jpeg) << differs;
-        EXPECT_NE(out.read(name), forecast.rendered.jpeg) << differs;
+        EXPECT_EQ(out.read(name), owned(searched->jpeg)) << differs;
+        EXPECT_NE(out.read(name), owned(forecast.rendered.jpeg)) << differs;
     };
     for (const auto& c : cases) {
         forecast = foreignExport(exportKey(*input));

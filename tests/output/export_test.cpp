@@ -2,6 +2,7 @@
 // pictures made here.
 
 #include "fakes.h"
+#include "tests/support/metadata.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
 
@@ -420,6 +421,70 @@ TEST(QualitySearch, BisectionHoldsWhereSizesAreNotMonotonic) {
                   [](int q) -> Result<QByteArray> { return QByteArray(500 + q * 10, 'x'); }, 1000)
                   ->quality,
               50);
+}
+
+// The owner's data counts into the limit: a file that still fits with it
+// keeps its quality; one that would not is searched again, with the data in
+// every file tried; a limit the data alone fills stores nothing.
+TEST(OwnerDataInTheExport, TheDataCountsIntoTheLimit) {
+    const imaging::Picture noise = test::noisePicture(640, 480, 30);
+    const imaging::OwnerData small{"© Jürgen Müller", "Jürgen", "Ammonit, Holzmaden"};
+    // Far more than a rendered file leaves below its limit.
+    const imaging::OwnerData large{"© Jürgen Müller", "Jürgen", QString(8000, QChar(u'ü'))};
+    for (const QualitySearch search : {QualitySearch::Best, QualitySearch::Steps}) {
+        ExportParams params;
+        params.edge = 640;
+        params.limitKb = 80;
+        params.search = search;
+        const auto rendered = renderExport(noise, 640, 480, params);
+        ASSERT_TRUE(rendered.ok());
+        ASSERT_EQ(rendered->outcome.kind, ExportOutcome::Kind::Written);
+        const qint64 bound = qint64(params.limitKb) * 1024;
+
+        const auto withSmall = withOwnerData(*rendered, small, params);
+        ASSERT_TRUE(withSmall.ok());
+        const auto tagged = imaging::withOwnerData(rendered->jpeg, small);
+        if (tagged->size() <= bound) {
+            EXPECT_EQ(withSmall->jpeg, *tagged);
+            EXPECT_EQ(withSmall->outcome.quality, rendered->outcome.quality);
+        }
+        EXPECT_LE(withSmall->jpeg.size(), bound);
+
+        const auto withLarge = withOwnerData(*rendered, large, params);
+        ASSERT_TRUE(withLarge.ok());
+        ASSERT_EQ(withLarge->outcome.kind, ExportOutcome::Kind::Written);
+        EXPECT_EQ(withLarge->outcome.bytes, withLarge->jpeg.size());
+        EXPECT_LE(withLarge->jpeg.size(), bound);
+        EXPECT_LT(withLarge->outcome.quality, rendered->outcome.quality);
+        EXPECT_EQ(test::metadataOf(withLarge->jpeg)["Exif.Image.Artist"], "Jürgen");
+        if (search == QualitySearch::Best) {
+            // The next higher quality, with the data, would not have fitted.
+            const imaging::Chroma chroma = chromaFor(withLarge->outcome.quality);
+            const auto higher = imaging::withOwnerData(
+                *imaging::encode(noise,
+                                 exportEncodeOptions(withLarge->outcome.quality + 1, chroma)),
+                large);
+            EXPECT_GT(higher->size(), bound);
+        } else {
+            EXPECT_EQ(withLarge->outcome.quality % kQualityStep, 0);
+        }
+
+        // Without a limit the data is simply added.
+        params.limitKb = 0;
+        const auto free = withOwnerData(*renderExport(noise, 640, 480, params), large, params);
+        EXPECT_EQ(free->outcome.quality, kFirstQuality);
+        EXPECT_GT(free->jpeg.size(), 16000);
+
+        // 16 kB of data in a 5 kB limit: nothing fits.
+        params.limitKb = 5;
+        const auto tiny = renderExport(test::gradientPicture(64, 48), 64, 48, params);
+        ASSERT_EQ(tiny->outcome.kind, ExportOutcome::Kind::Written);
+        const auto none = withOwnerData(*tiny, large, params);
+        ASSERT_TRUE(none.ok());
+        EXPECT_EQ(none->outcome.kind, ExportOutcome::Kind::LimitUnreachable);
+        EXPECT_TRUE(none->jpeg.isEmpty());
+        EXPECT_GT(none->outcome.bytes, 5 * 1024);
+    }
 }
 
 TEST(Export, FailedWriteLeavesTheTargetWhole) {

@@ -1,0 +1,32 @@
+#pragma once
+// The owner's data in a stored picture: EXIF and XMP written with exiv2,
+// from bytes in memory (exiv2 opens files on Windows only by narrow paths).
+
+#include "core/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace triptona::imaging {
+
+// What a stored picture says about its owner and its specimen. An empty text
+// is left out of the file.
+struct OwnerData {
+    QString copyright;   // EXIF Copyright, XMP dc:rights
+    QString artist;      // the alias: EXIF Artist, XMP dc:creator
+    QString description; // the specimen in one line: XMP dc:description
+    bool isEmpty() const {
+        return copyright.isEmpty() && artist.isEmpty() && description.isEmpty();
+    }
+    bool operator==(const OwnerData&) const = default;
+};
+
+// The JPEG with the owner's data added, every text as UTF-8: EXIF Copyright
+// and Artist, XMP dc:rights, dc:creator and dc:description (the XMP packet
+// without padding, so it costs no more bytes than it holds). The picture's
+// data, its comment and its other segments stay as they are. Nothing else is
+// added. An error (in German) when the bytes are no JPEG exiv2 can write.
+Result<QByteArray> withOwnerData(QByteArrayView jpeg, const OwnerData& owner);
+
+} // namespace triptona::imaging
