@@ -489,7 +489,7 @@ MadeExport foreignExport(const ExportKey& key) {
     EXPECT_TRUE(jpeg.ok());
     made.rendered.jpeg = jpeg.ok() ? *jpeg : QByteArray();
     made.rendered.outcome = {ExportOutcome::Kind::Written, true, 64, 21, 37,
-                             made.rendered.jpeg.size(), {}};
+                             made.rendered.jpeg.size(),    {}};
     return made;
 }
 
