@@ -97,7 +97,8 @@ const CliSyntax kSaveSyntax{
     .output = QStringLiteral(
         "der Pfad der gespeicherten Datei VERZ/A_G_[S_][L_][Z_]N.jpg mit der ersten "
         "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Alias, Copyright "
-        "und \"G S, L, Z\" stehen auch in den Metadaten der Datei. Ein Namensteil "
+        "und \"G S, L, Z\" stehen auch in den Metadaten der Datei; danach eine Zeile je "
+        "eingezeichnetem Maßstab wie bei export. Ein Namensteil "
         "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
         "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
     .flags = {kFullDecode, kSteps},
