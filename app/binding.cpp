@@ -98,6 +98,7 @@ void MainWindow::bindForecast() {
     connect(settingsPage_->outputWidthList(), &QComboBox::activated, forecaster, refresh);
     connect(settingsPage_->sizeLimitList(), &QComboBox::activated, forecaster, refresh);
     connect(settingsPage_->qualityStepsBox(), &QCheckBox::toggled, forecaster, refresh);
+    connect(settingsPage_->drawScaleBox(), &QCheckBox::toggled, forecaster, refresh);
     // The save stores the forecast's bytes when they were made for what it exports.
     outputController_->setEarlierExport([forecaster] { return forecaster->current(); });
 

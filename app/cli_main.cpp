@@ -12,6 +12,7 @@
 #include "core/cli.h"
 #include "imaging/commands.h"
 #include "output/commands.h"
+#include "slots/calibrate_command.h"
 #include "slots/crop_command.h"
 
 #include <QDir>
@@ -49,6 +50,8 @@ const Command kCommands[] = {
     {"thumbs", &triptona::browse::kThumbsSyntax, triptona::browse::runThumbsCommand, false},
     {"compose", &triptona::combine::kComposeSyntax, triptona::combine::runComposeCommand, false},
     {"crop", &triptona::subimages::kCropSyntax, triptona::subimages::runCropCommand, false},
+    {"calibrate", &triptona::subimages::kCalibrateSyntax, triptona::subimages::runCalibrateCommand,
+     false},
     {"export", &triptona::output::kExportSyntax, triptona::output::runExportCommand, true},
     {"save", &triptona::output::kSaveSyntax, triptona::output::runSaveCommand, true},
 };

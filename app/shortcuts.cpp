@@ -37,6 +37,7 @@ void MainWindow::buildShortcuts() {
         {{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          Item::kRedo,
          nullptr},
+        {{QKeySequence(Qt::Key_M)}, Item::kCalibrate, nullptr},
     };
     for (const Binding& binding : bindings) {
         for (Slot slot : kAllSlots)

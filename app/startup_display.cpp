@@ -37,6 +37,7 @@ void MainWindow::fillSettingsPage() {
     // really changes, as a user's change would; selecting a list entry does not.
     page.adaptHeightBox()->setChecked(s.alwaysEqualiseHeights);
     page.qualityStepsBox()->setChecked(s.qualitySteps);
+    page.drawScaleBox()->setChecked(s.drawScale);
     // A stored output width outside the list falls back to its first entry.
     page.outputWidthList()->setCurrentIndex(shownOutputWidthIndex(s.outputWidthIndex));
     if (s.sizeLimitIndex >= 0 && s.sizeLimitIndex < sizeLimitEntries().size())

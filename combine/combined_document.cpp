@@ -4,20 +4,22 @@ namespace triptona::combine {
 
 CombinedDocument::ExportSource CombinedDocument::exportSource() const {
     if (!composition_.isEmpty())
-        return {composition_, true};
-    return {shown_, !showsStored_};
+        return {composition_, true, scales_};
+    return {shown_, !showsStored_, {}};
 }
 
-void CombinedDocument::setComposition(const imaging::Picture& picture) {
+void CombinedDocument::setComposition(const imaging::Picture& picture, const PartScales& scales) {
     composition_ = picture;
+    scales_ = scales;
     shown_ = picture;
     showsStored_ = false;
     emit changed();
 }
 
-void CombinedDocument::setRead(const imaging::Picture& picture, bool stored) {
+void CombinedDocument::setRead(const imaging::Picture& picture, bool stored,
+                               const PartScales& scales) {
     if (!stored) {
-        setComposition(picture);
+        setComposition(picture, scales);
         return;
     }
     shown_ = picture;
@@ -38,12 +40,14 @@ void CombinedDocument::setSharpened(const imaging::Picture& picture) {
         emit changed();
         return;
     }
-    setComposition(picture);
+    // Sharpening changes no part's place or scale.
+    setComposition(picture, scales_);
 }
 
 void CombinedDocument::clear() {
     shown_ = {};
     composition_ = {};
+    scales_.clear();
     showsStored_ = false;
     emit changed();
 }

@@ -16,6 +16,7 @@
 // No widgets: the combined view observes the document (changed() and the
 // requests) and paints its picture.
 
+#include "core/scale.h"
 #include "imaging/imaging.h"
 
 #include <QObject>
@@ -38,19 +39,24 @@ public:
     // What the next save exports: the composition, or else the picture shown;
     // stamp says whether the copyright is stamped onto it (not onto a
     // picture that was stored already).
+    // scales: the composition's parts with their scales (none for a
+    // stored picture, which never gets a bar).
     struct ExportSource {
         imaging::Picture picture;
         bool stamp = true;
+        PartScales scales;
     };
     ExportSource exportSource() const;
 
     // A new composition (or a single picture to be exported): shown, and the
     // source of the next save.
-    void setComposition(const imaging::Picture& picture);
+    // scales: its parts' scales (core/scale.h), empty when no view is calibrated.
+    void setComposition(const imaging::Picture& picture, const PartScales& scales = {});
     // A picture read from the combined file: a stored one (written by the
     // save's export) is shown and the composition stays; any other one
     // becomes the composition.
-    void setRead(const imaging::Picture& picture, bool stored);
+    // scales: what the file carries (imaging::readScales).
+    void setRead(const imaging::Picture& picture, bool stored, const PartScales& scales = {});
     // The save stored picture: it is shown; the composition stays.
     void setStored(const imaging::Picture& picture);
     // A sharpened picture in place of the one the next save exports from
@@ -81,6 +87,7 @@ signals:
 private:
     imaging::Picture shown_;
     imaging::Picture composition_;
+    PartScales scales_;
     bool showsStored_ = false;
     bool fit_ = true;
     bool ownSize_ = false;

@@ -1,5 +1,7 @@
 #include "combiner.h"
 
+#include "imaging/metadata.h"
+
 namespace triptona::combine {
 
 void Combiner::findSubImages() {
@@ -47,7 +49,8 @@ void Combiner::showSingleImage() {
         // stamped again).
         const imaging::PictureFile file =
             must(imaging::readPictureFile(context_.state.combinedFile()));
-        document_.setRead(must(imaging::decodePictureFile(file)), file.info.exportMark);
+        document_.setRead(must(imaging::decodePictureFile(file)), file.info.exportMark,
+                          imaging::readScales(file.bytes));
         document_.setFitMode(true);
         document_.requestRepaint();
     }
@@ -114,14 +117,14 @@ void Combiner::composeLayout(const SlotFilesRead& read, const Result<Layout>& pl
         // The busy cursor shows before the parts take the time.
         canvas = drawComposition(read, *planned, [this] { context_.frame.processEvents(); });
     }
-    publish(std::move(canvas), planned->leftPartWidth);
+    publish(std::move(canvas), planned->leftPartWidth, compositionScales(read, *planned));
 }
 
-void Combiner::publish(imaging::Picture canvas, int leftPartWidth) {
+void Combiner::publish(imaging::Picture canvas, int leftPartWidth, const PartScales& scales) {
     Status written;
     {
         BusyCursor busy(context_.frame);
-        written = writeCombinedFile(canvas, context_.state.combinedFile());
+        written = writeCombinedFile(canvas, context_.state.combinedFile(), scales);
     }
     // A combined file that could not be written must not pass unnoticed, and
     // the sub-images must not be offered for deletion while it is missing. The
@@ -129,7 +132,7 @@ void Combiner::publish(imaging::Picture canvas, int leftPartWidth) {
     // export a picture that was never stored.
     must(written);
     document_.setFitMode(false);
-    document_.setComposition(canvas);
+    document_.setComposition(canvas, scales);
     document_.setFitMode(true);
     document_.requestRepaint();
     state_.leftPartWidth = leftPartWidth;

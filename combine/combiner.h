@@ -80,7 +80,7 @@ private:
     void composeLayout(const SlotFilesRead& read, const Result<Layout>& planned);
     // Writes CombinedFile; only when that succeeded does the view show the
     // canvas and leftPartWidth become the canvas's.
-    void publish(imaging::Picture canvas, int leftPartWidth);
+    void publish(imaging::Picture canvas, int leftPartWidth, const PartScales& scales);
     void showCombinedFileSize();
     // Asks whether to delete the slot files (No is the default), when there is one.
     void offerDeletion();

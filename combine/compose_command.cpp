@@ -199,7 +199,8 @@ std::optional<int> composeFiles(const CombineFiles& files, const Options& option
             console.say(planned.message());
             return std::nullopt;
         }
-        must(writeCombinedFile(drawComposition(checked.read, *planned), files.combined));
+        must(writeCombinedFile(drawComposition(checked.read, *planned), files.combined,
+                               compositionScales(checked.read, *planned)));
         leftPartWidth = planned->leftPartWidth;
     }
     if (anySlotFile(files) && console.ask(deletionQuestionText()))

@@ -1,5 +1,7 @@
 #include "composition.h"
 
+#include "imaging/metadata.h"
+
 #include "combine/part_drawing.h"
 #include "core/workspace.h"
 
@@ -86,9 +88,37 @@ imaging::Picture drawComposition(const SlotFilesRead& read, const Layout& layout
     return canvas;
 }
 
-Status writeCombinedFile(const imaging::Picture& canvas, const QString& file) {
-    return imaging::encodeToFile(canvas, file,
-                                 {.quality = kCombinedQuality, .smoothing = kCombinedSmoothing});
+PartScales compositionScales(const SlotFilesRead& read, const Layout& layout) {
+    PartScales scales;
+    bool any = false;
+    for (std::size_t i = 0; i < layout.parts.size(); ++i) {
+        const PartPlacement& part = layout.parts[i];
+        if (!part.present || !read.sizes[i].present)
+            continue;
+        const imaging::PictureFile& file = read.files[i];
+        const double calibration = imaging::calibrationOf(imaging::readScales(file.bytes),
+                                                          file.info.width, file.info.height);
+        any = any || calibration > 0;
+        scales.push_back(
+            {QRect(part.x, part.y, part.width, part.height),
+             calibration > 0 ? resizedScale(calibration, file.info.width, part.width) : 0.0});
+    }
+    return any ? scales : PartScales{};
+}
+
+Status writeCombinedFile(const imaging::Picture& canvas, const QString& file,
+                         const PartScales& scales) {
+    const imaging::EncodeOptions options{.quality = kCombinedQuality,
+                                         .smoothing = kCombinedSmoothing};
+    if (scales.empty())
+        return imaging::encodeToFile(canvas, file, options);
+    auto bytes = imaging::encode(canvas, options);
+    if (!bytes.ok())
+        return bytes.error();
+    auto tagged = imaging::withScales(*bytes, scales);
+    if (!tagged.ok())
+        return tagged.error();
+    return writeFileAtomically(file, *tagged);
 }
 
 bool anySlotFile(const CombineFiles& files) {

@@ -8,6 +8,7 @@
 
 #include "combine/layout.h"
 #include "core/result.h"
+#include "core/scale.h"
 #include "core/settings.h"
 #include "imaging/imaging.h"
 #include "imaging/picture_file.h"
@@ -79,8 +80,16 @@ Result<Layout> planComposition(Arrangement arrangement, const SlotSizes& sizes, 
 imaging::Picture drawComposition(const SlotFilesRead& read, const Layout& layout,
                                  const std::function<void()>& beforeDrawing = {});
 
-// Writes the combined file from canvas (the combined file's quality and smoothing).
-Status writeCombinedFile(const imaging::Picture& canvas, const QString& file);
+// The scales of the composition's parts: each present part's rectangle on
+// the canvas, with its view's calibration (carried in its slot file) times the
+// factor the part was scaled by horizontally; 0 for a view without one. Empty
+// when no view is calibrated.
+PartScales compositionScales(const SlotFilesRead& read, const Layout& layout);
+
+// Writes the combined file from canvas (the combined file's quality and
+// smoothing), with the parts' scales in its metadata when one is calibrated.
+Status writeCombinedFile(const imaging::Picture& canvas, const QString& file,
+                         const PartScales& scales = {});
 
 // After a composition the slot files may be deleted: true when there is one.
 bool anySlotFile(const CombineFiles& files);

@@ -388,6 +388,7 @@ SettingsStore::Loaded SettingsStore::readAll() {
     s.sizeLimitIndex =
         index(kAusgabe, kGroesse, defaults.sizeLimitIndex, sizeLimitEntries().size());
     s.qualitySteps = ini.readBool(kAusgabe, kStufensuche, defaults.qualitySteps);
+    s.drawScale = ini.readBool(kAusgabe, kMassstab, defaults.drawScale);
     return loaded;
 }
 

@@ -36,6 +36,8 @@ struct Settings {
     // [Ausgabe] Stufensuche: the quality under a size limit is searched as
     // first designed (90, 85, ..., 5) instead of the best that fits.
     bool qualitySteps = false;
+    // [Ausgabe] Maßstab: the export draws a scale bar for each calibrated view.
+    bool drawScale = true;
 };
 
 // Section and key names exactly as stored.
@@ -56,6 +58,7 @@ inline const QString kEinBild = QStringLiteral("einBild");
 inline const QString kBreite = QStringLiteral("Breite");
 inline const QString kGroesse = QStringLiteral("Größe");
 inline const QString kStufensuche = QStringLiteral("Stufensuche");
+inline const QString kMassstab = QStringLiteral("Maßstab");
 } // namespace keys
 
 // The fixed entry texts of the settings page's lists.

@@ -10,7 +10,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QRect>
 #include <QString>
+
+#include <vector>
 
 namespace triptona::imaging {
 
@@ -191,6 +194,23 @@ Result<Picture> drawText(const Picture& picture, int x, int y, const QString& te
 // Width in pixels of the line that drawText draws for text. Needs a
 // QGuiApplication, as drawText does.
 Result<int> textWidth(const QString& text);
+
+// Width and height in pixels of the box drawText fills for text.
+Result<QSize> textSize(const QString& text);
+
+// A scale bar: an opaque white box (it reads on light and dark backgrounds
+// alike, as the copyright stamp does) holding the label in drawText's font
+// and a black bar below it.
+struct ScaleBarShape {
+    QRect box;
+    QRect bar;      // exactly the bar's pixels
+    QPoint labelAt; // top-left of the label's text box
+    QString label;
+    bool operator==(const ScaleBarShape&) const = default;
+};
+// Draws each shape; what falls outside the picture is cut. Needs a
+// QGuiApplication, as drawText does.
+Result<Picture> drawScaleBars(const Picture& picture, const std::vector<ScaleBarShape>& bars);
 
 // Sharpens the whole picture; strength 2 is what the program uses. Unsharp
 // mask over the 3 x 3 neighbourhood: p + strength / 2 * (p - mean of the 8

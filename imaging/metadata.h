@@ -3,6 +3,7 @@
 // from bytes in memory (exiv2 opens files on Windows only by narrow paths).
 
 #include "core/result.h"
+#include "core/scale.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,5 +29,21 @@ struct OwnerData {
 // data, its comment and its other segments stay as they are. Nothing else is
 // added. An error (in German) when the bytes are no JPEG exiv2 can write.
 Result<QByteArray> withOwnerData(QByteArrayView jpeg, const OwnerData& owner);
+
+// The JPEG with the scales of its parts in its XMP (Xmp.triptona.Parts, one
+// "x y w h pixelsPerMm" entry a part, in the picture's pixels), replacing
+// any there were; no parts, or none calibrated, removes them. A view's file
+// holds one part, the whole picture. Everything else stays as it is.
+Result<QByteArray> withScales(QByteArrayView jpeg, const PartScales& parts);
+
+// The scales a JPEG carries (withScales); none when it carries none or they
+// cannot be read whole: an entry that is not five numbers, a negative or
+// enormous size, a scale that is not a finite number between 0 and 10^6
+// pixels per mm discards them all.
+PartScales readScales(QByteArrayView jpeg);
+
+// The calibration of a view's file: the scale of its one part when that
+// covers the whole width x height picture; 0 otherwise.
+double calibrationOf(const PartScales& parts, int width, int height);
 
 } // namespace triptona::imaging

@@ -211,6 +211,39 @@ Result<Picture> drawText(const Picture& picture, int x, int y, const QString& te
     return out;
 }
 
+Result<QSize> textSize(const QString& text) {
+    if (!haveGui())
+        return Error{kNoGuiMessage};
+    const QFontMetrics metrics(textFont());
+    return QSize(metrics.horizontalAdvance(singleLine(text)), metrics.height());
+}
+
+Result<Picture> drawScaleBars(const Picture& picture, const std::vector<ScaleBarShape>& bars) {
+    if (picture.isEmpty())
+        return emptyInput();
+    if (!haveGui())
+        return Error{kNoGuiMessage};
+    Picture out = Picture::fromImage(rgb32(picture));
+    if (bars.empty())
+        return out;
+    const QFont font = textFont();
+    const QFontMetrics metrics(font);
+    QImage& image = out.mutableImage();
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (const ScaleBarShape& bar : bars) {
+        painter.fillRect(bar.box, Qt::white);
+        const QString line = singleLine(bar.label);
+        painter.drawText(
+            QRect(bar.labelAt, QSize(metrics.horizontalAdvance(line), metrics.height())),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        painter.fillRect(bar.bar, Qt::black);
+    }
+    painter.end();
+    return out;
+}
+
 Result<Picture> sharpen(const Picture& picture, int strength) {
     if (picture.isEmpty())
         return emptyInput();

@@ -63,7 +63,10 @@ const CliSyntax kExportSyntax{
                                 QStringLiteral("die Datei, die geschrieben wird (eine "
                                                "vorhandene wird ersetzt)")}},
     .output =
-        QStringLiteral("BREITExHÖHE QUALITÄT BYTES des geschriebenen Bildes. Ist die "
+        QStringLiteral("BREITExHÖHE QUALITÄT BYTES des geschriebenen Bildes, dann für jeden "
+                       "eingezeichneten Maßstab (ein Teilbild mit festgelegtem Maßstab, siehe "
+                       "calibrate) eine Zeile \"Maßstab : L mm = N Pixel bei X,Y\" (linkes "
+                       "Ende, oberste Zeile des Balkens). Ist die "
                        "Größengrenze auch mit der niedrigsten Qualität (1, mit --steps 5) nicht zu "
                        "erreichen, wird nichts "
                        "geschrieben (Code 3)."),
@@ -94,7 +97,8 @@ const CliSyntax kSaveSyntax{
     .output = QStringLiteral(
         "der Pfad der gespeicherten Datei VERZ/A_G_[S_][L_][Z_]N.jpg mit der ersten "
         "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Alias, Copyright "
-        "und \"G S, L, Z\" stehen auch in den Metadaten der Datei. Ein Namensteil "
+        "und \"G S, L, Z\" stehen auch in den Metadaten der Datei; danach eine Zeile je "
+        "eingezeichnetem Maßstab wie bei export. Ein Namensteil "
         "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
         "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
     .flags = {kFullDecode, kSteps},
@@ -139,9 +143,11 @@ Result<RenderedExport> renderFile(const QString& file, ExportParams params,
     if (!read.ok())
         return read.error(); // names the file
     const imaging::ProbeInfo* info = &read->info;
-    // A picture the save stored is stamped already.
+    // A picture the save stored is stamped already, and its bars drawn.
     if (info->exportMark)
         params.copyright.clear();
+    else
+        params.scales = imaging::readScales(read->bytes);
     // The program reduces the picture it already holds in memory; here it has
     // to be read first, and most of that time goes into decoding pixels that
     // the reduction throws away. libjpeg's DCT scaling decodes straight to the
@@ -187,6 +193,8 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
     const ExportOutcome& outcome = rendered->outcome;
     out << outcome.width << 'x' << outcome.height << ' ' << outcome.quality << ' ' << outcome.bytes
         << Qt::endl;
+    for (const ScaleBar& bar : outcome.bars)
+        out << scaleBarLine(bar) << Qt::endl;
     return exitStatus(ExitCode::Done);
 }
 
@@ -216,6 +224,8 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     if (!stored.ok())
         return cliFailure(stored, err);
     out << stored.value() << Qt::endl;
+    for (const ScaleBar& bar : rendered->outcome.bars)
+        out << scaleBarLine(bar) << Qt::endl;
     return exitStatus(ExitCode::Done);
 }
 

@@ -179,6 +179,7 @@ Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedW
         return Error{QStringLiteral("Das Ausgabebild wäre zu groß (%1).")
                          .arg(imaging::sizeBeyondCapText(reduction.width, reduction.height))};
     imaging::Picture result = picture;
+    QRect stampBox;
     if (reduction.reduce) {
         if (picture.isEmpty()) {
             outcome.kind = ExportOutcome::Kind::NoPicture;
@@ -200,8 +201,38 @@ Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedW
             if (!stamped.ok())
                 return stamped.error();
             result = std::move(stamped).value();
+            const Result<QSize> stampSize = imaging::textSize(params.copyright);
+            if (!stampSize.ok())
+                return stampSize.error();
+            stampBox = QRect(at, *stampSize);
         }
         outcome.reduced = true;
+    }
+    if (!params.scales.empty() && !result.isEmpty()) {
+        const PartScales parts = reduction.reduce
+                                     ? resizedScales(params.scales, probedWidth, probedHeight,
+                                                     result.width(), result.height())
+                                     : params.scales;
+        Status measured;
+        outcome.bars = placeScaleBars(parts, stampBox, [&measured](const QString& label) {
+            const Result<QSize> size = imaging::textSize(label);
+            if (!size.ok()) {
+                measured = size.error();
+                return QSize();
+            }
+            return *size;
+        });
+        if (!measured.ok())
+            return measured.error();
+        std::vector<imaging::ScaleBarShape> shapes;
+        for (const ScaleBar& bar : outcome.bars)
+            shapes.push_back(bar.shape);
+        if (!shapes.empty()) {
+            auto drawn = imaging::drawScaleBars(result, shapes);
+            if (!drawn.ok())
+                return drawn.error();
+            result = std::move(drawn).value();
+        }
     }
     outcome.width = result.width();
     outcome.height = result.height();

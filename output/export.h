@@ -7,6 +7,7 @@
 #include "core/result.h"
 #include "imaging/imaging.h"
 #include "imaging/metadata.h"
+#include "output/scalebar.h"
 
 #include "core/numbers.h"
 #include <QByteArray>
@@ -119,6 +120,10 @@ struct ExportParams {
     QString copyright;        // stamped when not empty, always wholly on the picture
     int anchorX = 0;          // leftPartWidth of the unreduced picture
     QualitySearch search = QualitySearch::Best;
+    // The parts of the unreduced picture with their scales (in its pixels,
+    // as probed): a scale bar is drawn for the calibrated ones, after the
+    // reduction and the stamp. Empty: none.
+    PartScales scales;
     bool operator==(const ExportParams&) const = default;
 };
 
@@ -129,7 +134,8 @@ struct ExportOutcome {
     int width = 0; // size of the picture written (or that would have been)
     int height = 0;
     int quality = 0;
-    qint64 bytes = 0; // file size written, or the smallest size reached
+    qint64 bytes = 0;           // file size written, or the smallest size reached
+    std::vector<ScaleBar> bars; // the scale bars drawn, in the written picture's pixels
 };
 
 // The export's result before it is written: the outcome and, on Written, the

@@ -1,5 +1,7 @@
 #include "crop.h"
 
+#include "imaging/metadata.h"
+
 namespace triptona::subimages {
 
 namespace {
@@ -45,10 +47,24 @@ Result<imaging::Picture> cropPicture(const imaging::Picture& picture, const Crop
     return imaging::copyRect(picture, r->width, r->height, r->left, r->top, r->right, r->bottom);
 }
 
-Status writeSlotJpeg(const imaging::Picture& picture, const QString& path) {
+Status writeSlotJpeg(const imaging::Picture& picture, const QString& path, double pxPerMm) {
     if (picture.isEmpty())
         return Error{imaging::kEmptyImageMessage};
-    return imaging::encodeToFile(picture, path, imaging::EncodeOptions{100, 0});
+    const imaging::EncodeOptions options{100, 0};
+    if (!(pxPerMm > 0))
+        return imaging::encodeToFile(picture, path, options);
+    auto bytes = imaging::encode(picture, options);
+    if (!bytes.ok())
+        return bytes.error();
+    auto tagged =
+        imaging::withScales(*bytes, {{QRect(0, 0, picture.width(), picture.height()), pxPerMm}});
+    if (!tagged.ok())
+        return tagged.error();
+    return writeFileAtomically(path, *tagged);
+}
+
+double slotCalibration(QByteArrayView bytes, int width, int height) {
+    return imaging::calibrationOf(imaging::readScales(bytes), width, height);
 }
 
 } // namespace triptona::subimages

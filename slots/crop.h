@@ -17,7 +17,12 @@ namespace triptona::subimages {
 // exceeds the pixel cap.
 Result<imaging::Picture> cropPicture(const imaging::Picture& picture, const CropRect& rect);
 
-// Writes a slot picture: JPEG quality 100, smoothing 0, replacing the file.
-Status writeSlotJpeg(const imaging::Picture& picture, const QString& path);
+// Writes a slot picture: JPEG quality 100, smoothing 0, replacing the file;
+// with its calibration (pixels per mm) in its metadata when one is given.
+Status writeSlotJpeg(const imaging::Picture& picture, const QString& path, double pxPerMm = 0);
+
+// The calibration a slot file's bytes carry for its picture of width x
+// height (imaging::calibrationOf); 0 without one.
+double slotCalibration(QByteArrayView bytes, int width, int height);
 
 } // namespace triptona::subimages

@@ -3,6 +3,7 @@
 #include "crop.h"
 
 #include "core/cli.h"
+#include "imaging/picture_file.h"
 
 namespace triptona::subimages {
 
@@ -32,13 +33,18 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     if (!rect)
         return usageError(kCropSyntax, QStringLiteral("--rect braucht vier ganze Zahlen L,T,R,B"),
                           err);
-    auto picture = imaging::decode(file);
+    const auto read = imaging::readPictureFile(file);
+    if (!read.ok())
+        return cliFailure(read.error(), err); // names the file
+    auto picture = imaging::decodePictureFile(*read);
     if (!picture.ok())
         return cliFailure(picture.error(), err); // names the file
     const auto part = cropPicture(*picture, *rect);
     if (!part.ok())
         return cliFailure(part, err);
-    const Status written = writeSlotJpeg(*part, outPath);
+    // A crop at full resolution keeps the picture's scale.
+    const double calibration = slotCalibration(read->bytes, read->info.width, read->info.height);
+    const Status written = writeSlotJpeg(*part, outPath, calibration);
     if (!written.ok())
         return cliFailure(written, err); // names the file and the reason
     out << outPath << ": " << part->width() << "x" << part->height() << "\n";

@@ -2,6 +2,7 @@
 
 #include "crop.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -25,6 +26,10 @@ void SlotDocument::show(imaging::Picture picture, PictureChange change) {
 void SlotDocument::startOver(imaging::Picture picture) {
     history_.clear();
     saved_.reset();
+    if (calibration_ != 0) {
+        calibration_ = 0;
+        emit calibrationChanged();
+    }
     show(std::move(picture), PictureChange::Replaced);
     emit historyChanged();
 }
@@ -40,16 +45,32 @@ Status SlotDocument::startOver(Result<imaging::Picture> decoded) {
 
 Status SlotDocument::load(const QString& path) {
     const Status loaded = startOver(imaging::decode(path));
-    if (loaded.ok())
+    if (loaded.ok()) {
         source_ = path;
+        // The scale, written before the picture's data, lies near the start.
+        QFile file(path);
+        constexpr qint64 kHead = qint64(1) << 20;
+        if (file.open(QIODevice::ReadOnly))
+            setCalibration(slotCalibration(file.read(kHead), picture_.width(), picture_.height()));
+    }
     return loaded;
 }
 
 Status SlotDocument::load(const imaging::PictureFile& file) {
     const Status loaded = startOver(imaging::decodePictureFile(file));
-    if (loaded.ok())
+    if (loaded.ok()) {
         source_ = file.path;
+        setCalibration(slotCalibration(file.bytes, picture_.width(), picture_.height()));
+    }
     return loaded;
+}
+
+void SlotDocument::setCalibration(double pxPerMm) {
+    const double value = pxPerMm > 0 ? pxPerMm : 0;
+    if (value == calibration_)
+        return;
+    calibration_ = value;
+    emit calibrationChanged();
 }
 
 void SlotDocument::setPicture(imaging::Picture picture) { startOver(std::move(picture)); }
@@ -109,7 +130,7 @@ void SlotDocument::clearHistory() {
 // ---- the composition file ----
 
 Status SlotDocument::save(const QString& file) {
-    if (const Status written = writeSlotJpeg(picture_, file); !written.ok())
+    if (const Status written = writeSlotJpeg(picture_, file, calibration_); !written.ok())
         return written;
     noteSaved(file);
     return {};
@@ -117,14 +138,15 @@ Status SlotDocument::save(const QString& file) {
 
 void SlotDocument::noteSaved(const QString& file) {
     const QFileInfo info(file);
-    saved_ = SavedPicture{picture_.image().cacheKey(), file, info.size(), info.lastModified()};
+    saved_ = SavedPicture{picture_.image().cacheKey(), calibration_, file, info.size(),
+                          info.lastModified()};
 }
 
 SlotState SlotDocument::state(const QString& compositionFile) const {
     if (!hasPicture())
         return SlotState::NotLoaded;
     if (!saved_ || saved_->pictureKey != picture_.image().cacheKey() ||
-        saved_->file != compositionFile)
+        saved_->calibration != calibration_ || saved_->file != compositionFile)
         return SlotState::Loaded;
     // Written over (a composition, another program) or removed since.
     const QFileInfo info(saved_->file);

@@ -86,10 +86,20 @@ public:
     // Forgets the steps; the picture stays.
     void clearHistory();
 
+    // ---- the scale
+    // How many of the picture's pixels make a millimetre; 0 when the slot is
+    // not calibrated. A load reads it from the file (a slot file keeps it);
+    // crops, turns, undo and redo keep it (none changes the scale); another
+    // picture and clear() end it.
+    double calibration() const { return calibration_; }
+    // Sets it (0 removes it); the slot then differs from its saved file.
+    void setCalibration(double pxPerMm);
+
     // ---- the composition file
 
-    // Writes the picture as a slot is saved (writeSlotJpeg) to file, which
-    // then holds the picture shown. "Input image is empty" without a picture.
+    // Writes the picture as a slot is saved (writeSlotJpeg, with the
+    // calibration) to file, which then holds the picture shown. "Input image is empty" without a
+    // picture.
     Status save(const QString& file);
     // The picture shown is what file holds now, as it was just written or read.
     void noteSaved(const QString& file);
@@ -103,6 +113,8 @@ public:
 signals:
     // The picture is another one now (or none).
     void pictureChanged(PictureChange change);
+    // The calibration was set, removed, or read with a picture.
+    void calibrationChanged();
     // What can be undone or redone changed: a step, an undo or redo, the
     // steps forgotten, or dropped for another slot's within the budget.
     void historyChanged();
@@ -119,6 +131,7 @@ private:
     // size and time then.
     struct SavedPicture {
         qint64 pictureKey = 0;
+        double calibration = 0;
         QString file;
         qint64 fileSize = -1;
         QDateTime modified;
@@ -128,6 +141,7 @@ private:
     imaging::Picture picture_;
     QString source_;
     std::optional<SavedPicture> saved_;
+    double calibration_ = 0;
     UndoHistory history_;
 };
 

@@ -38,6 +38,8 @@ SettingsController::SettingsController(AppContext& context, SettingsPage& page,
             run(&SettingsController::onAdaptHeightToggled));
     connect(page.qualityStepsBox(), &QCheckBox::toggled, this,
             run(&SettingsController::onQualityStepsToggled));
+    connect(page.drawScaleBox(), &QCheckBox::toggled, this,
+            run(&SettingsController::onDrawScaleToggled));
     connect(page.outputWidthList(), &QComboBox::activated, this,
             run(&SettingsController::onOutputWidthChosen));
     connect(page.sizeLimitList(), &QComboBox::activated, this,
@@ -149,6 +151,11 @@ void SettingsController::onQualityStepsToggled() {
     context_.state.settings.qualitySteps = page_.qualityStepsBox()->isChecked();
     save(store().writeBool(keys::kAusgabe, keys::kStufensuche,
                            context_.state.settings.qualitySteps));
+}
+
+void SettingsController::onDrawScaleToggled() {
+    context_.state.settings.drawScale = page_.drawScaleBox()->isChecked();
+    save(store().writeBool(keys::kAusgabe, keys::kMassstab, context_.state.settings.drawScale));
 }
 
 void SettingsController::onOutputWidthChosen() {

@@ -48,6 +48,7 @@ public:
     void onSingleImageChosen();        // single image: "einBild" 1
     void onAdaptHeightToggled();       // height equalisation: "adapt"
     void onQualityStepsToggled();      // the design's quality search: "Stufensuche"
+    void onDrawScaleToggled();         // scale bars in the export: "Maßstab"
     void onOutputWidthChosen();        // output width: "Breite"
     void onSizeLimitChosen();          // size limit: "Größe"
 

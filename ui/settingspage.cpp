@@ -118,6 +118,14 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
         "sucht die JPEG-Qualität wie früher: erst 90, dann in Fünferschritten abwärts, bis "
         "das Bild in die Größe passt.\nOhne Haken wird die beste Qualität gesucht, die passt."));
 
+    drawScale_ = place(new QCheckBox(QStringLiteral("Maßstab einzeichnen"), this), 190, 576, 230,
+                       "CheckBox3");
+    drawScale_->setChecked(true);
+    drawScale_->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key, as the height box
+    drawScale_->setToolTip(
+        QStringLiteral("zeichnet für jedes Teilbild mit festgelegtem Maßstab einen "
+                       "Maßstabsbalken in das gespeicherte Bild"));
+
     notice_ = new QLabel(noticeText(), this);
     notice_->setObjectName(QStringLiteral("HTMLabel1"));
     notice_->setGeometry(618, 368, 389, 305);

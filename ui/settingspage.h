@@ -31,6 +31,7 @@ public:
     QLabel* explanationLabel() const { return explanation_; }
     QCheckBox* adaptHeightBox() const { return adaptHeight_; }
     QCheckBox* qualityStepsBox() const { return qualitySteps_; }
+    QCheckBox* drawScaleBox() const { return drawScale_; }
     SettingsComboBox* outputWidthList() const { return outputWidth_; }
     SettingsComboBox* sizeLimitList() const { return sizeLimit_; }
     QLabel* noticeLabel() const { return notice_; }
@@ -57,6 +58,7 @@ private:
     QLabel* explanation_;
     QCheckBox* adaptHeight_;
     QCheckBox* qualitySteps_;
+    QCheckBox* drawScale_;
     SettingsComboBox* outputWidth_;
     SettingsComboBox* sizeLimit_;
     QLabel* notice_;

@@ -54,7 +54,8 @@ void OutputController::reloadCombined() {
     }
     // A combined file the save wrote is a stored picture: never stamped again.
     const imaging::PictureFile read = must(imaging::readPictureFile(file));
-    document_.setRead(must(imaging::decodePictureFile(read)), read.info.exportMark);
+    document_.setRead(must(imaging::decodePictureFile(read)), read.info.exportMark,
+                      imaging::readScales(read.bytes));
 }
 
 bool OutputController::exportCombined(const OutputLimits& limits, const imaging::OwnerData& owner) {
@@ -77,6 +78,8 @@ Result<ExportInput> OutputController::exportInput(const OutputLimits& limits) co
     input.params.search = limits.qualitySteps ? QualitySearch::Steps : QualitySearch::Best;
     if (source.stamp)
         input.params.copyright = ctx_.state.settings.copyright;
+    if (ctx_.state.settings.drawScale)
+        input.params.scales = source.scales;
     input.params.anchorX = leftPartWidth_ ? leftPartWidth_() : 0;
     // The composition is what the combined file was written from (after a
     // save the file holds the stored picture, and the composition is still

@@ -1,10 +1,12 @@
 #include "slot_controller.h"
 
 #include "core/messages.h"
+#include "core/scale.h"
 
 #include <QFile>
 #include <QMenu>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace triptona::subimages {
@@ -23,6 +25,13 @@ void removeIfExists(const QString& path) {
 constexpr int kMinRowHeight = 1200;
 // Widths of the stacked left and right pictures may differ by this much.
 constexpr int kMaxWidthDifference = 10;
+
+// The length in the picture's pixels of a line between two view positions
+// of a view showing the picture at scalePercent.
+double measuredPixels(QPoint from, QPoint to, float scalePercent) {
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+    return std::hypot(dx, dy) * 100.0 / double(scalePercent);
+}
 } // namespace
 
 const QStringList& slotMenuCaptions() {
@@ -41,6 +50,9 @@ const QStringList& slotMenuCaptions() {
         kDivider,
         QStringLiteral("Rückgängig"),
         QStringLiteral("Wiederherstellen"),
+        kDivider,
+        QStringLiteral("Maßstab festlegen"),
+        QStringLiteral("Maßstab entfernen"),
     };
     return captions;
 }
@@ -87,6 +99,8 @@ void SlotController::buildMenu(Slot slot) {
         case kClear: handler = [this, slot] { clear(slot); }; break;
         case kUndo: handler = [this, slot] { undo(slot); }; break;
         case kRedo: handler = [this, slot] { redo(slot); }; break;
+        case kCalibrate: handler = [this, slot] { armMeasure(slot); }; break;
+        case kRemoveScale: handler = [this, slot] { removeScale(slot); }; break;
         default:
             // A divider line, not an entry the pointer or the keys can select.
             action->setSeparator(true);
@@ -112,6 +126,9 @@ void SlotController::connectView(Slot slot) {
             [this, slot](QPoint pos) { run([=, this] { mouseMoved(slot, pos); }); });
     connect(v, &SlotView::selectionCompleted, this, [this, slot](QPoint press, QPoint release) {
         run([=, this] { selectionCompleted(slot, press, release); });
+    });
+    connect(v, &SlotView::lineCompleted, this, [this, slot](QPoint press, QPoint release) {
+        run([=, this] { lineCompleted(slot, press, release); });
     });
     // A zoom changes how view pixels map to picture pixels for the sizes a
     // selection shows and asks about, as a fit at load or arming does.
@@ -300,6 +317,58 @@ void SlotController::rotateByAngle(Slot slot) {
         showStep(slot);
 }
 
+// ---- the scale ----
+
+void SlotController::armMeasure(Slot slot) {
+    cancelCrop();
+    measure_ = {true, false, {}};
+    view(slot).setControlMode(ControlMode::cmMeasure);
+}
+
+void SlotController::lineCompleted(Slot slot, QPoint press, QPoint release) {
+    SlotView& v = view(slot);
+    measure_ = {};
+    v.setControlMode(ControlMode::cmNone);
+    ctx_.status.clearSelection();
+    SlotDocument& d = document(slot);
+    const double pixels = measuredPixels(press, release, v.scalePercent());
+    // A click draws no line.
+    if (!d.hasPicture() || pixels < 1)
+        return;
+    // A length that cannot be one is said so, and the box comes back with
+    // the text, so that a slip is mended rather than typed again.
+    QString preset;
+    std::optional<double> mm;
+    const QString prompt =
+        QStringLiteral("Die Linie misst %1 Pixel. Wie lang ist sie in "
+                       "Millimetern (0,1 bis 1000) ?")
+            .arg(QString::number(pixels, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
+    while (!mm) {
+        const auto text =
+            ctx_.messages.askText(QStringLiteral("Maßstab festlegen"), prompt, preset);
+        if (!text)
+            return;
+        mm = parseCalibrationMm(*text);
+        if (!mm) {
+            ctx_.messages.error(QStringLiteral(
+                "Bitte eine Länge von 0,1 bis 1000 mm angeben, mit Komma oder Punkt (z. B. 10 "
+                "oder 2,5)."));
+            preset = *text;
+        }
+    }
+    d.setCalibration(pixels / *mm);
+    showMark(slot);
+}
+
+void SlotController::removeScale(Slot slot) {
+    if (measure_.armed) {
+        measure_ = {};
+        view(slot).setControlMode(ControlMode::cmNone);
+    }
+    document(slot).setCalibration(0);
+    showMark(slot);
+}
+
 // ---- cropping ----
 
 void SlotController::armCrop(Slot slot) {
@@ -314,14 +383,28 @@ void SlotController::armCrop(Slot slot) {
 void SlotController::cancelCrop() {
     crop_.armed = false;
     crop_.dragging = false;
+    measure_ = {};
 }
 
 void SlotController::mousePressed(Slot, Qt::MouseButton, QPoint viewPos) {
     crop_.dragging = true;
     crop_.dragStart = viewPos;
+    if (measure_.armed) {
+        measure_.dragging = true;
+        measure_.start = viewPos;
+    }
 }
 
 void SlotController::mouseMoved(Slot slot, QPoint viewPos) {
+    if (measure_.armed && measure_.dragging) {
+        // The line's length in the photo's pixels, as the view shows it now.
+        const double length = measuredPixels(measure_.start, viewPos, view(slot).scalePercent());
+        ctx_.status.setPanelText(
+            Panel::Selection,
+            QStringLiteral("Messlinie : %1 Pixel")
+                .arg(QString::number(length, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
+        return;
+    }
     if (!(crop_.dragging && crop_.armed))
         return;
     crop_.dragEnd = viewPos;

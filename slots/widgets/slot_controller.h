@@ -76,8 +76,11 @@ public:
         kDivider4,
         kUndo,
         kRedo,
+        kDivider5,
+        kCalibrate,
+        kRemoveScale,
     };
-    // Item of the slot's menu at a position kToggle..kRedo.
+    // Item of the slot's menu at a position kToggle..kRemoveScale.
     QAction* menuItem(Slot slot, int position) const;
 
     // Original-directory menu: "in linkes / mittleres / rechtes Teilbild laden".
@@ -105,11 +108,16 @@ public:
     void clear(Slot slot);         // "Bild löschen"
     void undo(Slot slot);          // "Rückgängig": the last crop or turn
     void redo(Slot slot);          // "Wiederherstellen"
+    void armMeasure(Slot slot);    // "Maßstab festlegen": a line over a known length
+    void removeScale(Slot slot);   // "Maßstab entfernen"
 
     // Mouse reports of a slot's view; the slot is the one whose view sent them.
     void mousePressed(Slot slot, Qt::MouseButton button, QPoint viewPos);
     void mouseMoved(Slot slot, QPoint viewPos);
     void selectionCompleted(Slot slot, QPoint press, QPoint release);
+    // The measuring line's release: asks its length in millimetres and
+    // calibrates the slot.
+    void lineCompleted(Slot slot, QPoint press, QPoint release);
 
     // Ends a crop selection without cropping: the live sizes stop, the next
     // release crops only after a new "Ausschnitt bestimmen".
@@ -164,6 +172,12 @@ private:
     // One selection serves all three slots (see CropSelection), and it is the
     // views' affair, not the pictures': it stays here.
     CropSelection crop_;
+    // A measuring line armed by "Maßstab festlegen" and being dragged.
+    struct Measuring {
+        bool armed = false;
+        bool dragging = false;
+        QPoint start;
+    } measure_;
 };
 
 // The question before a composition that would take the slot files of slots

@@ -113,9 +113,15 @@ const QImage& SlotView::ensureDisplayCopy() { return displayCopy(picture().image
 QPoint SlotView::toViewPosition(QPoint viewportPos) const { return viewportPos + scrollOffset(); }
 
 std::optional<QRect> SlotView::rubberBand() const {
-    if (!bandActive_ && !bandReported_)
+    if ((!bandActive_ && !bandReported_) || mode_ == ControlMode::cmMeasure)
         return std::nullopt;
     return QRect(bandStart_, bandEnd_).normalized();
+}
+
+std::optional<QLine> SlotView::measuringLine() const {
+    if ((!bandActive_ && !bandReported_) || mode_ != ControlMode::cmMeasure)
+        return std::nullopt;
+    return QLine(bandStart_, bandEnd_);
 }
 
 void SlotView::updateCursor() {
@@ -124,7 +130,8 @@ void SlotView::updateCursor() {
     case ControlMode::cmPanning:
         viewport()->setCursor(panning_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
         break;
-    case ControlMode::cmRubberBand: viewport()->setCursor(Qt::CrossCursor); break;
+    case ControlMode::cmRubberBand:
+    case ControlMode::cmMeasure: viewport()->setCursor(Qt::CrossCursor); break;
     }
 }
 
@@ -142,12 +149,20 @@ void SlotView::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(band);
     }
+    if (const auto line = measuringLine()) {
+        // Readable on light and dark photos alike.
+        const QLine shown = line->translated(-scrollOffset());
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawLine(shown);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(shown);
+    }
 }
 
 void SlotView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = toViewPosition(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        if (mode_ == ControlMode::cmRubberBand) {
+        if (mode_ == ControlMode::cmRubberBand || mode_ == ControlMode::cmMeasure) {
             bandActive_ = true;
             bandStart_ = bandEnd_ = pos;
             viewport()->update();
@@ -189,7 +204,10 @@ void SlotView::mouseReleaseEvent(QMouseEvent* event) {
         bandEnd_ = pos;
         bandReported_ = true;
         viewport()->update();
-        emit selectionCompleted(bandStart_, pos);
+        if (mode_ == ControlMode::cmMeasure)
+            emit lineCompleted(bandStart_, pos);
+        else
+            emit selectionCompleted(bandStart_, pos);
         bandReported_ = false;
         viewport()->update();
     }

@@ -29,7 +29,9 @@
 
 namespace triptona::subimages {
 
-enum class ControlMode { cmNone, cmPanning, cmRubberBand };
+// cmMeasure: the left button drags a straight line (a known length to
+// calibrate the picture's scale on).
+enum class ControlMode { cmNone, cmPanning, cmRubberBand, cmMeasure };
 
 class SlotView : public ui::PictureView {
     Q_OBJECT
@@ -79,6 +81,8 @@ public:
     // A finished band stays drawn while the selection's handlers run, so it
     // is still seen while they ask a question about it.
     std::optional<QRect> rubberBand() const;
+    // The measuring line being drawn (cmMeasure), in view coordinates.
+    std::optional<QLine> measuringLine() const;
 
 signals:
     // Every button press, pointer move and release over the view, in view coordinates.
@@ -88,6 +92,9 @@ signals:
     // cmRubberBand: the left button was released after a press; press and
     // release points in view coordinates, reported once per drag.
     void selectionCompleted(QPoint press, QPoint release);
+    // cmMeasure: the left button was released after a press; the line's ends
+    // in view coordinates, reported once per drag.
+    void lineCompleted(QPoint press, QPoint release);
     // The view changed its scale of its own accord: a zoom with Ctrl and the
     // wheel, or the fit after a turn of a fitted picture.
     void zoomed();

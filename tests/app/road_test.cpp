@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace triptona;
 using namespace triptona::test;
@@ -124,6 +127,100 @@ TEST(Road, FromThreePhotosToAStoredPicture) {
     // The output page shows it.
     window.activatePage(Page::Output);
     EXPECT_EQ(window.directoryViews().outputView().pictureCount(), 1);
+}
+
+// A ruler photographed beside the specimen: the left view is calibrated on
+// it with the mouse, cropped, combined with an uncalibrated view and stored.
+// The stored picture's bar, measured in its pixels, is as long as the
+// calibration carried through the composition and the reduction says.
+TEST(Road, ACalibratedRulerGivesATrueScaleBar) {
+    ProgramDir dir;
+    dir.writeSettings("[Copyright]\r\nUser=Mia\r\nName=(c) Mia\r\n");
+    // 50 pixels a millimetre: the ruler's marks at 100 and 600 are 10 mm apart.
+    constexpr double kPxPerMm = 50;
+    QImage ruler(1200, 1800, QImage::Format_RGB32);
+    ruler.fill(qRgb(235, 228, 210));
+    {
+        QPainter p(&ruler);
+        p.fillRect(100, 1500, 500, 6, Qt::black);
+        for (int x = 100; x <= 600; x += 50)
+            p.fillRect(x - 1, 1460, 3, 46, Qt::black);
+    }
+    writeJpeg(dir.in() + "1-links.jpg", ruler, 95);
+    writePhoto(dir.in() + "2-mitte.jpg", 1200, 1800);
+
+    ScriptedMessages messages;
+    auto options = windowOptions(dir.app.path(), messages);
+    options.fileInfoDialog = [](const QString&) {
+        return output::FileInfoAnswer{true, {"Ammonit", "", "Steinbruch", ""}};
+    };
+    RecordingWindow window(options);
+    showStarted(window);
+    auto& original = window.directoryViews().originalView();
+    auto& menu = window.directoryViews().originalViewMenu();
+
+    selectPicture(original, 0);
+    menu.loadLeftEntry()->trigger();
+    subimages::SlotView& view = window.slotView(Slot::Left);
+    const double s = view.scalePercent() / 100.0;
+    // "Maßstab festlegen", then the line from mark to mark, as the mouse drags it.
+    window.slotController().menuItem(Slot::Left, subimages::SlotController::kCalibrate)->trigger();
+    messages.texts = {QStringLiteral("10")};
+    const QPoint from = QPoint(qRound(100 * s), qRound(1480 * s)) - view.toViewPosition({});
+    const QPoint to = QPoint(qRound(600 * s), qRound(1480 * s)) - view.toViewPosition({});
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), to);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    const double calibration = window.slotDocument(Slot::Left).calibration();
+    // The line was drawn at the view's resolution: true to a view pixel.
+    EXPECT_NEAR(calibration, kPxPerMm, 2 * (100 / (s * 100)) / 10);
+    EXPECT_EQ(window.states[Slot::Left], SlotState::Loaded);
+
+    // Cropped (the scale stays), saved, and the middle view beside it.
+    crop(window, Slot::Left, QPoint(0, 0), QPoint(qRound(900 * s), view.scaledSize().height()));
+    EXPECT_EQ(window.slotDocument(Slot::Left).calibration(), calibration);
+    window.slotController().saveCrop(Slot::Left);
+    window.activatePage(Page::Original);
+    selectPicture(original, 1);
+    menu.loadMiddleEntry()->trigger();
+    crop(window, Slot::Middle, QPoint(0, 0), QPoint(600, 679));
+    window.slotController().saveCrop(Slot::Middle);
+    ASSERT_TRUE(messages.shown.empty() || messages.texts_of("error").isEmpty())
+        << messages.all().join('\n').toStdString();
+
+    messages.answers = {false}; // keep the sub-images
+    window.activatePage(Page::Combined);
+    const auto input = window.outputController().exportInput(outputLimits(window.state().settings));
+    ASSERT_TRUE(input.ok());
+    ASSERT_EQ(input->params.scales.size(), 2u);
+    const PartScale& left = input->params.scales[0];
+    EXPECT_TRUE(left.calibrated());
+    EXPECT_FALSE(input->params.scales[1].calibrated());
+
+    messages.clear();
+    window.combinedMenu().save()->trigger();
+    const QString stored = dir.out() + "Mia_Ammonit_Steinbruch_0.jpg";
+    ASSERT_TRUE(QFileInfo::exists(stored)) << messages.all().join('\n').toStdString();
+    const auto rendered = output::renderExport(*input);
+    ASSERT_TRUE(rendered.ok());
+    ASSERT_EQ(rendered->outcome.bars.size(), 1u);
+    const output::ScaleBar& bar = rendered->outcome.bars[0];
+    // The scale in the stored picture: the calibration, times the part's
+    // factor in the composition (the left crop kept its size) and the
+    // reduction to 640 pixels.
+    const double storedScale = calibration * 640 / input->probedWidth;
+    EXPECT_LE(std::abs(bar.lengthPx - bar.mm * storedScale), 1.0);
+    EXPECT_LE(std::abs(bar.lengthPx - bar.mm * kPxPerMm * 640 / input->probedWidth), 2.0);
+
+    // Measured in the stored file: the dark run along the bar's middle row.
+    const auto picture = imaging::decode(stored);
+    ASSERT_TRUE(picture.ok());
+    const int y = bar.shape.bar.top() + output::kBarThickness / 2;
+    int dark = 0;
+    for (int x = bar.shape.box.left(); x <= bar.shape.box.right(); ++x)
+        dark += qGray(picture->image().pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_NEAR(dark, bar.lengthPx, 1);
+    EXPECT_NEAR(dark, bar.mm * storedScale, 1.5);
 }
 
 // The road of the next run: the slot files the last one saved are brought

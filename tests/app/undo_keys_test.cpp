@@ -217,7 +217,7 @@ TEST(UndoInTheWindow, UndoAndRedoAreGreyedWhenThereIsNothingToDo) {
     Started s(QSize(800, 600));
     for (Slot slot : kAllSlots) {
         QMenu* menu = s.controller().menu(slot);
-        ASSERT_EQ(menu->actions().size(), 14);
+        ASSERT_EQ(menu->actions().size(), 17); // the scale's two after a divider
         EXPECT_EQ(menu->actions()[12]->text(), "Rückgängig");
         EXPECT_EQ(menu->actions()[13]->text(), "Wiederherstellen");
         EXPECT_FALSE(s.canUndo(slot));
@@ -350,6 +350,7 @@ TEST(KeysInTheWindow, TheMenusShowTheKeys) {
         {Item::kSave, {kSave}},
         {Item::kUndo, {kUndo}},
         {Item::kRedo, {kRedo, kRedoShifted}},
+        {Item::kCalibrate, {QKeySequence(Qt::Key_M)}},
     };
     for (Slot slot : kAllSlots)
         for (const auto& [item, keys] : expected)

@@ -2,6 +2,10 @@
 // a temporary workspace, with scripted answers.
 #include "combine_fixture.h"
 
+#include "core/readfile.h"
+#include "imaging/metadata.h"
+#include "imaging/picture_file.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -69,6 +73,37 @@ TEST_F(CombineTest, SingleImageModeLooksForTheCombinedFile) {
     EXPECT_EQ(messages.all(), QStringList{"confirm: " + deletionQuestionText()});
     EXPECT_FALSE(QFile::exists(state.slotFile(Slot::Right)));
     EXPECT_EQ(views.cleared.size(), 3u);
+}
+
+// The views' scales reach the document the export takes: the composition's
+// parts in the row, and in single-image mode the middle crop's own, which it
+// keeps in the combined file.
+TEST_F(CombineTest, TheCompositionsScalesReachTheDocument) {
+    const auto calibrate = [](const QString& file, double pxPerMm) {
+        const auto read = imaging::readPictureFile(file);
+        ASSERT_TRUE(read.ok());
+        const QRect whole(0, 0, read->info.width, read->info.height);
+        ASSERT_TRUE(imaging::writeFileAtomically(
+                        file, *imaging::withScales(read->bytes, {{whole, pxPerMm}}))
+                        .ok());
+    };
+    writeSlot(Slot::Left, 900, 600);
+    writeSlot(Slot::Middle, 600, 600);
+    calibrate(state.slotFile(Slot::Left), 8);
+    messages.answers = {false};
+    openCombinedPage();
+    const PartScales row = document.exportSource().scales;
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0], (PartScale{QRect(0, 0, 900, 600), 8}));
+    EXPECT_EQ(row[1], (PartScale{QRect(900, 0, 600, 600), 0}));
+    EXPECT_EQ(imaging::readScales(*readRegularFile(state.combinedFile())), row);
+
+    chooseArrangement(state.settings, Arrangement::Single);
+    writeJpeg(state.combinedFile(), 300, 200, kRed);
+    calibrate(state.combinedFile(), 4.5);
+    messages.answers = {false};
+    openCombinedPage();
+    EXPECT_EQ(document.exportSource().scales, (PartScales{{QRect(0, 0, 300, 200), 4.5}}));
 }
 
 // The deletion cannot be undone, so Enter (the default button) keeps the

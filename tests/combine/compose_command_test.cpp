@@ -4,6 +4,7 @@
 #include "combine_fixture.h"
 #include "core/folderlock.h"
 #include "imaging/imaging.h"
+#include "imaging/metadata.h"
 #include "tests/support/fifo.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/small_file_system.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -20,6 +22,7 @@
 
 #include <iostream>
 #include <iterator>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,6 +93,42 @@ TEST_F(ComposeCommand, RowWithEqualisedHeights) {
     EXPECT_EQ(info->width, 2595);
     // The given files are copies: a Yes to the deletion leaves them alone.
     EXPECT_TRUE(QFile::exists(tmp.file("l.jpg")));
+}
+
+// The composition carries each part's scale: its view's calibration times
+// the factor the part was scaled by, and the part's place on the canvas.
+TEST_F(ComposeCommand, CarriesTheScalesOfCalibratedViews) {
+    const QString left = photo("l.jpg", 800, 1000);
+    const QString middle = photo("m.jpg", 1200, 900);
+    const QString right = photo("r.jpg", 600, 800);
+    for (const auto& [file, w, h, c] :
+         {std::tuple{left, 800, 1000, 20.0}, {middle, 1200, 900, 0.0}, {right, 600, 800, 7.5}}) {
+        const auto tagged =
+            imaging::withScales(tmp.read(QFileInfo(file).fileName()), {{QRect(0, 0, w, h), c}});
+        ASSERT_TRUE(tagged.ok());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*tagged);
+    }
+    const QString out = tmp.file("combined.jpg");
+    const CliRun run = compose({"--left", left, "--middle", middle, "--right", right, "--adapt",
+                                "no", "--yes", "--out", out});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "2595x900 720\n"); // equalised to 900: 720, 1200, 675 wide
+    const PartScales scales = imaging::readScales(tmp.read("combined.jpg"));
+    ASSERT_EQ(scales.size(), 3u);
+    EXPECT_EQ(scales[0].rect, QRect(0, 0, 720, 900));
+    EXPECT_DOUBLE_EQ(scales[0].pxPerMm, 20.0 * 720 / 800);
+    EXPECT_EQ(scales[1], (PartScale{QRect(720, 0, 1200, 900), 0}));
+    EXPECT_EQ(scales[2].rect, QRect(1920, 0, 675, 900));
+    EXPECT_DOUBLE_EQ(scales[2].pxPerMm, 7.5 * 675 / 600);
+
+    // Without a calibrated view the file carries none.
+    const CliRun plain =
+        compose({"--left", photo("a.jpg", 800, 1000), "--middle", photo("b.jpg", 1200, 900),
+                 "--adapt", "no", "--yes", "--out", tmp.file("plain.jpg")});
+    ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+    EXPECT_TRUE(imaging::readScales(tmp.read("plain.jpg")).empty());
 }
 
 TEST_F(ComposeCommand, NoAnswersKeepOwnSizes) {

@@ -52,7 +52,8 @@ TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
                            QStringLiteral("several=%1").arg(int(s.severalImages)),
                            QStringLiteral("width=%1").arg(s.outputWidthIndex),
                            QStringLiteral("limit=%1").arg(s.sizeLimitIndex),
-                           QStringLiteral("steps=%1").arg(s.qualitySteps)}
+                           QStringLiteral("steps=%1").arg(s.qualitySteps),
+                           QStringLiteral("scale=%1").arg(s.drawScale)}
             .join(' ')
             .toStdString();
     };
@@ -68,11 +69,12 @@ TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
                     .severalImages = Arrangement::Stacked,
                     .outputWidthIndex = 1,
                     .sizeLimitIndex = 3,
-                    .qualitySteps = true};
-    const QStringList lines{"[directories]", "in=/fotos/", "out=/forum/", "[Imgs]",
-                            "adapt=0",       "[THB]",      "size=4",      "[Copyright]",
-                            "Name=(c) Mia",  "User=Mia",   "[Ausgabe]",   "Format=0",
-                            "einBild=1",     "Breite=1",   "Größe=3",     "Stufensuche=1"};
+                    .qualitySteps = true,
+                    .drawScale = false};
+    const QStringList lines{
+        "[directories]", "in=/fotos/",  "out=/forum/",  "[Imgs]",        "adapt=0",   "[THB]",
+        "size=4",        "[Copyright]", "Name=(c) Mia", "User=Mia",      "[Ausgabe]", "Format=0",
+        "einBild=1",     "Breite=1",    "Größe=3",      "Stufensuche=1", "Maßstab=0"};
     const struct {
         const char* line;
         std::function<void(Loaded&)> expect; // what changes without it
@@ -91,6 +93,8 @@ TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
         {"Größe=3", [&](Loaded& l) { l.settings.sizeLimitIndex = defaults.sizeLimitIndex; }},
         // A kombi.ini from before the key: the best search.
         {"Stufensuche=1", [&](Loaded& l) { l.settings.qualitySteps = defaults.qualitySteps; }},
+        // Before the key: the bars are drawn.
+        {"Maßstab=0", [&](Loaded& l) { l.settings.drawScale = defaults.drawScale; }},
     };
     TempDir dir;
     dir.write("kombi.ini", lines.join("\r\n").toUtf8());
@@ -107,6 +111,7 @@ TEST(SettingsStore, EachMissingKeyTakesItsOwnDefault) {
     // The defaults themselves, as the program starts without a file.
     EXPECT_EQ(defaults.thumbnailSizeIndex, 2);
     EXPECT_TRUE(defaults.alwaysEqualiseHeights);
+    EXPECT_TRUE(defaults.drawScale);
     EXPECT_EQ(defaults.arrangement, Arrangement::Row);
 }
 

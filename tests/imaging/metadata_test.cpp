@@ -76,5 +76,51 @@ TEST(OwnerData, EmptyDataLeavesTheBytesAndOtherFilesAreRefused) {
     }
 }
 
+// The scales of a picture's parts survive the trip through the file, and
+// the owner's data added later keeps them; entries the program would not
+// write are not trusted.
+TEST(ScaleData, WrittenAndReadBack) {
+    const QByteArray jpeg = markedJpeg();
+    EXPECT_TRUE(readScales(jpeg).empty());
+    const PartScales parts{{QRect(0, 0, 20, 32), 12.345678901234567},
+                           {QRect(20, 0, 28, 16), 0},
+                           {QRect(20, 16, 28, 16), 0.5}};
+    const auto tagged = withScales(jpeg, parts);
+    ASSERT_TRUE(tagged.ok()) << tagged.message().toStdString();
+    EXPECT_EQ(readScales(*tagged), parts);
+    EXPECT_EQ(decodeMemory(*tagged)->image(), decodeMemory(jpeg)->image());
+    const auto owned = withOwnerData(*tagged, {"(c) Mia", "Mia", {}});
+    EXPECT_EQ(readScales(*owned), parts);
+    // Written anew: replaced, and removed by none calibrated.
+    const PartScales one{{QRect(0, 0, 48, 32), 7.5}};
+    EXPECT_EQ(readScales(*withScales(*owned, one)), one);
+    EXPECT_EQ(calibrationOf(one, 48, 32), 7.5);
+    EXPECT_EQ(calibrationOf(one, 32, 48), 0);
+    EXPECT_EQ(calibrationOf(parts, 48, 32), 0);
+    EXPECT_TRUE(readScales(*withScales(*owned, {{QRect(0, 0, 48, 32), 0}})).empty());
+    EXPECT_EQ(test::metadataOf(*withScales(*owned, {}))["Exif.Image.Artist"], "Mia");
+
+    const struct {
+        const char* name;
+        std::vector<std::string> entries;
+    } untrusted[] = {
+        {"four numbers", {"0 0 10 10"}},
+        {"six numbers", {"0 0 10 10 5 1"}},
+        {"negative size", {"0 0 -10 10 5"}},
+        {"enormous", {"0 0 2000000000 10 5"}},
+        {"not a number", {"0 0 10 10 fünf"}},
+        {"infinite", {"0 0 10 10 inf"}},
+        {"beyond a million", {"0 0 10 10 2e6"}},
+        {"one good, one bad", {"0 0 10 10 5", "10 0 10 10 x"}},
+    };
+    for (const auto& u : untrusted) {
+        SCOPED_TRACE(u.name);
+        EXPECT_TRUE(readScales(test::withRawScaleEntries(jpeg, u.entries)).empty());
+    }
+    EXPECT_EQ(readScales(test::withRawScaleEntries(jpeg, {" 1 2  3 4 2.5 "})),
+              (PartScales{{QRect(1, 2, 3, 4), 2.5}}));
+    EXPECT_TRUE(readScales(QByteArray("not a picture")).empty());
+}
+
 } // namespace
 } // namespace triptona::imaging

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,51 @@ TEST(Commands, SaveWritesTheOwnersDataAndNoneOfThePhotos) {
         EXPECT_FALSE(seen.contains(QString::fromUtf8(absent))) << absent << "\n"
                                                                << seen.toStdString();
 #endif
+}
+
+// export and save draw a bar for each calibrated part the combined file
+// carries and print where; a picture the save stored gets none again.
+TEST(Commands, ExportAndSaveDrawAndNameTheScaleBars) {
+    TempDir dir, out;
+    const QString in = dir.file("combined.jpg");
+    const auto jpeg =
+        imaging::encode(imaging::Picture::filled(3000, 1000, qRgb(220, 215, 200)), {.quality = 95});
+    ASSERT_TRUE(jpeg.ok());
+    // 40 mm across the left third at 25 px/mm; the rest uncalibrated.
+    dir.write("combined.jpg", *imaging::withScales(*jpeg, {{QRect(0, 0, 1000, 1000), 25},
+                                                           {QRect(1000, 0, 2000, 1000), 0}}));
+    const QString target = dir.file("out.jpg");
+    const CliRun r = run(runExportCommand, {in, "--edge", "640", "--limit", "80", "--copyright",
+                                            "(c) Mia", "--anchor", "1000", "--out", target});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const QStringList lines = r.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    // 25 px/mm x 640/3000 = 5.33 px/mm; a fifth of the 213 px part is 8 mm:
+    // a 1 cm bar of 53 pixels.
+    const QRegularExpression line("^Maßstab : 10 mm = 53 Pixel bei (\\d+),(\\d+)$");
+    const auto match = line.match(lines[1]);
+    ASSERT_TRUE(match.hasMatch()) << lines[1].toStdString();
+    const int x = match.captured(1).toInt(), y = match.captured(2).toInt();
+    const auto stored = imaging::decode(target);
+    ASSERT_TRUE(stored.ok());
+    int dark = 0;
+    for (int i = x - 3; i < x + 60; ++i)
+        dark += qGray(stored->image().pixel(i, y + 1)) < 128 ? 1 : 0;
+    EXPECT_NEAR(dark, 53, 1);
+    EXPECT_LT(qGray(stored->image().pixel(x, y)), 128);
+    EXPECT_GT(qGray(stored->image().pixel(x - 2, y)), 128);
+
+    const CliRun saved =
+        run(runSaveCommand, {in, "--outdir", out.path(), "--alias", "Mia", "--genus", "Ammonit",
+                             "--edge", "640", "--limit", "80"});
+    ASSERT_EQ(saved.rc, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.contains("\nMaßstab : 10 mm = 53 Pixel bei ")) << saved.out.toStdString();
+
+    // The stored picture exported again: no second bar.
+    const CliRun again = run(
+        runExportCommand, {target, "--edge", "525", "--limit", "80", "--out", dir.file("2.jpg")});
+    ASSERT_EQ(again.rc, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.out.contains("Maßstab"));
 }
 
 } // namespace

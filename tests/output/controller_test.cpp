@@ -209,6 +209,35 @@ TEST_F(ControllerTest, TheStoredPictureCarriesTheOwnersData) {
     EXPECT_TRUE(imaging::probeMemory(stored)->exportMark);
 }
 
+// The export takes the composition's scales while the setting is on, and
+// never those of a picture the save stored; the save draws the bar.
+TEST_F(ControllerTest, TheExportTakesTheCompositionsScales) {
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(3000, 1000), state.combinedFile(),
+                                      {.quality = 100})
+                    .ok());
+    const PartScales scales{{QRect(0, 0, 1000, 1000), 25}, {QRect(1000, 0, 2000, 1000), 0}};
+    document.doc.setComposition(*imaging::decode(state.combinedFile()), scales);
+    const OutputLimits limits{640, 120};
+    EXPECT_EQ(controller.exportInput(limits)->params.scales, scales);
+    state.settings.drawScale = false;
+    EXPECT_TRUE(controller.exportInput(limits)->params.scales.empty());
+    state.settings.drawScale = true;
+
+    // Sharpening keeps them; the save draws a bar.
+    controller.sharpenCombined();
+    EXPECT_EQ(controller.exportInput(limits)->params.scales, scales);
+    controller.saveWithin(limits);
+    ASSERT_EQ(outFiles().size(), 1) << messages.all().join('\n').toStdString();
+    const auto rendered = renderExport(*controller.exportInput(limits));
+    EXPECT_EQ(rendered->outcome.bars.size(), 1u);
+
+    // Only the stored picture known: no scales.
+    document.doc.clear();
+    controller.reloadCombined();
+    EXPECT_TRUE(document.doc.showsStored());
+    EXPECT_TRUE(controller.exportInput(limits)->params.scales.empty());
+}
+
 TEST_F(ControllerTest, CancelChangesNothing) {
     compose(test::gradientPicture(3000, 1000));
     const QByteArray before = combinedBytes();
@@ -489,7 +518,7 @@ MadeExport foreignExport(const ExportKey& key) {
     EXPECT_TRUE(jpeg.ok());
     made.rendered.jpeg = jpeg.ok() ? *jpeg : QByteArray();
     made.rendered.outcome = {ExportOutcome::Kind::Written, true, 64, 21, 37,
-                             made.rendered.jpeg.size()};
+                             made.rendered.jpeg.size(),    {}};
     return made;
 }
 

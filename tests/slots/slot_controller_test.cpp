@@ -58,10 +58,13 @@ TEST(SlotController, MenusCarryTheirNamesTheElevenItemsAndThenUndo) {
         EXPECT_EQ(captions, slotMenuCaptions());
     }
     EXPECT_EQ(slotMenuCaptions()[4], QString(27, QLatin1Char('-')));
-    // The eleven items keep their positions; undo and redo follow a divider.
+    // The eleven items keep their positions; undo and redo follow a divider,
+    // then the scale's two after another.
     EXPECT_EQ(slotMenuCaptions()[10], "Bild löschen");
-    EXPECT_EQ(slotMenuCaptions().mid(11),
-              QStringList({QString(27, QLatin1Char('-')), "Rückgängig", "Wiederherstellen"}));
+    EXPECT_EQ(
+        slotMenuCaptions().mid(11),
+        QStringList({QString(27, QLatin1Char('-')), "Rückgängig", "Wiederherstellen",
+                     QString(27, QLatin1Char('-')), "Maßstab festlegen", "Maßstab entfernen"}));
     // The dividers are lines, not entries the pointer or the keys can select:
     // Down from "x Grad drehen" goes straight to "Ausschnitt bestimmen".
     for (int position = 1; position <= slotMenuCaptions().size(); ++position)
@@ -362,6 +365,49 @@ TEST(SlotController, DragAt25PercentCropsAtFullResolution) {
     EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
     EXPECT_FLOAT_EQ(v.scalePercent(), 100.0f * 679 / 1200);
     EXPECT_EQ(w.crop().viewFactor, 4.0L); // not updated by the fit after the crop
+}
+
+// "Maßstab festlegen": a line dragged at 25 percent measures four times its
+// view length in the photo; the status bar tells it while dragging, and the
+// typed length calibrates the slot. A slip is said and asked again.
+TEST(SlotController, AMeasuredLineCalibratesTheSlot) {
+    ArmedAt25 w; // armed for a crop: "Maßstab festlegen" takes over
+    SlotView& v = w.view(Slot::Left);
+    w.controller.menuItem(Slot::Left, SlotController::kCalibrate)->trigger();
+    EXPECT_EQ(v.controlMode(), ControlMode::cmMeasure);
+    EXPECT_FALSE(w.crop().armed);
+
+    const QString prompt =
+        "ask: Die Linie misst 1000,0 Pixel. Wie lang ist sie in Millimetern (0,1 bis 1000) ?";
+    w.messages.texts = {QStringLiteral("zehn"), QStringLiteral("2000"), QStringLiteral(" 40,0 ")};
+    // 150 x 200 view pixels: 250 at 25 %, that is 1000 photo pixels.
+    QTest::mousePress(v.viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(v.viewport(), QPoint(175, 200));
+    EXPECT_EQ(panel(w, Panel::Selection), "Messlinie : 500,0 Pixel");
+    ASSERT_TRUE(v.measuringLine().has_value());
+    QTest::mouseMove(v.viewport(), QPoint(250, 300));
+    QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, QPoint(250, 300));
+    const QString slip = "error: Bitte eine Länge von 0,1 bis 1000 mm angeben, mit Komma oder "
+                         "Punkt (z. B. 10 oder 2,5).";
+    EXPECT_EQ(w.messages.all(), QStringList({prompt, slip, prompt, slip, prompt}));
+    EXPECT_EQ(w.messages.presets, QStringList({"", "zehn", "2000"}));
+    EXPECT_DOUBLE_EQ(w.doc(Slot::Left).calibration(), 25.0); // 1000 px over 40 mm
+    EXPECT_EQ(v.controlMode(), ControlMode::cmNone);
+    EXPECT_FALSE(v.measuringLine().has_value());
+    EXPECT_EQ(w.doc(Slot::Left).picture().width(), 2000); // nothing cropped
+
+    // A click draws no line and asks nothing; cancelling keeps the scale.
+    w.messages.clear();
+    w.controller.armMeasure(Slot::Left);
+    QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(w.messages.all().isEmpty());
+    w.controller.armMeasure(Slot::Left);
+    w.messages.texts = {std::nullopt};
+    drag(v, QPoint(10, 10), QPoint(110, 10));
+    EXPECT_DOUBLE_EQ(w.doc(Slot::Left).calibration(), 25.0);
+
+    w.controller.menuItem(Slot::Left, SlotController::kRemoveScale)->trigger();
+    EXPECT_EQ(w.doc(Slot::Left).calibration(), 0);
 }
 
 TEST(SlotController, HeightQuestionBelow1200InTheRowArrangement) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace triptona;
 using namespace triptona::subimages;
@@ -188,6 +189,60 @@ TEST(SlotDocument, TheBudgetOverTheThreeSlotsDropsTheOldestStepOfAny) {
     EXPECT_EQ(documents[Slot::Middle].pictureSize(), QSize(200, 200));
     EXPECT_EQ(documents[Slot::Middle].redoSteps(), 0);
     EXPECT_EQ(documents.undoBudget().heldBytes(), 0);
+}
+
+// A slot's scale: kept by crops, turns, undo and redo, written with the slot
+// file and read back from it, ended by another picture.
+TEST(SlotDocument, TheCalibrationStaysWithThePictureAndItsFile) {
+    test::TempDir dir;
+    const QString photo = dir.file("foto.jpg");
+    test::writeJpeg(photo, 300, 200);
+    SlotDocuments documents;
+    SlotDocument& doc = documents[Slot::Left];
+    QSignalSpy changed(&doc, &SlotDocument::calibrationChanged);
+    ASSERT_TRUE(doc.load(photo).ok());
+    EXPECT_EQ(doc.calibration(), 0);
+    doc.setCalibration(12.5);
+    EXPECT_EQ(changed.size(), 1);
+
+    ASSERT_TRUE(doc.crop({10, 10, 210, 160}).ok());
+    ASSERT_TRUE(doc.turn(90).ok());
+    ASSERT_TRUE(doc.turn(12.5).ok());
+    ASSERT_TRUE(doc.undo().ok());
+    ASSERT_TRUE(doc.undo().ok());
+    ASSERT_TRUE(doc.redo().ok());
+    EXPECT_EQ(doc.calibration(), 12.5);
+
+    // Saved with the slot file, read back with it; a change of the scale
+    // alone makes the slot differ from its file.
+    const QString slotFile = dir.file("links.jpg");
+    ASSERT_TRUE(doc.save(slotFile).ok());
+    EXPECT_EQ(doc.state(slotFile), SlotState::Ready);
+    doc.setCalibration(10);
+    EXPECT_EQ(doc.state(slotFile), SlotState::Loaded);
+    doc.setCalibration(12.5);
+    EXPECT_EQ(doc.state(slotFile), SlotState::Ready);
+    SlotDocument& other = documents[Slot::Right];
+    ASSERT_TRUE(other.load(slotFile).ok());
+    EXPECT_EQ(other.calibration(), 12.5);
+    const auto read = imaging::readPictureFile(slotFile);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(documents[Slot::Middle].load(*read).ok());
+    EXPECT_EQ(documents[Slot::Middle].calibration(), 12.5);
+
+    // Another photo, a picture set from elsewhere or a clear end it.
+    for (const std::function<void()>& replace : std::vector<std::function<void()>>{
+             [&] { ASSERT_TRUE(other.load(photo).ok()); }, [&] { other.setPicture(plain(20, 20)); },
+             [&] { other.clear(); }}) {
+        ASSERT_TRUE(other.load(slotFile).ok());
+        replace();
+        EXPECT_EQ(other.calibration(), 0);
+    }
+    // A file without one, and one whose scale is for another size, give none.
+    doc.setCalibration(0);
+    ASSERT_TRUE(doc.save(slotFile).ok());
+    ASSERT_TRUE(other.load(slotFile).ok());
+    EXPECT_EQ(other.calibration(), 0);
 }
 
 TEST(PictureFile, IsReadOnceAndWordedAsTheFileReadersWordIt) {

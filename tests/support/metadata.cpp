@@ -41,6 +41,22 @@ std::map<std::string, std::string> metadataOf(QByteArrayView jpeg) {
     return entries;
 }
 
+QByteArray withRawScaleEntries(QByteArrayView jpeg, const std::vector<std::string>& entries) {
+    try {
+        auto image = openJpeg(jpeg);
+        Exiv2::XmpProperties::registerNs("https://petrovia.org/ns/triptona/1.0/", "triptona");
+        Exiv2::XmpArrayValue value(Exiv2::xmpSeq);
+        for (const std::string& entry : entries)
+            value.read(entry);
+        image->xmpData().add(Exiv2::XmpKey("Xmp.triptona.Parts"), &value);
+        image->writeMetadata();
+        return bytesOf(*image);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "exiv2 cannot write the file: " << e.what();
+        return {};
+    }
+}
+
 QByteArray withCameraMetadata(QByteArrayView jpeg) {
     try {
         auto image = openJpeg(jpeg);

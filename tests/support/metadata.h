@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace triptona::test {
 
@@ -15,6 +16,10 @@ namespace triptona::test {
 // language alternative prints as 'lang="x-default" text'. Fails the calling
 // test when the bytes cannot be read.
 std::map<std::string, std::string> metadataOf(QByteArrayView jpeg);
+
+// The JPEG with the program's scale property holding these entries verbatim
+// (for entries the program would never write).
+QByteArray withRawScaleEntries(QByteArrayView jpeg, const std::vector<std::string>& entries);
 
 // The JPEG with what a phone puts into a photo: GPS position, the camera's
 // make, model and serial number, maker notes and an XMP location.

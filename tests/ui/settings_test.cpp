@@ -91,6 +91,9 @@ TEST(SettingsPage, ControlsAtTheirPlacesWithCaptionsAndHints) {
         {page.qualityStepsBox(), "CheckBox2", 190, 552, 230, nullptr,
          "sucht die JPEG-Qualität wie früher: erst 90, dann in Fünferschritten abwärts, bis das "
          "Bild in die Größe passt.\nOhne Haken wird die beste Qualität gesucht, die passt."},
+        {page.drawScaleBox(), "CheckBox3", 190, 576, 230, nullptr,
+         "zeichnet für jedes Teilbild mit festgelegtem Maßstab einen Maßstabsbalken in das "
+         "gespeicherte Bild"},
         {page.noticeLabel(), "HTMLabel1", 618, 368, 389, nullptr, ""},
     };
     for (const auto& c : controls) {
@@ -255,6 +258,14 @@ TEST(SettingsHandlers, ListsTextsAndTheHeightBox) {
     EXPECT_TRUE(outputLimits(p.h.state.settings).qualitySteps);
     p.page.qualityStepsBox()->setChecked(false);
     EXPECT_EQ(p.key("Ausgabe", "Stufensuche"), "0");
+
+    // The scale bars: on by default, a flag of its own in [Ausgabe].
+    EXPECT_TRUE(p.page.drawScaleBox()->isChecked());
+    p.page.drawScaleBox()->setChecked(false);
+    EXPECT_EQ(p.key("Ausgabe", "Maßstab"), "0");
+    EXPECT_FALSE(p.h.state.settings.drawScale);
+    p.page.drawScaleBox()->setChecked(true);
+    EXPECT_EQ(p.key("Ausgabe", "Maßstab"), "1");
 
     // The output directory only stores its text, with the delimiter added.
     p.page.outputDirEdit()->setText("/nowhere/out");

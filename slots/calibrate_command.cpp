@@ -1,0 +1,84 @@
+#include "calibrate_command.h"
+
+#include "crop.h"
+
+#include "core/scale.h"
+#include "imaging/metadata.h"
+#include "imaging/picture_file.h"
+
+#include <cmath>
+#include <optional>
+
+namespace triptona::subimages {
+
+namespace {
+
+const QString kPxPerMm = QStringLiteral("px-per-mm");
+const QString kRemove = QStringLiteral("remove");
+// More would be a millimetre longer than any picture.
+constexpr double kMostPixelsPerMm = 1e6;
+
+std::optional<double> parsePixelsPerMm(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    for (const QChar c : t)
+        if (!c.isDigit() && c != QLatin1Char('.'))
+            return std::nullopt;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0 || value > kMostPixelsPerMm)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+const CliSyntax kCalibrateSyntax{
+    .synopsis = QStringLiteral("calibrate DATEI --px-per-mm X | --remove"),
+    .summary = QStringLiteral("Legt den Maßstab eines Teilbilds fest wie \"Maßstab festlegen\""),
+    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Teilbild (JPEG); es wird ersetzt")},
+             {QStringLiteral("--px-per-mm X"),
+              QStringLiteral("wie viele Bildpunkte einen Millimeter ausmachen (größer als 0, "
+                             "Komma oder Punkt)")},
+             {QStringLiteral("--remove"), QStringLiteral("entfernt den Maßstab")}},
+    .output = QStringLiteral("DATEI: X Pixel/mm, oder DATEI: ohne Maßstab. Das Bild selbst "
+                             "bleibt unverändert; der Maßstab steht in seinen Metadaten (XMP)."),
+    .flags = {kRemove},
+    .values = {kPxPerMm},
+    .positional = QStringLiteral("DATEI")};
+
+int runCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    const CliArgs parsed = parseCli(args, kCalibrateSyntax, out, err);
+    if (parsed.stop)
+        return exitStatus(*parsed.stop);
+    const bool remove = parsed.has(kRemove);
+    if (remove == parsed.has(kPxPerMm))
+        return usageError(kCalibrateSyntax,
+                          QStringLiteral("entweder --px-per-mm X oder --remove angeben"), err);
+    double pxPerMm = 0;
+    if (!remove) {
+        const auto given = parsePixelsPerMm(parsed.value(kPxPerMm));
+        if (!given)
+            return usageError(kCalibrateSyntax,
+                              QStringLiteral("--px-per-mm braucht eine Zahl größer als 0"), err);
+        pxPerMm = *given;
+    }
+    const QString file = parsed.positional.first();
+    const auto read = imaging::readPictureFile(file);
+    if (!read.ok())
+        return cliFailure(read.error(), err); // names the file
+    const QRect whole(0, 0, read->info.width, read->info.height);
+    auto tagged = imaging::withScales(read->bytes, {{whole, pxPerMm}});
+    if (!tagged.ok())
+        return cliFailure(Error{file + QStringLiteral(": ") + tagged.message()}, err);
+    if (const Status written = writeFileAtomically(file, *tagged); !written.ok())
+        return cliFailure(written, err);
+    if (remove)
+        out << file << QStringLiteral(": ohne Maßstab") << Qt::endl;
+    else
+        out << file << QStringLiteral(": ") << millimetreText(pxPerMm)
+            << QStringLiteral(" Pixel/mm") << Qt::endl;
+    return exitStatus(ExitCode::Done);
+}
+
+} // namespace triptona::subimages
