@@ -92,6 +92,10 @@ check thumbs '[ "$out" = 4 ]' '[ -s "$dir/Miniaturen/links.png" ]' \
 run crop crop "$(w links.jpg)" --rect 100,50,500,350 --out "$(w ausschnitt.jpg)"
 check crop '[[ $out == *"ausschnitt.jpg: 400x300" ]]' '[ -s "$dir/ausschnitt.jpg" ]'
 
+# The left view's scale rides through the composition into a bar of the export.
+run calibrate calibrate "$(w links.jpg)" --px-per-mm 12,5
+check calibrate '[[ $out == *"links.jpg: 12,5 Pixel/mm" ]]'
+
 run compose compose --left "$(w links.jpg)" --middle "$(w mitte.jpg)" --right "$(w rechts.jpg)" \
     --arrangement row --adapt yes --max-edge 640 --yes --out "$(w komplett.jpg)"
 # The program's offer to delete the views goes to the error output, answered.
@@ -106,7 +110,7 @@ check export-plain '[[ $out == "640x"* ]]' '[ -s "$dir/ohne.jpg" ]'
 run export export "$(w komplett.jpg)" --edge 640 --limit 120 --copyright "(c) Mia Müller" \
     --anchor 800 --out "$(w export.jpg)"
 check export '[[ $out == "640x"* ]]' '[ -s "$dir/export.jpg" ]' \
-    '! cmp -s "$dir/ohne.jpg" "$dir/export.jpg"'
+    '! cmp -s "$dir/ohne.jpg" "$dir/export.jpg"' '[[ $out == *"Maßstab : "*" mm = "*" Pixel bei "* ]]'
 
 mkdir -p "$dir/Ausgabe"
 run save save "$(w komplett.jpg)" --outdir "$(w Ausgabe)" --alias Mia --genus Ammonit \
