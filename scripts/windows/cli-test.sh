@@ -115,7 +115,7 @@ check export '[[ $out == "640x"* ]]' '[ -s "$dir/export.jpg" ]' \
 mkdir -p "$dir/Ausgabe"
 run save save "$(w komplett.jpg)" --outdir "$(w Ausgabe)" --alias Mia --genus Ammonit \
     --locality Steinbruch --edge 640 --limit 120 --copyright "(c) Mia"
-check save '[[ $out == *"Mein Ordner ä"*"Mia_Ammonit_Steinbruch_0.jpg" ]]' \
+check save '[[ $out == *"Mein Ordner ä"*"Mia_Ammonit_Steinbruch_0.jpg"*"Maßstab : "* ]]' \
     '[ -s "$dir/Ausgabe/Mia_Ammonit_Steinbruch_0.jpg" ]'
 
 # The owner's data in the file, umlauts intact, as exiftool reads it.
