@@ -108,17 +108,8 @@ PartScales compositionScales(const SlotFilesRead& read, const Layout& layout) {
 
 Status writeCombinedFile(const imaging::Picture& canvas, const QString& file,
                          const PartScales& scales) {
-    const imaging::EncodeOptions options{.quality = kCombinedQuality,
-                                         .smoothing = kCombinedSmoothing};
-    if (scales.empty())
-        return imaging::encodeToFile(canvas, file, options);
-    auto bytes = imaging::encode(canvas, options);
-    if (!bytes.ok())
-        return bytes.error();
-    auto tagged = imaging::withScales(*bytes, scales);
-    if (!tagged.ok())
-        return tagged.error();
-    return writeFileAtomically(file, *tagged);
+    return imaging::encodeToFile(
+        canvas, file, {.quality = kCombinedQuality, .smoothing = kCombinedSmoothing}, scales);
 }
 
 bool anySlotFile(const CombineFiles& files) {

@@ -9,21 +9,26 @@
 
 namespace triptona {
 
-std::optional<double> parseCalibrationMm(const QString& text) {
+std::optional<double> parseDecimal(const QString& text) {
     QString t = text.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty() || t.count(QLatin1Char('.')) > 1)
+    if (t.isEmpty() || t.count(QLatin1Char('.')) > 1 || t == QLatin1String("."))
         return std::nullopt;
-    // Digits and one point only: no sign, no exponent, no "inf".
     for (const QChar c : t)
         if (!c.isDigit() && c != QLatin1Char('.'))
             return std::nullopt;
-    if (t == QLatin1String("."))
-        return std::nullopt;
     bool ok = false;
-    const double mm = t.toDouble(&ok);
+    const double value = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseCalibrationMm(const QString& text) {
+    const std::optional<double> mm = parseDecimal(text);
     // A hair of tolerance at the ends: "0,1" is 0.1 whatever the binary value.
-    if (!ok || mm < kShortestCalibrationMm * (1 - 1e-9) || mm > kLongestCalibrationMm * (1 + 1e-9))
+    if (!mm || *mm < kShortestCalibrationMm * (1 - 1e-9) ||
+        *mm > kLongestCalibrationMm * (1 + 1e-9))
         return std::nullopt;
     return mm;
 }

@@ -15,8 +15,12 @@ namespace triptona {
 inline constexpr double kShortestCalibrationMm = 0.1;
 inline constexpr double kLongestCalibrationMm = 1000.0;
 
-// A millimetre length as typed: a decimal comma or point, blanks around it
-// allowed, within 0.1 to 1000 mm. Nothing else parses.
+// A non-negative decimal number as typed: digits with at most one decimal
+// comma or point, blanks around it allowed; no sign, no exponent, no "inf".
+// Nothing else parses.
+std::optional<double> parseDecimal(const QString& text);
+
+// A millimetre length as typed (parseDecimal), within 0.1 to 1000 mm.
 std::optional<double> parseCalibrationMm(const QString& text);
 
 // A length in millimetres as the program writes it: German decimal comma,

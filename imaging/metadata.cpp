@@ -47,10 +47,6 @@ QString writeFailure(const QString& why) {
         .arg(why);
 }
 
-} // namespace
-
-namespace {
-
 constexpr char kPartsKey[] = "Xmp.triptona.Parts";
 constexpr double kLargestScale = 1e6;
 
@@ -137,6 +133,20 @@ Result<QByteArray> withScales(QByteArrayView jpeg, const PartScales& parts) {
                              .toStdString());
         xmp.add(Exiv2::XmpKey(kPartsKey), &entries);
     });
+}
+
+Status encodeToFile(const Picture& picture, const QString& path, const EncodeOptions& options,
+                    const PartScales& scales) {
+    if (std::none_of(scales.begin(), scales.end(),
+                     [](const PartScale& p) { return p.calibrated(); }))
+        return encodeToFile(picture, path, options);
+    auto bytes = encode(picture, options);
+    if (!bytes.ok())
+        return bytes.error();
+    auto tagged = withScales(*bytes, scales);
+    if (!tagged.ok())
+        return tagged.error();
+    return writeFileAtomically(path, *tagged);
 }
 
 PartScales readScales(QByteArrayView jpeg) {

@@ -4,6 +4,7 @@
 
 #include "core/result.h"
 #include "core/scale.h"
+#include "imaging/imaging.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -35,6 +36,12 @@ Result<QByteArray> withOwnerData(QByteArrayView jpeg, const OwnerData& owner);
 // any there were; no parts, or none calibrated, removes them. A view's file
 // holds one part, the whole picture. Everything else stays as it is.
 Result<QByteArray> withScales(QByteArrayView jpeg, const PartScales& parts);
+
+// Encodes picture and writes it to path as encodeToFile does, with the
+// scales of its parts (withScales) when one of them is calibrated; otherwise
+// exactly what encodeToFile writes.
+Status encodeToFile(const Picture& picture, const QString& path, const EncodeOptions& options,
+                    const PartScales& scales);
 
 // The scales a JPEG carries (withScales); none when it carries none or they
 // cannot be read whole: an entry that is not five numbers, a negative or

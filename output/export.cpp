@@ -193,17 +193,14 @@ Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedW
             QPoint at = stampPosition(reduction.factor, params.anchorX, reduction.height);
             // An anchor from another picture, or a long text, would put the
             // copyright partly or wholly beside the picture.
-            const Result<int> textWidth = imaging::textWidth(params.copyright);
-            if (!textWidth.ok())
-                return textWidth.error();
-            at.setX(stampXWithin(at.x(), *textWidth, result.width()));
+            const Result<QSize> stampSize = imaging::textSize(params.copyright);
+            if (!stampSize.ok())
+                return stampSize.error();
+            at.setX(stampXWithin(at.x(), stampSize->width(), result.width()));
             auto stamped = imaging::drawText(result, at.x(), at.y(), params.copyright);
             if (!stamped.ok())
                 return stamped.error();
             result = std::move(stamped).value();
-            const Result<QSize> stampSize = imaging::textSize(params.copyright);
-            if (!stampSize.ok())
-                return stampSize.error();
             stampBox = QRect(at, *stampSize);
         }
         outcome.reduced = true;

@@ -6,7 +6,6 @@
 #include "imaging/metadata.h"
 #include "imaging/picture_file.h"
 
-#include <cmath>
 #include <optional>
 
 namespace triptona::subimages {
@@ -19,14 +18,8 @@ const QString kRemove = QStringLiteral("remove");
 constexpr double kMostPixelsPerMm = 1e6;
 
 std::optional<double> parsePixelsPerMm(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    for (const QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char('.'))
-            return std::nullopt;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value <= 0 || value > kMostPixelsPerMm)
+    const std::optional<double> value = parseDecimal(text);
+    if (!value || *value <= 0 || *value > kMostPixelsPerMm)
         return std::nullopt;
     return value;
 }

@@ -50,17 +50,8 @@ Result<imaging::Picture> cropPicture(const imaging::Picture& picture, const Crop
 Status writeSlotJpeg(const imaging::Picture& picture, const QString& path, double pxPerMm) {
     if (picture.isEmpty())
         return Error{imaging::kEmptyImageMessage};
-    const imaging::EncodeOptions options{100, 0};
-    if (!(pxPerMm > 0))
-        return imaging::encodeToFile(picture, path, options);
-    auto bytes = imaging::encode(picture, options);
-    if (!bytes.ok())
-        return bytes.error();
-    auto tagged =
-        imaging::withScales(*bytes, {{QRect(0, 0, picture.width(), picture.height()), pxPerMm}});
-    if (!tagged.ok())
-        return tagged.error();
-    return writeFileAtomically(path, *tagged);
+    return imaging::encodeToFile(picture, path, imaging::EncodeOptions{100, 0},
+                                 {{QRect(0, 0, picture.width(), picture.height()), pxPerMm}});
 }
 
 double slotCalibration(QByteArrayView bytes, int width, int height) {

@@ -2,7 +2,6 @@
 
 #include "crop.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -44,16 +43,11 @@ Status SlotDocument::startOver(Result<imaging::Picture> decoded) {
 }
 
 Status SlotDocument::load(const QString& path) {
-    const Status loaded = startOver(imaging::decode(path));
-    if (loaded.ok()) {
-        source_ = path;
-        // The scale, written before the picture's data, lies near the start.
-        QFile file(path);
-        constexpr qint64 kHead = qint64(1) << 20;
-        if (file.open(QIODevice::ReadOnly))
-            setCalibration(slotCalibration(file.read(kHead), picture_.width(), picture_.height()));
-    }
-    return loaded;
+    // Read once: the picture and its scale come from the same bytes.
+    const Result<imaging::PictureFile> read = imaging::readPictureFile(path);
+    if (!read.ok())
+        return read.error();
+    return load(*read);
 }
 
 Status SlotDocument::load(const imaging::PictureFile& file) {

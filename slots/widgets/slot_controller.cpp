@@ -32,6 +32,11 @@ double measuredPixels(QPoint from, QPoint to, float scalePercent) {
     const double dx = to.x() - from.x(), dy = to.y() - from.y();
     return std::hypot(dx, dy) * 100.0 / double(scalePercent);
 }
+
+// A measured length with one decimal, a comma before it ("475,1").
+QString pixelsText(double pixels) {
+    return QString::number(pixels, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 } // namespace
 
 const QStringList& slotMenuCaptions() {
@@ -339,10 +344,9 @@ void SlotController::lineCompleted(Slot slot, QPoint press, QPoint release) {
     // the text, so that a slip is mended rather than typed again.
     QString preset;
     std::optional<double> mm;
-    const QString prompt =
-        QStringLiteral("Die Linie misst %1 Pixel. Wie lang ist sie in "
-                       "Millimetern (0,1 bis 1000) ?")
-            .arg(QString::number(pixels, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
+    const QString prompt = QStringLiteral("Die Linie misst %1 Pixel. Wie lang ist sie in "
+                                          "Millimetern (0,1 bis 1000) ?")
+                               .arg(pixelsText(pixels));
     while (!mm) {
         const auto text =
             ctx_.messages.askText(QStringLiteral("Maßstab festlegen"), prompt, preset);
@@ -399,10 +403,8 @@ void SlotController::mouseMoved(Slot slot, QPoint viewPos) {
     if (measure_.armed && measure_.dragging) {
         // The line's length in the photo's pixels, as the view shows it now.
         const double length = measuredPixels(measure_.start, viewPos, view(slot).scalePercent());
-        ctx_.status.setPanelText(
-            Panel::Selection,
-            QStringLiteral("Messlinie : %1 Pixel")
-                .arg(QString::number(length, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
+        ctx_.status.setPanelText(Panel::Selection,
+                                 QStringLiteral("Messlinie : %1 Pixel").arg(pixelsText(length)));
         return;
     }
     if (!(crop_.dragging && crop_.armed))
