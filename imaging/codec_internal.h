@@ -112,6 +112,10 @@ struct Input {
 // The message for a libjpeg run that ended early, in German.
 QString jpegMessage(const Session& s);
 
+// "Bild zu groß: W x H Pixel (höchstens N Megapixel)": a picture refused by
+// the cap, in the words every reader uses.
+Error tooLargeError(qint64 width, qint64 height, qint64 maxPixels);
+
 // Decodes a JPEG (scaled by options.minEdge, refused above options.maxPixels,
 // turned upright by its EXIF orientation); the message says what failed.
 Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -70,6 +71,11 @@ struct PixelSize {
     qint64 height = 0;
 };
 
+// The file name extensions (lower case, without the dot) of the picture types
+// the program reads and lists as photos: jpg jpeg jpe heic heif tif tiff png.
+// The reader is chosen by content; the extensions only say what to offer.
+const QStringList& readableExtensions();
+
 // Width, height and length in bytes from the header alone (reads only the
 // first part of the file, never the image data). A JPEG header is read through
 // a window of at most 64 KiB; segments it does not need (XMP, thumbnails) are
@@ -99,8 +105,11 @@ struct DecodeOptions {
     bool preview = false;
 };
 
-// Decodes by content: JPEG through libjpeg-turbo, other formats (PNG, BMP,
-// GIF, ...) through Qt's readers. The result is upright (EXIF orientation
+// Decodes by content: JPEG through libjpeg-turbo, TIFF through libtiff (8
+// and 16 bits per channel, 16 rounded to 8; the first page), HEIF/HEIC
+// through libheif (the primary image; for thumbnails its embedded thumbnail
+// when that covers minEdge), other formats (PNG, BMP, GIF, ...) through
+// Qt's readers. The result is upright (EXIF orientation
 // applied). A truncated or corrupt JPEG is an error, never a half-grey picture.
 // CMYK and YCCK JPEGs (inverted when an Adobe marker says so) become RGB;
 // 12-bit JPEGs are refused. A file too short to hold the picture its header

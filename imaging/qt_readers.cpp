@@ -1,6 +1,7 @@
 // Reading pictures: the public probe and decode, which choose the reader by
-// the file's content, never by its name (JPEG through jpeg_decode.cpp), and
-// Qt's image readers for everything else (PNG, BMP, GIF, ...), with the checks
+// the file's content, never by its name (JPEG through jpeg_decode.cpp, TIFF
+// and HEIF through photo_readers.h), and Qt's image readers for everything
+// else (PNG, BMP, GIF, ...), with the checks
 // that a file can hold the pixels its header announces before any are read.
 // Also the conversion of any QImage into the layer's pixel format.
 
@@ -8,6 +9,7 @@
 #include "imaging/codec_internal.h"
 #include "imaging/content_bounds.h"
 #include "imaging/imaging.h"
+#include "imaging/photo_readers.h"
 #include "imaging/picture_memory.h"
 #include "imaging/png_chunks.h"
 
@@ -45,15 +47,6 @@ QString emptyFileMessage(const QString& path) {
 
 QString withFile(const QString& path, const QString& message) {
     return QStringLiteral("%1: %2").arg(nativePath(path), message);
-}
-
-Error tooLarge(qint64 width, qint64 height, qint64 maxPixels) {
-    Session s;
-    s.abort = Abort::TooLarge;
-    s.width = width;
-    s.height = height;
-    s.maxPixels = maxPixels;
-    return Error{jpegMessage(s)};
 }
 
 // Qt refuses to allocate pictures above a limit of its own (256 MB by
@@ -157,7 +150,7 @@ Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& optio
         return announced.error();
     const QSize size = *announced;
     if (qint64(size.width()) * size.height() > options.maxPixels)
-        return tooLarge(size.width(), size.height(), options.maxPixels);
+        return tooLargeError(size.width(), size.height(), options.maxPixels);
     const QByteArray head = headOf(device);
     if (!detail::canHold(head, device.size(), size) || !detail::dataComplete(device, head, size))
         return incomplete(size);
@@ -176,6 +169,11 @@ Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& optio
 }
 
 Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+    const QByteArray head = headOf(device, 12);
+    if (looksLikeTiff(head))
+        return decodeTiff(device, options);
+    if (looksLikeHeif(head))
+        return decodeHeif(device, options);
     return throughPngWalk(device, device.size(), [&options](QIODevice& input, qint64) {
         return decodeWithQtReader(input, options);
     });
@@ -196,6 +194,11 @@ Result<ProbeInfo> probeWithQtReader(QIODevice& device, qint64 length) {
 }
 
 Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
+    const QByteArray head = headOf(device, 12);
+    if (looksLikeTiff(head))
+        return probeTiff(device);
+    if (looksLikeHeif(head))
+        return probeHeif(device);
     return throughPngWalk(device, length, probeWithQtReader);
 }
 
@@ -233,6 +236,15 @@ Result<bool> openForDecoding(QFile& file, const QString& path) {
 }
 
 } // namespace
+
+Error detail::tooLargeError(qint64 width, qint64 height, qint64 maxPixels) {
+    Session s;
+    s.abort = Abort::TooLarge;
+    s.width = width;
+    s.height = height;
+    s.maxPixels = maxPixels;
+    return Error{jpegMessage(s)};
+}
 
 Status detail::copyWhole(const QImage& picture, QImage& target) {
     if (picture.size() != target.size())
@@ -303,15 +315,16 @@ Result<ProbeInfo> probe(const QString& path) {
     const qint64 length = file.size();
     if (length == 0)
         return Error{emptyFileMessage(path)};
-    char head[8] = {};
+    char head[12] = {};
     const QByteArrayView start(head, std::max<qint64>(0, file.read(head, sizeof head)));
     file.seek(0);
     Result<ProbeInfo> info = Error{};
     if (looksLikeJpeg(start)) {
         info = probeJpeg(Input{&file, {}});
-    } else if (looksLikePng(start)) {
+    } else if (looksLikePng(start) || looksLikeTiff(start) || looksLikeHeif(start)) {
         // The chunk walk reads the chunk headers of the whole file, and Qt
-        // then reads the header chunks through its view.
+        // then reads the header chunks through its view. libtiff and libheif
+        // read the directories and boxes they need from the file itself.
         info = probeWithQt(file, length);
     } else {
         // Qt's readers read from a copy of the first part only.
@@ -332,9 +345,10 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
     if (looksLikeJpeg(data)) {
         info = probeJpeg(Input{nullptr, data});
     } else {
-        // A PNG's chunks are walked to its end; other formats are read from their start.
-        const qsizetype read =
-            looksLikePng(data) ? data.size() : std::min(data.size(), kProbeBudget);
+        // A PNG's chunks are walked to its end, TIFF and HEIF directories may
+        // lie anywhere; other formats are read from their start.
+        const bool whole = looksLikePng(data) || looksLikeTiff(data) || looksLikeHeif(data);
+        const qsizetype read = whole ? data.size() : std::min(data.size(), kProbeBudget);
         QByteArray copy = QByteArray::fromRawData(data.data(), read);
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);

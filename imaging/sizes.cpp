@@ -1,4 +1,5 @@
-// Sizes checked against the pixel cap before anything is allocated.
+// Sizes checked against the pixel cap before anything is allocated, and the
+// extensions of the picture types the program reads.
 
 #include "imaging/imaging.h"
 
@@ -8,6 +9,14 @@
 #include <cmath>
 
 namespace triptona::imaging {
+
+const QStringList& readableExtensions() {
+    static const QStringList extensions{QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                        QStringLiteral("jpe"),  QStringLiteral("heic"),
+                                        QStringLiteral("heif"), QStringLiteral("tif"),
+                                        QStringLiteral("tiff"), QStringLiteral("png")};
+    return extensions;
+}
 
 bool fitsPixelCap(qint64 width, qint64 height, qint64 maxPixels) {
     if (width < 0 || height < 0)

@@ -4,11 +4,11 @@
 set -euo pipefail
 
 base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
-      libjpeg62-turbo-dev liblcms2-dev libexiv2-dev fontconfig fonts-dejavu-core)
+      libjpeg62-turbo-dev liblcms2-dev libexiv2-dev libtiff-dev libheif-dev fontconfig fonts-dejavu-core)
 declare -A extra=(
   [run]="xvfb xauth"
   [test]="googletest libgtest-dev dpkg-dev desktop-file-utils appstream clang-format libimage-exiftool-perl"
-  [bench]="libjpeg-turbo-progs imagemagick libvips-tools butteraugli time xvfb xauth xdotool"
+  [bench]="libjpeg-turbo-progs heif-thumbnailer libheif-examples imagemagick libvips-tools butteraugli time xvfb xauth xdotool"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
   [screenshot]="xvfb xauth imagemagick"

@@ -1,0 +1,316 @@
+// HEIF and HEIC (phone photos) through libheif and its HEVC decoder. The file
+// is read through a device (a file or memory) by a reader of ours, so the
+// probe reads the boxes and not the picture data, and libheif never opens a
+// path.
+
+#include "imaging/codec_internal.h"
+#include "imaging/colour.h"
+#include "imaging/photo_readers.h"
+#include "imaging/picture_memory.h"
+
+#include <QColorSpace>
+#include <QPointF>
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace triptona::imaging::detail {
+
+namespace {
+
+// libheif refuses any image (a tile of a grid too) wider or higher than this
+// while it reads the boxes, before anything is decoded; with it no single
+// image libheif decodes can exceed the default pixel cap (16384 x 16384 =
+// 2^28 pixels). Phones write at most 16320 x 12240 (200 megapixels).
+constexpr int kHeifSideLimit = 16384;
+
+// libheif's reader over a device.
+int64_t positionOf(void* device) { return static_cast<QIODevice*>(device)->pos(); }
+int readFrom(void* data, size_t size, void* device) {
+    auto* d = static_cast<QIODevice*>(device);
+    return d->read(static_cast<char*>(data), qint64(size)) == qint64(size) ? 0 : 1;
+}
+int seekTo(int64_t position, void* device) {
+    return static_cast<QIODevice*>(device)->seek(position) ? 0 : 1;
+}
+heif_reader_grow_status waitForSize(int64_t target, void* device) {
+    return target <= static_cast<QIODevice*>(device)->size()
+               ? heif_reader_grow_status_size_reached
+               : heif_reader_grow_status_size_beyond_eof;
+}
+const heif_reader kDeviceReader = {1, positionOf, readFrom, seekTo, waitForSize};
+
+void setUpLibheif() {
+    static const bool once = [] {
+        heif_init(nullptr);
+        return true;
+    }();
+    (void)once;
+}
+
+struct ContextFree {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct HandleFree {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct ImageFree {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+using Context = std::unique_ptr<heif_context, ContextFree>;
+using Handle = std::unique_ptr<heif_image_handle, HandleFree>;
+using Image = std::unique_ptr<heif_image, ImageFree>;
+
+Error heifError(const heif_error& e) {
+    const QString detail = QString::fromUtf8(e.message ? e.message : "").trimmed();
+    // libheif's limits (of a side, of the bytes an item announces) are
+    // reported as memory errors, but before anything is allocated.
+    if (e.subcode == heif_suberror_Security_limit_exceeded)
+        return Error{QStringLiteral("HEIF-Datei überschreitet die Grenzen des Programms (%1; "
+                                    "höchstens %2 Pixel je Seite)")
+                         .arg(detail)
+                         .arg(kHeifSideLimit)};
+    if (e.code == heif_error_Memory_allocation_error)
+        return Error{
+            QStringLiteral("Nicht genügend Arbeitsspeicher für das HEIF-Bild (%1)").arg(detail)};
+    if (e.subcode == heif_suberror_End_of_data)
+        return Error{QStringLiteral("HEIF-Datei ist unvollständig (%1)").arg(detail)};
+    if (e.code == heif_error_Unsupported_feature || e.code == heif_error_Unsupported_filetype ||
+        e.code == heif_error_Decoder_plugin_error)
+        return Error{
+            QStringLiteral("HEIF-Bild dieser Art wird nicht unterstützt (%1)").arg(detail)};
+    return Error{QStringLiteral("HEIF-Datei ist fehlerhaft (%1)").arg(detail)};
+}
+
+struct Primary {
+    Context context;
+    Handle handle;
+};
+
+// Reads the file's boxes and finds its primary image; nothing is decoded.
+Result<Primary> openPrimary(QIODevice& device) {
+    setUpLibheif();
+    device.seek(0);
+    Context context(heif_context_alloc());
+    if (!context)
+        return outOfMemory(0, 0);
+    heif_context_set_maximum_image_size_limit(context.get(), kHeifSideLimit);
+    if (const heif_error e =
+            heif_context_read_from_reader(context.get(), &kDeviceReader, &device, nullptr);
+        e.code != heif_error_Ok)
+        return heifError(e);
+    heif_image_handle* handle = nullptr;
+    if (const heif_error e = heif_context_get_primary_image_handle(context.get(), &handle);
+        e.code != heif_error_Ok)
+        return heifError(e);
+    return Primary{std::move(context), Handle(handle)};
+}
+
+// The size as shown, and the stored (coded) size, both within the cap.
+Status checkSize(const heif_image_handle* handle, qint64 maxPixels) {
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    if (width <= 0 || height <= 0)
+        return Error{QStringLiteral("HEIF-Datei ist fehlerhaft (keine Bildgröße)")};
+    if (!fitsPixelCap(width, height, maxPixels))
+        return tooLargeError(width, height, maxPixels);
+    const int codedWidth = heif_image_handle_get_ispe_width(handle);
+    const int codedHeight = heif_image_handle_get_ispe_height(handle);
+    if (!fitsPixelCap(codedWidth, codedHeight, maxPixels))
+        return tooLargeError(codedWidth, codedHeight, maxPixels);
+    return {};
+}
+
+// The transfer curves of a colour description (ITU-T H.273) as Qt knows
+// them. Photos use the sRGB curve or BT.709/601's, whose display curve is
+// taken as sRGB's; the HDR curves (PQ, HLG) are not tone-mapped and are taken
+// so too.
+QColorSpace::TransferFunction transferOf(heif_transfer_characteristics t, float& gamma) {
+    switch (t) {
+    case heif_transfer_characteristic_linear: return QColorSpace::TransferFunction::Linear;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M:
+        gamma = 2.2f;
+        return QColorSpace::TransferFunction::Gamma;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G:
+        gamma = 2.8f;
+        return QColorSpace::TransferFunction::Gamma;
+    default: return QColorSpace::TransferFunction::SRgb;
+    }
+}
+
+// The ICC profile of an image: the embedded one, else one made from its
+// colour description (nclx); empty for sRGB or when there is none.
+QByteArray profileOf(const heif_image_handle* handle) {
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+        const size_t bytes = heif_image_handle_get_raw_color_profile_size(handle);
+        if (bytes == 0 || bytes > size_t(kMaxIccBytes))
+            return {};
+        QByteArray icc(qsizetype(bytes), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return {};
+        return icc;
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        return {};
+    std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> owned(
+        nclx, heif_nclx_color_profile_free);
+    const bool srgbPrimaries = nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5 ||
+                               nclx->color_primaries == heif_color_primaries_unspecified;
+    float gamma = 0;
+    const QColorSpace::TransferFunction transfer =
+        transferOf(nclx->transfer_characteristics, gamma);
+    if (srgbPrimaries && transfer == QColorSpace::TransferFunction::SRgb)
+        return {};
+    QColorSpace space =
+        srgbPrimaries
+            ? QColorSpace(QColorSpace::Primaries::SRgb, transfer, gamma)
+            : QColorSpace(QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
+                          QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
+                          QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
+                          QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y), transfer,
+                          gamma);
+    if (!space.isValid())
+        return {};
+    if (nclx->color_primaries == heif_color_primaries_SMPTE_EG_432_1 &&
+        transfer == QColorSpace::TransferFunction::SRgb)
+        space = QColorSpace(QColorSpace::DisplayP3);
+    else
+        space.setDescription(QStringLiteral("nclx %1/%2")
+                                 .arg(int(nclx->color_primaries))
+                                 .arg(int(nclx->transfer_characteristics)));
+    return space.iccProfile();
+}
+
+// The thumbnail to decode for a picture that must cover minEdge on both
+// sides: the smallest embedded one that does and is turned as the picture.
+Handle thumbnailFor(const heif_image_handle* primary, int minEdge) {
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0 || minEdge <= 0)
+        return {};
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    const qint64 width = heif_image_handle_get_width(primary);
+    const qint64 height = heif_image_handle_get_height(primary);
+    Handle best;
+    for (const heif_item_id id : ids) {
+        heif_image_handle* thumb = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, id, &thumb).code != heif_error_Ok)
+            continue;
+        Handle candidate(thumb);
+        const qint64 w = heif_image_handle_get_width(thumb);
+        const qint64 h = heif_image_handle_get_height(thumb);
+        // Same shape within 2 %: a thumbnail stored unturned is not used.
+        const bool sameShape = std::abs(w * height - h * width) * 50 <= width * h;
+        if (w < minEdge || h < minEdge || !sameShape)
+            continue;
+        if (!best || w < heif_image_handle_get_width(best.get()))
+            best = std::move(candidate);
+    }
+    return best;
+}
+
+// Decodes handle to 8-bit RGB(A), turned and mirrored as stored, in sRGB.
+Result<Picture> decodeHandle(const heif_image_handle* handle, const QByteArray& icc) {
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
+        heif_decoding_options_alloc(), heif_decoding_options_free);
+    if (!options)
+        return outOfMemory(0, 0);
+    options->convert_hdr_to_8bit = 1;
+    heif_image* decoded = nullptr;
+    if (const heif_error e = heif_decode_image(
+            handle, &decoded, heif_colorspace_RGB,
+            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
+        e.code != heif_error_Ok)
+        return heifError(e);
+    const Image image(decoded);
+    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+    int stride = 0;
+    const uint8_t* plane =
+        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    if (!plane || width <= 0 || height <= 0 ||
+        heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved) != 8)
+        return Error{QStringLiteral("HEIF-Datei ist fehlerhaft (kein lesbares Bild)")};
+    if (width != heif_image_handle_get_width(handle) ||
+        height != heif_image_handle_get_height(handle))
+        return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
+                                    "%3 x %4 Pixel gefunden)")
+                         .arg(heif_image_handle_get_width(handle))
+                         .arg(heif_image_handle_get_height(handle))
+                         .arg(width)
+                         .arg(height)};
+    QImage out =
+        alpha ? QImage(width, height, QImage::Format_ARGB32) : pictureBuffer(width, height);
+    if (out.isNull())
+        return outOfMemory(width, height);
+    const int channels = alpha ? 4 : 3;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = plane + qsizetype(y) * stride;
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x, in += channels)
+            row[x] = qRgba(in[0], in[1], in[2], alpha ? in[3] : 255);
+    }
+    if (!icc.isEmpty())
+        convertToSrgb(out, icc);
+    Picture picture = Picture::fromImage(out);
+    if (picture.isEmpty())
+        return outOfMemory(width, height);
+    return picture;
+}
+
+} // namespace
+
+bool looksLikeHeif(QByteArrayView head) {
+    if (head.size() < 12 || head.sliced(4, 4) != QByteArrayView("ftyp"))
+        return false;
+    static constexpr const char* kBrands[] = {"heic", "heix", "heim", "heis", "hevc",
+                                              "hevx", "hevm", "hevs", "mif1", "msf1"};
+    const QByteArrayView brand = head.sliced(8, 4);
+    return std::any_of(std::begin(kBrands), std::end(kBrands),
+                       [&](const char* b) { return brand == QByteArrayView(b, 4); });
+}
+
+Result<ProbeInfo> probeHeif(QIODevice& device) {
+    Result<Primary> primary = openPrimary(device);
+    if (!primary.ok())
+        return primary.error();
+    const heif_image_handle* handle = primary->handle.get();
+    if (const Status size = checkSize(handle, kDefaultPixelCap); !size.ok())
+        return size.error();
+    ProbeInfo info;
+    info.width = heif_image_handle_get_width(handle);
+    info.height = heif_image_handle_get_height(handle);
+    const QByteArray icc = profileOf(handle);
+    if (!icc.isEmpty())
+        info.profile = reportProfile(icc);
+    return info;
+}
+
+Result<Picture> decodeHeif(QIODevice& device, const DecodeOptions& options) {
+    Result<Primary> primary = openPrimary(device);
+    if (!primary.ok())
+        return primary.error();
+    const heif_image_handle* handle = primary->handle.get();
+    if (const Status size = checkSize(handle, options.maxPixels); !size.ok())
+        return size.error();
+    const QByteArray icc = profileOf(handle);
+    if (const Handle thumb = thumbnailFor(handle, options.minEdge)) {
+        if (checkSize(thumb.get(), options.maxPixels).ok()) {
+            const QByteArray thumbIcc = profileOf(thumb.get());
+            Result<Picture> small = decodeHandle(thumb.get(), thumbIcc.isEmpty() ? icc : thumbIcc);
+            if (small.ok())
+                return small;
+        }
+    }
+    return decodeHandle(handle, icc);
+}
+
+} // namespace triptona::imaging::detail

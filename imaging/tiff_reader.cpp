@@ -1,0 +1,367 @@
+// TIFF through libtiff, read through a device (a file or memory) by client
+// procedures: libtiff never opens a path and never maps the file. Errors and
+// warnings go to handlers of this run, never to the console.
+
+#include "imaging/codec_internal.h"
+#include "imaging/colour.h"
+#include "imaging/orientation.h"
+#include "imaging/photo_readers.h"
+#include "imaging/picture_memory.h"
+
+#include <QColorSpace>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace triptona::imaging::detail {
+
+namespace {
+
+// What a libtiff run reports back: its first error message.
+struct TiffRun {
+    QIODevice* device = nullptr;
+    QString error;
+};
+
+int onTiffError(TIFF*, void* data, const char* module, const char* format, va_list args) {
+    auto* run = static_cast<TiffRun*>(data);
+    if (run->error.isEmpty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        run->error = module && *module ? QStringLiteral("%1: %2").arg(QString::fromUtf8(module),
+                                                                      QString::fromUtf8(text))
+                                       : QString::fromUtf8(text);
+    }
+    return 1; // handled: nothing on the console
+}
+
+int onTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+QIODevice& deviceOf(thandle_t handle) { return *static_cast<TiffRun*>(handle)->device; }
+
+tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
+    return tmsize_t(deviceOf(handle).read(static_cast<char*>(buffer), qint64(size)));
+}
+tmsize_t writeProc(thandle_t, void*, tmsize_t) { return -1; }
+toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
+    QIODevice& device = deviceOf(handle);
+    qint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = device.pos();
+    else if (whence == SEEK_END)
+        base = device.size();
+    const auto target = qint64(offset) + base;
+    if (offset > toff_t(std::numeric_limits<qint64>::max()) || target < 0 || !device.seek(target))
+        return toff_t(-1);
+    return toff_t(target);
+}
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t handle) { return toff_t(deviceOf(handle).size()); }
+int mapProc(thandle_t, void**, toff_t*) { return 0; }
+void unmapProc(thandle_t, void*, toff_t) {}
+
+// libtiff's own allocations (strip offsets, a strip's raw bytes) stay below
+// this; the pixels are allocated here, after the checks.
+constexpr tmsize_t kLibraryAllocationLimit = tmsize_t(256) * 1024 * 1024;
+
+struct TiffCloser {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+QString damaged(const TiffRun& run) {
+    return run.error.isEmpty() ? QStringLiteral("TIFF-Datei ist fehlerhaft")
+                               : QStringLiteral("TIFF-Datei ist fehlerhaft (%1)").arg(run.error);
+}
+
+Result<TiffHandle> openTiff(TiffRun& run) {
+    run.device->seek(0);
+    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                         TIFFOpenOptionsFree);
+    if (!options)
+        return Error{outOfMemory(0, 0).message};
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onTiffError, &run);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onTiffWarning, &run);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLibraryAllocationLimit);
+    // "m": no mapping; "h": the header only, the first directory is read.
+    TIFF* tif = TIFFClientOpenExt("tiff", "rm", &run, readProc, writeProc, seekProc, closeProc,
+                                  sizeProc, mapProc, unmapProc, options.get());
+    if (!tif)
+        return Error{damaged(run)};
+    return TiffHandle(tif);
+}
+
+// The first page's layout, as far as it decides how it is read.
+struct Layout {
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT, compression = COMPRESSION_NONE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    int colours = 0;    // 1 (grey) or 3 (RGB) for the direct path, else 0
+    bool alpha = false; // the first extra sample is alpha
+    bool premultiplied = false;
+    bool tiled = false;
+    QByteArray icc;
+};
+
+Layout layoutOf(TIFF* tif) {
+    Layout l;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l.height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &l.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &l.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l.planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l.sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &l.compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &l.orientation);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l.photometric))
+        l.photometric = l.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    l.tiled = TIFFIsTiled(tif) != 0;
+    uint16_t extras = 0;
+    uint16_t* kinds = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extras, &kinds) && extras > 0 && kinds) {
+        l.alpha = kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA;
+        l.premultiplied = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
+    const int base =
+        (l.photometric == PHOTOMETRIC_RGB)                                                     ? 3
+        : (l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE) ? 1
+                                                                                               : 0;
+    if (base > 0 && (l.bits == 8 || l.bits == 16) && l.sampleFormat == SAMPLEFORMAT_UINT &&
+        l.planar == PLANARCONFIG_CONTIG && l.samples >= base && l.samples <= base + 4)
+        l.colours = base;
+    else
+        l.alpha = false;
+    if (l.colours > 0 && l.samples == base)
+        l.alpha = false;
+    uint32_t iccBytes = 0;
+    void* iccData = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccBytes, &iccData) && iccData && iccBytes > 0 &&
+        qsizetype(iccBytes) <= kMaxIccBytes)
+        l.icc = QByteArray(static_cast<const char*>(iccData), qsizetype(iccBytes));
+    return l;
+}
+
+// The most a compression can shrink data, with a margin: a file whose blocks
+// hold fewer bytes than the pixels need by this ratio cannot hold them.
+// (LZW: a run of one byte value gives strings growing by one per code, about
+// 1300 to 1 over a table; Deflate's limit is 1032 to 1; PackBits 64 to 1.)
+double bestRatio(uint16_t compression) {
+    switch (compression) {
+    case COMPRESSION_NONE: return 1.0;
+    case COMPRESSION_PACKBITS: return 64.0;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1100.0;
+    case COMPRESSION_LZW: return 1400.0;
+    default: return 4096.0;
+    }
+}
+
+QString incompleteTiff(const Layout& l) {
+    return QStringLiteral(
+               "TIFF-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)")
+        .arg(l.width)
+        .arg(l.height);
+}
+
+// Refuses a page too large for the cap, of a kind not read, or whose blocks
+// (strips or tiles) lie beyond the file or cannot hold its pixels. Nothing of
+// the pixel data is read.
+Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, TiffRun& run) {
+    if (l.width == 0 || l.height == 0)
+        return Error{damaged(run)};
+    if (!fitsPixelCap(l.width, l.height, maxPixels))
+        return tooLargeError(l.width, l.height, maxPixels);
+    if (l.colours == 0) {
+        char why[1024] = {};
+        if (!TIFFRGBAImageOK(tif, why))
+            return Error{QStringLiteral("TIFF-Bild dieser Art wird nicht unterstützt (%1)")
+                             .arg(QString::fromUtf8(why))};
+    }
+    const uint32_t blocks = l.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    if (blocks == 0)
+        return Error{incompleteTiff(l)};
+    double stored = 0;
+    for (uint32_t i = 0; i < blocks; ++i) {
+        int failed = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
+        const uint64_t bytes = failed ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &failed);
+        if (failed)
+            return Error{damaged(run)};
+        if (offset > uint64_t(fileSize) || bytes > uint64_t(fileSize) - offset)
+            return Error{incompleteTiff(l)};
+        stored += double(bytes);
+    }
+    const double bitsPerPixel = double(l.bits) * l.samples;
+    const double needed = double(l.width) * double(l.height) * bitsPerPixel / 8.0;
+    if (stored * bestRatio(l.compression) < needed)
+        return Error{incompleteTiff(l)};
+    return {};
+}
+
+ProfileReport reportFor(const Layout& l) {
+    return l.icc.isEmpty() ? ProfileReport{} : reportProfile(l.icc);
+}
+
+// One sample as 8 bits: 16-bit values rounded to the nearest 8-bit value.
+inline int sample8(const uchar* row, qsizetype index, bool sixteen) {
+    if (!sixteen)
+        return row[index];
+    const auto v = reinterpret_cast<const uint16_t*>(row)[index];
+    return int((uint32_t(v) * 255u + 32767u) / 65535u);
+}
+
+// Converts count pixels of a block's row to RGB32 or ARGB32.
+void convertRow(const Layout& l, const uchar* in, QRgb* out, int count) {
+    const bool sixteen = l.bits == 16;
+    const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
+    for (int x = 0; x < count; ++x) {
+        const qsizetype at = qsizetype(x) * l.samples;
+        int r, g, b;
+        if (l.colours == 1) {
+            r = g = b = invert ? 255 - sample8(in, at, sixteen) : sample8(in, at, sixteen);
+        } else {
+            r = sample8(in, at, sixteen);
+            g = sample8(in, at + 1, sixteen);
+            b = sample8(in, at + 2, sixteen);
+        }
+        const int a = l.alpha ? sample8(in, at + l.colours, sixteen) : 255;
+        out[x] = qRgba(r, g, b, a);
+    }
+}
+
+// The direct path: 8 or 16 bits, grey or RGB, contiguous samples.
+Result<QImage> readDirect(TIFF* tif, const Layout& l, TiffRun& run) {
+    const QImage::Format format = !l.alpha          ? QImage::Format_RGB32
+                                  : l.premultiplied ? QImage::Format_ARGB32_Premultiplied
+                                                    : QImage::Format_ARGB32;
+    QImage image = l.alpha ? QImage(int(l.width), int(l.height), format)
+                           : pictureBuffer(int(l.width), int(l.height));
+    if (image.isNull())
+        return outOfMemory(l.width, l.height);
+    const qsizetype pixelBytes = qsizetype(l.samples) * (l.bits / 8);
+    if (l.tiled) {
+        uint32_t tileWidth = 0, tileHeight = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
+        const uint64_t tileBytes = TIFFTileSize64(tif);
+        if (tileWidth == 0 || tileHeight == 0 || tileBytes == 0 ||
+            tileBytes < uint64_t(tileWidth) * tileHeight * pixelBytes)
+            return Error{damaged(run)};
+        std::vector<uchar> buffer(tileBytes);
+        for (uint32_t ty = 0; ty < l.height; ty += tileHeight) {
+            for (uint32_t tx = 0; tx < l.width; tx += tileWidth) {
+                const uint32_t tile = TIFFComputeTile(tif, tx, ty, 0, 0);
+                if (TIFFReadEncodedTile(tif, tile, buffer.data(), tmsize_t(tileBytes)) < 0)
+                    return Error{damaged(run)};
+                const int count = int(std::min(tileWidth, l.width - tx));
+                const uint32_t rows = std::min(tileHeight, l.height - ty);
+                for (uint32_t y = 0; y < rows; ++y)
+                    convertRow(l, buffer.data() + qsizetype(y) * tileWidth * pixelBytes,
+                               reinterpret_cast<QRgb*>(image.scanLine(int(ty + y))) + tx, count);
+            }
+        }
+        return image;
+    }
+    uint32_t rowsPerStrip = l.height;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, l.height);
+    const qsizetype rowBytes = qsizetype(l.width) * pixelBytes;
+    std::vector<uchar> buffer(size_t(rowBytes) * rowsPerStrip);
+    for (uint32_t top = 0; top < l.height; top += rowsPerStrip) {
+        const uint32_t strip = TIFFComputeStrip(tif, top, 0);
+        const uint32_t rows = std::min(rowsPerStrip, l.height - top);
+        const tmsize_t got =
+            TIFFReadEncodedStrip(tif, strip, buffer.data(), tmsize_t(rowBytes * rows));
+        if (got < tmsize_t(rowBytes * rows))
+            return Error{got < 0 ? damaged(run) : incompleteTiff(l)};
+        for (uint32_t y = 0; y < rows; ++y)
+            convertRow(l, buffer.data() + rowBytes * y,
+                       reinterpret_cast<QRgb*>(image.scanLine(int(top + y))), int(l.width));
+    }
+    return image;
+}
+
+// Every other kind libtiff's RGBA reader takes (palette, YCbCr, CMYK, 1 bit):
+// 8 bits per channel, alpha unassociated.
+Result<QImage> readRgba(TIFF* tif, const Layout& l, TiffRun& run) {
+    QImage image(int(l.width), int(l.height), QImage::Format_ARGB32);
+    if (image.isNull())
+        return outOfMemory(l.width, l.height);
+    if (!TIFFReadRGBAImageOriented(tif, l.width, l.height,
+                                   reinterpret_cast<uint32_t*>(image.bits()), ORIENTATION_TOPLEFT,
+                                   1))
+        return Error{damaged(run)};
+    // libtiff's ABGR words into Qt's ARGB.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t p = row[x];
+            row[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p)));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+bool looksLikeTiff(QByteArrayView head) {
+    if (head.size() < 4)
+        return false;
+    const auto b = [&](int i) { return uchar(head[i]); };
+    return (b(0) == 'I' && b(1) == 'I' && (b(2) == 42 || b(2) == 43) && b(3) == 0) ||
+           (b(0) == 'M' && b(1) == 'M' && b(2) == 0 && (b(3) == 42 || b(3) == 43));
+}
+
+Result<ProbeInfo> probeTiff(QIODevice& device) {
+    TiffRun run{&device, {}};
+    Result<TiffHandle> tif = openTiff(run);
+    if (!tif.ok())
+        return tif.error();
+    const Layout l = layoutOf(tif->get());
+    if (const Status checked = checkPage(tif->get(), l, device.size(), kDefaultPixelCap, run);
+        !checked.ok())
+        return checked.error();
+    ProbeInfo info;
+    const bool swap = l.colours > 0 && swapsSides(l.orientation);
+    info.width = int(swap ? l.height : l.width);
+    info.height = int(swap ? l.width : l.height);
+    info.profile = reportFor(l);
+    return info;
+}
+
+Result<Picture> decodeTiff(QIODevice& device, const DecodeOptions& options) {
+    TiffRun run{&device, {}};
+    Result<TiffHandle> tif = openTiff(run);
+    if (!tif.ok())
+        return tif.error();
+    const Layout l = layoutOf(tif->get());
+    if (const Status checked = checkPage(tif->get(), l, device.size(), options.maxPixels, run);
+        !checked.ok())
+        return checked.error();
+    Result<QImage> read =
+        l.colours > 0 ? readDirect(tif->get(), l, run) : readRgba(tif->get(), l, run);
+    if (!read.ok())
+        return read.error();
+    QImage image = std::move(*read);
+    if (!l.icc.isEmpty())
+        convertToSrgb(image, l.icc);
+    Picture picture = Picture::fromImage(image);
+    if (picture.isEmpty())
+        return outOfMemory(l.width, l.height);
+    // The RGBA reader turns the page itself; the direct path turns it here.
+    if (l.colours > 0 && l.orientation > 1 && l.orientation <= 8) {
+        const QImage upright = applyOrientation(picture.image(), l.orientation);
+        if (upright.isNull())
+            return outOfMemory(l.width, l.height);
+        return Picture::fromImage(upright);
+    }
+    return picture;
+}
+
+} // namespace triptona::imaging::detail

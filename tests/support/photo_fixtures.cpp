@@ -1,0 +1,226 @@
+#include "tests/support/photo_fixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <libheif/heif.h>
+#include <tiffio.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace triptona::test {
+
+namespace {
+
+bool writePage(TIFF* tif, const TiffSpec& spec, int width, int height) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(spec.bits));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(spec.samples));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(spec.photometric));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(spec.compression));
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(spec.orientation));
+    if (spec.floatSamples)
+        TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+    if (spec.predictor != 1)
+        TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(spec.predictor));
+    const int base = spec.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    if (spec.samples > base) {
+        const uint16_t kinds[] = {uint16_t(spec.extra)};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), kinds);
+    }
+    if (!spec.icc.isEmpty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(spec.icc.size()), spec.icc.constData());
+    if (spec.photometric == PHOTOMETRIC_PALETTE) {
+        const int entries = 1 << spec.bits;
+        const auto count = static_cast<size_t>(entries);
+        std::vector<uint16_t> r(count), g(count), b(count);
+        for (int i = 0; i < entries; ++i) {
+            r[size_t(i)] = uint16_t(i * 257);
+            g[size_t(i)] = uint16_t((255 - i) * 257);
+            b[size_t(i)] = uint16_t(128 * 257);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+    const int bytesPerSample = spec.bits / 8;
+    const size_t pixelBytes = size_t(spec.samples) * size_t(bytesPerSample);
+    auto fill = [&](uchar* out, int x, int y) {
+        const std::array<uint32_t, 4> v = spec.pixel(x, y);
+        for (int s = 0; s < spec.samples; ++s) {
+            uchar* at = out + size_t(s) * size_t(bytesPerSample);
+            if (spec.floatSamples) {
+                const float f = float(v[size_t(s)]) / 255.0f;
+                std::memcpy(at, &f, 4);
+            } else if (spec.bits == 16) {
+                const auto w = uint16_t(v[size_t(s)]);
+                std::memcpy(at, &w, 2);
+            } else {
+                *at = uchar(v[size_t(s)]);
+            }
+        }
+    };
+    if (spec.tile > 0) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(spec.tile));
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(spec.tile));
+        std::vector<uchar> buffer(size_t(spec.tile) * size_t(spec.tile) * pixelBytes);
+        for (int ty = 0; ty < height; ty += spec.tile)
+            for (int tx = 0; tx < width; tx += spec.tile) {
+                std::fill(buffer.begin(), buffer.end(), uchar(0));
+                for (int y = ty; y < std::min(height, ty + spec.tile); ++y)
+                    for (int x = tx; x < std::min(width, tx + spec.tile); ++x)
+                        fill(buffer.data() +
+                                 (size_t(y - ty) * size_t(spec.tile) + size_t(x - tx)) * pixelBytes,
+                             x, y);
+                if (TIFFWriteTile(tif, buffer.data(), uint32_t(tx), uint32_t(ty), 0, 0) < 0)
+                    return false;
+            }
+    } else {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(spec.rowsPerStrip));
+        std::vector<uchar> row(size_t(width) * pixelBytes);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                fill(row.data() + size_t(x) * pixelBytes, x, y);
+            if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0)
+                return false;
+        }
+    }
+    return TIFFWriteDirectory(tif) != 0;
+}
+
+} // namespace
+
+QByteArray writeTiff(const TiffSpec& spec) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.tif"));
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif) {
+        ADD_FAILURE() << "libtiff cannot write " << path.toStdString();
+        return {};
+    }
+    bool ok = writePage(tif, spec, spec.width, spec.height);
+    if (ok && spec.secondPage)
+        ok = writePage(tif, spec, spec.width * 2, spec.height * 2);
+    TIFFClose(tif);
+    if (!ok) {
+        ADD_FAILURE() << "libtiff failed to write the test picture";
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool canEncodeHeif() { return heif_have_encoder_for_format(heif_compression_HEVC) != 0; }
+
+namespace {
+
+struct ContextFree {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct ImageFree {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+using HeifImage = std::unique_ptr<heif_image, ImageFree>;
+
+HeifImage heifImageOf(const QImage& picture, bool alpha) {
+    const QImage image =
+        picture.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    heif_image* out = nullptr;
+    if (heif_image_create(image.width(), image.height(), heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &out)
+            .code != heif_error_Ok)
+        return {};
+    HeifImage owned(out);
+    heif_image_add_plane(out, heif_channel_interleaved, image.width(), image.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(out, heif_channel_interleaved, &stride);
+    const int channels = alpha ? 4 : 3;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* p = plane + size_t(y) * size_t(stride);
+        for (int x = 0; x < image.width(); ++x, p += channels) {
+            p[0] = uint8_t(qRed(row[x]));
+            p[1] = uint8_t(qGreen(row[x]));
+            p[2] = uint8_t(qBlue(row[x]));
+            if (alpha)
+                p[3] = uint8_t(qAlpha(row[x]));
+        }
+    }
+    return owned;
+}
+
+heif_error appendTo(heif_context*, const void* data, size_t size, void* out) {
+    static_cast<QByteArray*>(out)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+} // namespace
+
+QByteArray writeHeif(const QImage& picture, const HeifSpec& spec) {
+    if (!canEncodeHeif())
+        return {};
+    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    heif_encoder* encoder = nullptr;
+    if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &encoder).code !=
+        heif_error_Ok) {
+        ADD_FAILURE() << "no HEVC encoder";
+        return {};
+    }
+    std::unique_ptr<heif_encoder, void (*)(heif_encoder*)> owned(encoder, heif_encoder_release);
+    heif_encoder_set_lossy_quality(encoder, spec.quality);
+    HeifImage image = heifImageOf(picture, spec.alpha);
+    if (!spec.icc.isEmpty())
+        heif_image_set_raw_color_profile(image.get(), "prof", spec.icc.constData(),
+                                         size_t(spec.icc.size()));
+    std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> nclx(
+        nullptr, heif_nclx_color_profile_free);
+    std::unique_ptr<heif_encoding_options, void (*)(heif_encoding_options*)> options(
+        heif_encoding_options_alloc(), heif_encoding_options_free);
+    options->image_orientation = heif_orientation(spec.orientation);
+    if (spec.nclx) {
+        nclx.reset(heif_nclx_color_profile_alloc());
+        heif_nclx_color_profile_set_color_primaries(nclx.get(), uint16_t(spec.nclx->first));
+        heif_nclx_color_profile_set_transfer_characteristics(nclx.get(),
+                                                             uint16_t(spec.nclx->second));
+        heif_nclx_color_profile_set_matrix_coefficients(nclx.get(), 6);
+        nclx->full_range_flag = 1;
+        heif_image_set_nclx_color_profile(image.get(), nclx.get());
+        options->output_nclx_profile = nclx.get();
+        // libheif leaves the description out by default (for macOS Preview).
+        options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    }
+    heif_image_handle* handle = nullptr;
+    if (const heif_error e =
+            heif_context_encode_image(context.get(), image.get(), encoder, options.get(), &handle);
+        e.code != heif_error_Ok) {
+        ADD_FAILURE() << "HEIF encode: " << e.message;
+        return {};
+    }
+    if (spec.thumbnail) {
+        HeifImage small = heifImageOf(*spec.thumbnail, false);
+        heif_image_handle* thumb = nullptr;
+        if (const heif_error e =
+                heif_context_encode_thumbnail(context.get(), small.get(), handle, encoder,
+                                              options.get(), spec.thumbnailBox, &thumb);
+            e.code != heif_error_Ok)
+            ADD_FAILURE() << "HEIF thumbnail: " << e.message;
+        if (thumb)
+            heif_image_handle_release(thumb);
+    }
+    heif_image_handle_release(handle);
+    QByteArray bytes;
+    heif_writer writer{1, appendTo};
+    if (const heif_error e = heif_context_write(context.get(), &writer, &bytes);
+        e.code != heif_error_Ok) {
+        ADD_FAILURE() << "HEIF write: " << e.message;
+        return {};
+    }
+    return bytes;
+}
+
+} // namespace triptona::test

@@ -1,0 +1,60 @@
+#pragma once
+// Small TIFF and HEIF files made in code for the imaging tests: TIFFs written
+// with libtiff, HEIFs encoded with libheif's HEVC encoder where the build has
+// one (the Windows build decodes only; its tests of encoded HEIFs skip).
+
+#include <QByteArray>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace triptona::test {
+
+struct TiffSpec {
+    int width = 8;
+    int height = 6;
+    int bits = 8;    // 8 or 16 (or 32 with floatSamples)
+    int samples = 3; // 1 grey, 2 grey + extra, 3 RGB, 4 RGB + extra
+    int extra = 2;   // the extra sample's kind: 1 associated alpha, 2 unassociated, 0 unspecified
+    int photometric = 2; // PHOTOMETRIC_RGB; 0 min-is-white, 1 min-is-black, 3 palette
+    int compression = 1; // COMPRESSION_NONE; 5 LZW, 8 Deflate, 32773 PackBits
+    int predictor = 1;   // 2: horizontal differencing (LZW, Deflate)
+    int rowsPerStrip = 2;
+    int tile = 0; // > 0: tiles of tile x tile pixels instead of strips
+    int orientation = 1;
+    bool floatSamples = false;
+    QByteArray icc;
+    // A second page of another size after the first.
+    bool secondPage = false;
+    // The samples of pixel (x, y), in the file's bits (the first `samples` used).
+    std::function<std::array<uint32_t, 4>(int x, int y)> pixel = [](int x, int y) {
+        return std::array<uint32_t, 4>{uint32_t(x * 30), uint32_t(y * 40), 200, 255};
+    };
+};
+
+// The TIFF file's bytes; fails the test (and returns empty) when libtiff refuses.
+QByteArray writeTiff(const TiffSpec& spec);
+
+struct HeifSpec {
+    int quality = 90;
+    bool alpha = false;
+    int orientation = 1; // as EXIF's (and libheif's heif_orientation) 1..8
+    QByteArray icc;      // stored as the image's ICC profile when not empty
+    // An nclx colour description instead: colour primaries, transfer
+    // characteristics (ITU-T H.273 codes).
+    std::optional<std::pair<int, int>> nclx;
+    // Encoded as the primary image's thumbnail, fitted into thumbnailBox.
+    std::optional<QImage> thumbnail;
+    int thumbnailBox = 0;
+};
+
+// Whether this build of libheif can encode HEVC.
+bool canEncodeHeif();
+// The HEIC file's bytes of image (RGB32 or ARGB32), or empty when the build
+// cannot encode (canEncodeHeif()).
+QByteArray writeHeif(const QImage& image, const HeifSpec& spec = {});
+
+} // namespace triptona::test
