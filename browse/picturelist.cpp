@@ -1,5 +1,7 @@
 #include "picturelist.h"
 
+#include "imaging/imaging.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -15,11 +17,27 @@
 
 namespace triptona::browse {
 
-bool isListedPicture(const QFileInfo& entry) {
-    return entry.isFile() && entry.fileName().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
+namespace {
+
+const QStringList& extensionsOf(Listing listing) {
+    static const QStringList stored{QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    return listing == Listing::Stored ? stored : imaging::readableExtensions();
 }
 
-QFileInfoList listPictureEntries(const QString& dir) {
+// Whether the name after its last dot is one of the listing's extensions.
+bool hasListedExtension(const QString& name, Listing listing) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && extensionsOf(listing).contains(name.mid(dot + 1).toLower());
+}
+
+} // namespace
+
+bool isListedPicture(const QFileInfo& entry, Listing listing) {
+    // isFile: a regular file, or a link to one; never a folder, pipe or device.
+    return entry.isFile() && hasListedExtension(entry.fileName(), listing);
+}
+
+QFileInfoList listPictureEntries(const QString& dir, Listing listing) {
     QFileInfoList listed;
     if (dir.isEmpty())
         return listed;
@@ -28,14 +46,16 @@ QFileInfoList listPictureEntries(const QString& dir) {
         return listed;
     // QDir matches name filters without regard to letter case; the file test
     // below keeps folders named "*.jpg" out.
-    const QFileInfoList entries =
-        folder.entryInfoList({QStringLiteral("*.jpg")}, QDir::Files, QDir::NoSort);
+    QStringList filters;
+    for (const QString& extension : extensionsOf(listing))
+        filters << QStringLiteral("*.") + extension;
+    const QFileInfoList entries = folder.entryInfoList(filters, QDir::Files, QDir::NoSort);
     // Sorted by name without regard to letter case, then by code point; each
     // name is taken out of its entry once, not at every comparison.
     std::vector<std::pair<QString, qsizetype>> order;
     order.reserve(static_cast<std::size_t>(entries.size()));
     for (qsizetype i = 0; i < entries.size(); ++i)
-        if (isListedPicture(entries.at(i)))
+        if (isListedPicture(entries.at(i), listing))
             order.emplace_back(entries.at(i).fileName(), i);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         const int c = QString::compare(a.first, b.first, Qt::CaseInsensitive);
@@ -47,14 +67,14 @@ QFileInfoList listPictureEntries(const QString& dir) {
     return listed;
 }
 
-QStringList listPictures(const QString& dir) {
+QStringList listPictures(const QString& dir, Listing listing) {
     QStringList names;
-    for (const QFileInfo& entry : listPictureEntries(dir))
+    for (const QFileInfo& entry : listPictureEntries(dir, listing))
         names << entry.fileName();
     return names;
 }
 
-int countUnnamedPictures(const QString& dir) {
+int countUnnamedPictures(const QString& dir, Listing listing) {
 #ifdef Q_OS_UNIX
     if (dir.isEmpty())
         return 0;
@@ -64,7 +84,9 @@ int countUnnamedPictures(const QString& dir) {
     int count = 0;
     while (const dirent* entry = ::readdir(folder)) {
         const QByteArray name(entry->d_name);
-        if (!name.right(4).toLower().endsWith(".jpg"))
+        // The extension is ASCII, whatever the bytes before it.
+        const qsizetype dot = name.lastIndexOf('.');
+        if (dot < 0 || !hasListedExtension(QString::fromLatin1(name.mid(dot)), listing))
             continue;
         // A name Qt can name comes back as it went in.
         if (QFile::encodeName(QFile::decodeName(name)) == name)
@@ -77,6 +99,7 @@ int countUnnamedPictures(const QString& dir) {
     return count;
 #else
     Q_UNUSED(dir);
+    Q_UNUSED(listing);
     return 0;
 #endif
 }

@@ -1,5 +1,7 @@
 #include "photo_drop.h"
 
+#include "imaging/imaging.h"
+
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -21,8 +23,7 @@ QString droppedPhoto(const QMimeData& data) {
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return {};
     const QString path = urls.front().toLocalFile();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
+    if (!imaging::readableExtensions().contains(QFileInfo(path).suffix().toLower()))
         return {};
     return path;
 }

@@ -18,7 +18,8 @@ namespace triptona::subimages {
 std::optional<Slot> dropSlot(Page page, Arrangement arrangement);
 
 // The full local path of the one photo a drag carries: exactly one URL, a
-// local file whose name ends in ".jpg" or ".jpeg" (any letter case). Empty
+// local file whose extension is one the program reads (imaging's
+// readableExtensions, any letter case). Empty
 // for no URL, several URLs, a remote URL or another file type. Looks at the
 // name only; a file that cannot be read is reported by the load.
 QString droppedPhoto(const QMimeData& data);

@@ -10,6 +10,8 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
       menu_(new OriginalViewMenu(original_)) {
     original_->setThumbnailCache(cache);
     output_->setThumbnailCache(cache);
+    // The output directory holds what the program stores: JPEGs.
+    output_->setListing(Listing::Stored);
     original_->setToolTip(QStringLiteral("rechte Maustaste für Optionen-Menü"));
     original_->setPopupMenu(menu_);
     // Its photos can be dragged onto a slot's tab or page.

@@ -185,8 +185,9 @@ bool ThumbnailView::fill(const QString& dir) {
     const bool sameFolder =
         !root_.isEmpty() && root_ == previous && model_.madeForEdge() == devicePixelEdge();
     model_.setFolder(root_);
-    model_.reset(root_.isEmpty() ? QFileInfoList() : listPictureEntries(root_), sameFolder);
-    unnamed_ = root_.isEmpty() ? 0 : countUnnamedPictures(root_);
+    model_.reset(root_.isEmpty() ? QFileInfoList() : listPictureEntries(root_, listing_),
+                 sameFolder);
+    unnamed_ = root_.isEmpty() ? 0 : countUnnamedPictures(root_, listing_);
     made_.assign(static_cast<std::size_t>(model_.rowCount()), false);
     rowsKnown_ = false;
     requestThumbnails(sameFolder);

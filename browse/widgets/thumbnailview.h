@@ -5,6 +5,7 @@
 // later from the worker pool. F5 lists the folder again while the view is
 // shown (refresh()).
 
+#include "browse/picturelist.h"
 #include "browse/thumbnailcache.h"
 #include "browse/thumbnailloader.h"
 #include "thumbnailmodel.h"
@@ -41,6 +42,9 @@ public:
     // appear after a short pause (refresh()), and so does a picture that was
     // still being written when it was listed. Off at creation.
     void setWatchesFolder(bool watch);
+    // Which pictures fill() lists: the photos to load (the default) or the
+    // stored JPEGs (the output directory).
+    void setListing(Listing listing) { listing_ = listing; }
     bool watchesFolder() const { return watcher_ != nullptr; }
     // The folder listed, with a trailing delimiter; empty before the first fill.
     QString root() const { return root_; }
@@ -132,6 +136,7 @@ private:
     ThumbnailLoader* loader_;
     QMenu* popup_ = nullptr;
     QString root_;
+    Listing listing_ = Listing::Originals;
     int unnamed_ = 0;
     QList<int> requestedRows_;      // row of each job of the current request
     std::vector<bool> outstanding_; // per row: a job of the current request is due

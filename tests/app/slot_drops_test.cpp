@@ -126,7 +126,7 @@ struct DropSetup {
         writePhoto(dir.in() + "b.jpg", 500, 700, qRgb(90, 150, 200));
         QDir().mkpath(desktop());
         writePhoto(desktop() + "Fund.JPEG", 500, 700, qRgb(120, 200, 90));
-        dir.photos.write("Schreibtisch/Fund.png", "png");
+        dir.photos.write("Schreibtisch/Fund.gif", "gif");
         dir.photos.write("Schreibtisch/Notiz.txt", "txt");
         window = std::make_unique<RecordingWindow>(windowOptions(dir.app.path(), messages));
     }
@@ -214,7 +214,7 @@ TEST(SlotDrops, APhotoDroppedOntoASlotLoadsAsTheSlotsMenuEntryDoes) {
 }
 
 TEST(SlotDrops, ARefusedDropShowsTheRefusalAndLoadsNothing) {
-    enum class Carries { Thumbnail, TwoThumbnails, Jpeg, Png, Text, TwoJpegs, Remote, PlainText };
+    enum class Carries { Thumbnail, TwoThumbnails, Jpeg, Gif, Text, TwoJpegs, Remote, PlainText };
     struct Case {
         const char* name;
         Arrangement arrangement;
@@ -235,7 +235,7 @@ TEST(SlotDrops, ARefusedDropShowsTheRefusalAndLoadsNothing) {
          Page::Right, Page::Right},
         {"two thumbnails onto the left tab", Arrangement::Row, Carries::TwoThumbnails, Onto::Tab,
          Page::Left, Page::Original},
-        {"a PNG onto the middle tab", Arrangement::Row, Carries::Png, Onto::Tab, Page::Middle,
+        {"a GIF onto the middle tab", Arrangement::Row, Carries::Gif, Onto::Tab, Page::Middle,
          Page::Original},
         {"a text file onto the middle page", Arrangement::Row, Carries::Text, Onto::Page,
          Page::Middle, Page::Middle},
@@ -269,7 +269,7 @@ TEST(SlotDrops, ARefusedDropShowsTheRefusalAndLoadsNothing) {
         case Carries::Thumbnail:
         case Carries::TwoThumbnails: data = thumbnailDrag(original); break;
         case Carries::Jpeg: data = fileManagerDrag({jpeg}); break;
-        case Carries::Png: data = fileManagerDrag({setup.desktop() + "Fund.png"}); break;
+        case Carries::Gif: data = fileManagerDrag({setup.desktop() + "Fund.gif"}); break;
         case Carries::Text: data = fileManagerDrag({setup.desktop() + "Notiz.txt"}); break;
         case Carries::TwoJpegs: data = fileManagerDrag({jpeg, setup.dir.in() + "a.jpg"}); break;
         case Carries::Remote: data = fileManagerDrag({"https://example.org/Fund.jpg"}); break;

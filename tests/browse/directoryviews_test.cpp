@@ -64,12 +64,34 @@ TEST(DirectoryViews, FillShowsTheBusyCursorOnlyWhileListing) {
     EXPECT_EQ(views.outputView().selectedFileName(), ""); // the output view selects nothing
 }
 
+// The original view offers every photo type the program reads; the output
+// view shows what the program stores, JPEGs.
+TEST(DirectoryViews, TheOriginalViewListsEveryReadableTypeTheOutputViewTheJpegs) {
+    TempDir folder;
+    writeJpeg(folder.file("a.JPG"), 20, 10);
+    writeJpeg(folder.file("b.jpeg"), 20, 10);
+    QImage(4, 4, QImage::Format_RGB32).save(folder.file("c.png"));
+    folder.write("d.tif", "x");
+    folder.write("e.heic", "x");
+    folder.write("f.txt", "x");
+    Harness h{Page::Settings};
+    h.state.inDir = folder.dirText();
+    h.state.outDir = folder.dirText();
+    DirectoryViews views(h.context, ThumbnailCache());
+    EXPECT_EQ(views.fillOriginalView(), 5);
+    EXPECT_EQ(views.originalView().thumbnails().names(),
+              (QStringList{"a.JPG", "b.jpeg", "c.png", "d.tif", "e.heic"}));
+    EXPECT_EQ(views.fillOutputView(), 2);
+    EXPECT_EQ(views.outputView().thumbnails().names(), (QStringList{"a.JPG", "b.jpeg"}));
+}
+
 TEST(DirectoryViews, AfterAChangeOfTheOriginalDirectory) {
     TempDir withPictures;
     writeJpeg(withPictures.file("b.jpg"), 20, 10);
     writeJpeg(withPictures.file("a.jpg"), 20, 10);
     TempDir without;
-    writeJpeg(without.file("x.jpeg"), 20, 10);
+    writeJpeg(without.file("x.gif"), 20, 10);
+    without.write("notiz.txt", "x");
     Harness h{Page::Settings};
     DirectoryViews views(h.context, ThumbnailCache());
 

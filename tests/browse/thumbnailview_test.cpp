@@ -76,29 +76,30 @@ TEST(ThumbnailView, FillListsSelectsAndDeliversThumbnails) {
     EXPECT_TRUE(view.fill(dir.dirText()));
     EXPECT_TRUE(view.isActive());
     EXPECT_EQ(view.root(), dir.dirText());
-    ASSERT_EQ(view.pictureCount(), 3);
-    EXPECT_EQ(view.thumbnails().names(), (QStringList{"a.JPG", "f.jpg", "g.jpg"}));
+    ASSERT_EQ(view.pictureCount(), 5);
+    EXPECT_EQ(view.thumbnails().names(),
+              (QStringList{"a.JPG", "b.jpeg", "c.png", "f.jpg", "g.jpg"}));
     EXPECT_EQ(view.selectedFileName(), "");
 
     view.selectFirstPicture();
     EXPECT_EQ(view.selectedFileName(), "a.JPG");
     EXPECT_EQ(view.filePath(view.selectedFileName()), dir.dirText() + "a.JPG");
     // With several selected, the first in view order counts.
-    view.selectionModel()->select(view.model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
-    view.selectionModel()->select(view.model()->index(1, 0), QItemSelectionModel::Select);
+    view.selectionModel()->select(view.model()->index(4, 0), QItemSelectionModel::ClearAndSelect);
+    view.selectionModel()->select(view.model()->index(3, 0), QItemSelectionModel::Select);
     EXPECT_EQ(view.selectedFileName(), "f.jpg");
 
     ASSERT_TRUE(waitUntil([&] { return view.thumbnailsPending() == 0; }));
-    EXPECT_EQ(arrived, 3);
+    EXPECT_EQ(arrived, 5);
     const ThumbnailModel& m = view.thumbnails();
-    EXPECT_EQ(m.state(0), ThumbnailState::Ready);
-    EXPECT_EQ(m.state(1), ThumbnailState::Ready);
+    for (int row : {0, 1, 2, 3})
+        EXPECT_EQ(m.state(row), ThumbnailState::Ready) << row;
     const qreal dpr = view.devicePixelRatioF();
     EXPECT_EQ(m.thumbnail(0).size(), QSize(150, 100) * dpr);
-    EXPECT_EQ(m.thumbnail(1).deviceIndependentSize(), QSizeF(75, 150));
+    EXPECT_EQ(m.thumbnail(3).deviceIndependentSize(), QSizeF(75, 150));
     // The broken picture gets the placeholder and its reason as tooltip.
-    EXPECT_EQ(m.state(2), ThumbnailState::Failed);
-    EXPECT_FALSE(m.data(m.index(2), Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_EQ(m.state(4), ThumbnailState::Failed);
+    EXPECT_FALSE(m.data(m.index(4), Qt::ToolTipRole).toString().isEmpty());
 }
 
 TEST(ThumbnailView, MissingDirectoryKeepsThePreviousFolderAndListsItAgain) {

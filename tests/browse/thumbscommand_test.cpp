@@ -33,10 +33,11 @@ TEST(ThumbsCommand, MakesEveryListedThumbnail) {
 
     const CliRun r = thumbs({in.path(), "--size", "120", "--out", out.path() + "/thumbs"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "2\n");
+    EXPECT_EQ(r.out, "3\n");
     EXPECT_EQ(QImage(out.path() + "/thumbs/a.png").size(), QSize(120, 90));
     EXPECT_EQ(QImage(out.path() + "/thumbs/B.png").size(), QSize(24, 120));
-    EXPECT_EQ(QDir(out.path() + "/thumbs").entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QImage(out.path() + "/thumbs/c.png").size(), QSize(120, 90));
+    EXPECT_EQ(QDir(out.path() + "/thumbs").entryList(QDir::Files).size(), 3);
 }
 
 // Names equal but for letter case, or but for the extension's, would end in

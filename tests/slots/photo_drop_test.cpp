@@ -33,7 +33,7 @@ TEST(PhotoDrop, EachSlotPageTakesItsSlotButTheSidesNotInSingleImageMode) {
     }
 }
 
-TEST(PhotoDrop, TheDropCarriesExactlyOneLocalJpeg) {
+TEST(PhotoDrop, TheDropCarriesExactlyOneLocalPhotoOfAReadableType) {
     struct Case {
         QStringList urls;
         QString photo; // empty: refused
@@ -43,7 +43,14 @@ TEST(PhotoDrop, TheDropCarriesExactlyOneLocalJpeg) {
         {{"file:///fotos/B.JPG"}, "/fotos/B.JPG"},
         {{"file:///fotos/c.jpeg"}, "/fotos/c.jpeg"},
         {{"file:///fotos/mit%20Leerzeichen.Jpeg"}, "/fotos/mit Leerzeichen.Jpeg"},
-        {{"file:///fotos/d.png"}, ""},
+        {{"file:///fotos/d.png"}, "/fotos/d.png"},
+        {{"file:///fotos/IMG_0001.HEIC"}, "/fotos/IMG_0001.HEIC"},
+        {{"file:///fotos/stapel.tif"}, "/fotos/stapel.tif"},
+        {{"file:///fotos/stapel.TIFF"}, "/fotos/stapel.TIFF"},
+        {{"file:///fotos/alt.jpe"}, "/fotos/alt.jpe"},
+        {{"file:///fotos/handy.heif"}, "/fotos/handy.heif"},
+        {{"file:///fotos/fund.gif"}, ""},
+        {{"file:///fotos/fund.bmp"}, ""},
         {{"file:///fotos/notiz.txt"}, ""},
         {{"file:///fotos/jpg"}, ""},
         {{"file:///fotos/e.jpg.txt"}, ""},
