@@ -23,7 +23,8 @@ const CliSyntax kComposeSyntax{
         "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
         "          [--yes] [--out ZIEL.jpg]"),
     .summary = QStringLiteral("Setzt bis zu drei Teilbilder zum kombinierten Bild zusammen"),
-    .help = {{QStringLiteral("--left DATEI"), QStringLiteral("das linke Teilbild (JPEG)")},
+    .help = {{QStringLiteral("--left DATEI"),
+              QStringLiteral("das linke Teilbild (JPEG, HEIC, TIFF oder PNG)")},
              {QStringLiteral("--middle DATEI"),
               QStringLiteral("das mittlere Teilbild; bei single das eine Bild")},
              {QStringLiteral("--right DATEI"), QStringLiteral("das rechte Teilbild")},

@@ -18,14 +18,14 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 
 const CliSyntax kProbeSyntax{
     .synopsis = QStringLiteral("probe DATEI..."),
-    .summary = QStringLiteral(
-        "Liest Breite, Höhe, Dateigröße und Farbprofil aus dem Kopf von JPEG-Dateien"),
+    .summary =
+        QStringLiteral("Liest Breite, Höhe, Dateigröße und Farbprofil aus dem Kopf von Fotos"),
     .help = {{QStringLiteral("DATEI..."),
-              QStringLiteral("eine oder mehrere JPEG-Dateien; die Bildpunkte werden nicht "
-                             "dekodiert")}},
+              QStringLiteral("ein oder mehrere Fotos (JPEG, HEIC, TIFF oder PNG); die "
+                             "Bildpunkte werden nicht dekodiert")}},
     .output = QStringLiteral(
         "je Datei eine Zeile BREITExHÖHE BYTES DATEI (Breite und Höhe so, wie das Bild "
-        "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Trägt eine JPEG-Datei ein "
+        "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Trägt eine Datei ein "
         "Farbprofil, folgt eine eingerückte Zeile mit seinem Namen und damit, ob die Farben "
         "in sRGB umgerechnet werden. Eine unlesbare Datei "
         "wird auf der Fehlerausgabe gemeldet; die übrigen werden trotzdem gelesen (Code 1)."),
@@ -35,7 +35,7 @@ const CliSyntax kProbeSyntax{
 const CliSyntax kDecodeSyntax{
     .synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
     .summary = QStringLiteral("Dekodiert ein Bild und schreibt es wieder als JPEG-Datei"),
-    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Bild (JPEG)")},
+    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Foto (JPEG, HEIC, TIFF oder PNG)")},
              {QStringLiteral("--out ZIEL.jpg"),
               QStringLiteral(
                   "die JPEG-Datei, die geschrieben wird (eine vorhandene wird ersetzt)")},

@@ -57,7 +57,8 @@ const CliSyntax kExportSyntax{
                                "[--copyright TEXT] [--anchor X0] --out ZIEL.jpg"),
     .summary = QStringLiteral("Verkleinert und stempelt ein Bild innerhalb der Größengrenze"),
     .help = QList<CliHelpItem>{{QStringLiteral("DATEI"),
-                                QStringLiteral("das kombinierte Bild (JPEG)")}} +
+                                QStringLiteral("das kombinierte Bild (JPEG) oder ein Foto "
+                                               "(JPEG, HEIC, TIFF oder PNG)")}} +
             kExportHelp +
             QList<CliHelpItem>{{QStringLiteral("--out ZIEL.jpg"),
                                 QStringLiteral("die Datei, die geschrieben wird (eine "

@@ -10,7 +10,7 @@ namespace triptona::subimages {
 const CliSyntax kCropSyntax{
     .synopsis = QStringLiteral("crop DATEI --rect L,T,R,B --out ZIEL.jpg"),
     .summary = QStringLiteral("Schneidet ein Rechteck aus einem Bild wie \"Ausschnitt speichern\""),
-    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Bild (JPEG)")},
+    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Foto (JPEG, HEIC, TIFF oder PNG)")},
              {QStringLiteral("--rect L,T,R,B"),
               QStringLiteral("das Rechteck in Bildpunkten: links, oben, rechts, unten; "
                              "rechts und unten ausschließlich, 0,0 ist die linke obere Ecke")},

@@ -10,6 +10,7 @@
 #include "output/commands.h"
 #include "slots/crop_command.h"
 #include "tests/output/fakes.h"
+#include "tests/support/photo_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -393,6 +394,64 @@ TEST(CliMessages, AFileThatCannotBeReadIsNamedOnce) {
             EXPECT_EQ(run.err.count(native) + (native != file ? run.err.count(file) : 0), 1)
                 << args.join(' ').toStdString() << ": " << run.err.toStdString();
         }
+    }
+}
+
+// The photo types collectors have go through every subcommand that reads a
+// photo; what the CLI writes stays JPEG.
+TEST(CliPhotoTypes, EverySubcommandTakesTiffHeicPngAndJpeg) {
+    test::TempDir dir;
+    const QString folder = dir.path() + "/Fotos";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage photo = test::gradientPicture(800, 600).image();
+    test::TiffSpec stacked;
+    stacked.width = 800;
+    stacked.height = 600;
+    stacked.bits = 16;
+    stacked.compression = 5; // LZW
+    stacked.rowsPerStrip = 16;
+    dir.write("Fotos/Stapel.tif", test::writeTiff(stacked));
+    ASSERT_TRUE(photo.save(folder + "/Fund.png"));
+    ASSERT_TRUE(
+        imaging::encodeToFile(imaging::Picture::fromImage(photo), folder + "/Fund.jpeg", {}).ok());
+    QStringList photos{folder + "/Stapel.tif", folder + "/Fund.png", folder + "/Fund.jpeg"};
+    if (test::canEncodeHeif()) {
+        dir.write("Fotos/IMG_0001.HEIC", test::writeHeif(photo));
+        photos << folder + "/IMG_0001.HEIC";
+    } else {
+        ADD_FAILURE() << "this build cannot make a HEIC to read";
+    }
+
+    const CliRun probed = runCli(QStringList{"probe"} + photos);
+    EXPECT_EQ(probed.status, exitStatus(ExitCode::Done)) << probed.err.toStdString();
+    EXPECT_EQ(probed.out.count("800x600 "), photos.size()) << probed.out.toStdString();
+
+    const CliRun thumbs = runCli({"thumbs", folder, "--size", "50", "--out", dir.path() + "/t"});
+    EXPECT_EQ(thumbs.status, exitStatus(ExitCode::Done)) << thumbs.err.toStdString();
+    EXPECT_EQ(thumbs.out.trimmed(), QString::number(photos.size()));
+
+    for (const QString& file : photos) {
+        SCOPED_TRACE(file.toStdString());
+        const QString out = dir.file("out.jpg");
+        const auto isJpegOf = [&](QSize size) {
+            const auto info = imaging::probe(out);
+            return info.ok() && QSize(info->width, info->height) == size &&
+                   dir.read("out.jpg").startsWith("\xff\xd8");
+        };
+        const CliRun decoded = runCli({"decode", file, "--out", out});
+        EXPECT_EQ(decoded.status, exitStatus(ExitCode::Done)) << decoded.err.toStdString();
+        EXPECT_TRUE(isJpegOf({800, 600}));
+        const CliRun cropped = runCli({"crop", file, "--rect", "10,20,110,220", "--out", out});
+        EXPECT_EQ(cropped.status, exitStatus(ExitCode::Done)) << cropped.err.toStdString();
+        EXPECT_TRUE(isJpegOf({100, 200}));
+        const CliRun composed =
+            runCli({"compose", "--left", file, "--middle", photos.front(), "--out", out});
+        EXPECT_EQ(composed.status, exitStatus(ExitCode::Done)) << composed.err.toStdString();
+        EXPECT_TRUE(composed.out.startsWith("1600x600 ")) << composed.out.toStdString();
+        const CliRun exported =
+            runCli({"export", file, "--edge", "640", "--limit", "80", "--out", out});
+        EXPECT_EQ(exported.status, exitStatus(ExitCode::Done)) << exported.err.toStdString();
+        EXPECT_TRUE(isJpegOf({640, 480}));
     }
 }
 
