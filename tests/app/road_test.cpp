@@ -1,6 +1,7 @@
 // The road of one combined picture through the real main window: three photos
 // from the original directory into the slots, cropped and saved, composed on
 // the combined page, exported and stored in the output directory.
+#include "tests/support/photo_fixtures.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -256,4 +257,66 @@ TEST(Road, RestoredSlotsAreComposedAndStored) {
     const QString stored = dir.out() + "Mia_Ammonit_Steinbruch_0.jpg";
     EXPECT_EQ(messages.all(), QStringList{"information: Bild gespeichert unter :\n" + stored});
     EXPECT_TRUE(QFileInfo::exists(stored));
+}
+
+// A phone's HEIC, a focus stack's 16-bit TIFF and a PNG, listed beside a
+// .jpeg, go into the slots and combine; every file the program writes is a JPEG.
+TEST(Road, PhotosOfEveryTypeLoadIntoSlotsAndCombine) {
+    if (!canEncodeHeif())
+        GTEST_SKIP() << "this libheif has no HEVC encoder to make the phone photo";
+    ProgramDir dir;
+    dir.writeSettings();
+    QImage photo(1200, 1800, QImage::Format_RGB32);
+    photo.fill(qRgb(160, 120, 80));
+    dir.photos.write("Originale/1-Handy.HEIC", writeHeif(photo));
+    TiffSpec stacked;
+    stacked.width = 1200;
+    stacked.height = 1800;
+    stacked.bits = 16;
+    stacked.compression = 5; // LZW
+    stacked.rowsPerStrip = 64;
+    dir.photos.write("Originale/2-Stapel.tif", writeTiff(stacked));
+    ASSERT_TRUE(photo.save(dir.in() + "3-Scan.png"));
+    writeGrainyPhoto(dir.in() + "4-Kamera.jpeg", 1200, 1800, qRgb(60, 60, 200));
+    dir.photos.write("Originale/5-Animation.gif", "GIF89a");
+
+    ScriptedMessages messages;
+    RecordingWindow window(windowOptions(dir.app.path(), messages));
+    window.startUp();
+    ASSERT_EQ(window.activePage(), Page::Original);
+    auto& original = window.directoryViews().originalView();
+    EXPECT_EQ(original.thumbnails().names(),
+              (QStringList{"1-Handy.HEIC", "2-Stapel.tif", "3-Scan.png", "4-Kamera.jpeg"}));
+
+    auto& menu = window.directoryViews().originalViewMenu();
+    QAction* loads[] = {menu.loadLeftEntry(), menu.loadMiddleEntry(), menu.loadRightEntry()};
+    const Slot order[] = {Slot::Left, Slot::Middle, Slot::Right};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(original.thumbnails().names().at(i).toStdString());
+        window.activatePage(Page::Original);
+        selectPicture(original, i);
+        loads[i]->trigger();
+        ASSERT_EQ(window.activePage(), pageOf(order[i])) << messages.all().join('\n').toStdString();
+        EXPECT_EQ(window.states[order[i]], SlotState::Loaded);
+        EXPECT_EQ(window.statusPanels()->panelText(Panel::Size), "Bildgröße : 1200x1800 Pixel");
+        crop(window, order[i], QPoint(0, 0), QPoint(600, 679));
+        window.slotController().saveCrop(order[i]);
+        EXPECT_EQ(window.states[order[i]], SlotState::Ready);
+    }
+    ASSERT_TRUE(messages.shown.empty()) << messages.all().join('\n').toStdString();
+    int total = 0;
+    for (const char* name : {"links.jpg", "mitte.jpg", "rechts.jpg"}) {
+        QFile file(dir.workspace(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(file.read(2).startsWith("\xff\xd8")) << name << " is not a JPEG";
+        const auto info = imaging::probe(dir.workspace(name));
+        ASSERT_TRUE(info.ok()) << name;
+        total += info->width;
+    }
+    messages.answers = {false}; // keep the sub-images
+    window.activatePage(Page::Combined);
+    const auto combined = imaging::probe(dir.workspace("komplett.jpg"));
+    ASSERT_TRUE(combined.ok());
+    EXPECT_EQ(combined->width, total);
+    EXPECT_EQ(combined->height, 1800);
 }
