@@ -36,7 +36,9 @@ int readFrom(void* data, size_t size, void* device) {
     return d->read(static_cast<char*>(data), qint64(size)) == qint64(size) ? 0 : 1;
 }
 int seekTo(int64_t position, void* device) {
-    return static_cast<QIODevice*>(device)->seek(position) ? 0 : 1;
+    auto* d = static_cast<QIODevice*>(device);
+    // Never past the end: QBuffer warns on the console for that.
+    return position >= 0 && position <= d->size() && d->seek(position) ? 0 : 1;
 }
 heif_reader_grow_status waitForSize(int64_t target, void* device) {
     return target <= static_cast<QIODevice*>(device)->size()

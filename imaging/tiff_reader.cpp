@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,9 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     else if (whence == SEEK_END)
         base = device.size();
     const auto target = qint64(offset) + base;
-    if (offset > toff_t(std::numeric_limits<qint64>::max()) || target < 0 || !device.seek(target))
+    // Never past the end: QBuffer warns on the console for that.
+    if (offset > toff_t(std::numeric_limits<qint64>::max()) || target < 0 ||
+        target > device.size() || !device.seek(target))
         return toff_t(-1);
     return toff_t(target);
 }
