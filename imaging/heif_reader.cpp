@@ -5,6 +5,7 @@
 
 #include "imaging/codec_internal.h"
 #include "imaging/colour.h"
+#include "imaging/hevc_headers.h"
 #include "imaging/photo_readers.h"
 #include "imaging/picture_memory.h"
 
@@ -125,6 +126,41 @@ Status checkSize(const heif_image_handle* handle, qint64 maxPixels) {
     const int codedHeight = heif_image_handle_get_ispe_height(handle);
     if (!fitsPixelCap(codedWidth, codedHeight, maxPixels))
         return tooLargeError(codedWidth, codedHeight, maxPixels);
+    return {};
+}
+
+// Every HEVC stream and every tile grid of the file announces at most the
+// picture its boxes state (its sides rounded up to the largest coding block,
+// 64): the decoder and libheif, which follow them, then build no larger
+// picture than the one checked against the cap. Nothing is decoded.
+Status checkStreams(QIODevice& device, const heif_image_handle* handle) {
+    int width = heif_image_handle_get_ispe_width(handle);
+    int height = heif_image_handle_get_ispe_height(handle);
+    if (width <= 0 || height <= 0) {
+        width = heif_image_handle_get_width(handle);
+        height = heif_image_handle_get_height(handle);
+    }
+    const auto roundUp = [](int side) { return (qint64(side) + 63) / 64 * 64; };
+    const AnnouncedSizes announced = announcedSizes(device);
+    const auto beyond = [&](const std::vector<QSize>& sizes) -> std::optional<QSize> {
+        for (const QSize& s : sizes)
+            if (s.width() > roundUp(width) || s.height() > roundUp(height))
+                return s;
+        return std::nullopt;
+    };
+    const auto refusal = [&](QSize found, const QString& where) {
+        return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel "
+                                    "angegeben, %3 x %4 Pixel %5)")
+                         .arg(width)
+                         .arg(height)
+                         .arg(found.width())
+                         .arg(found.height())
+                         .arg(where)};
+    };
+    if (const std::optional<QSize> stream = beyond(announced.streams))
+        return refusal(*stream, QStringLiteral("im HEVC-Datenstrom"));
+    if (const std::optional<QSize> grid = beyond(announced.grids))
+        return refusal(*grid, QStringLiteral("im Kachelraster"));
     return {};
 }
 
@@ -287,6 +323,8 @@ Result<ProbeInfo> probeHeif(QIODevice& device) {
     const heif_image_handle* handle = primary->handle.get();
     if (const Status size = checkSize(handle, kDefaultPixelCap); !size.ok())
         return size.error();
+    if (const Status streams = checkStreams(device, handle); !streams.ok())
+        return streams.error();
     ProbeInfo info;
     info.width = heif_image_handle_get_width(handle);
     info.height = heif_image_handle_get_height(handle);
@@ -303,6 +341,8 @@ Result<Picture> decodeHeif(QIODevice& device, const DecodeOptions& options) {
     const heif_image_handle* handle = primary->handle.get();
     if (const Status size = checkSize(handle, options.maxPixels); !size.ok())
         return size.error();
+    if (const Status streams = checkStreams(device, handle); !streams.ok())
+        return streams.error();
     const QByteArray icc = profileOf(handle);
     if (const Handle thumb = thumbnailFor(handle, options.minEdge)) {
         if (checkSize(thumb.get(), options.maxPixels).ok()) {

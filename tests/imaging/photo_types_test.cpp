@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QColorTransform>
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -516,6 +517,28 @@ TEST(Heif, DamagedFilesGiveAPictureOrAMessage) {
     QByteArray avif = heic;
     avif.replace(8, 4, "avif");
     EXPECT_FALSE(decodeMemory(avif).ok());
+}
+
+// Found by the fuzzer: 935 bytes whose boxes state 64 x 48 pixels and whose
+// tile grid announces 8704 x 12288; libheif built that for seconds and over
+// a gigabyte. Refused from the grid's data, before decoding.
+TEST(Heif, AGridLargerThanItsBoxesIsRefusedBeforeDecoding) {
+    QFile file(QStringLiteral(TRIPTONA_IMAGING_FIXTURES "/fuzz-heic-grid-beyond-its-boxes.heic"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray heic = file.readAll();
+    const QString refusal = QStringLiteral(
+        "Bild passt nicht zu seinem Kopf (64 x 48 Pixel angegeben, 8704 x 12288 Pixel im "
+        "Kachelraster)");
+    const Result<ProbeInfo> info = probeMemory(heic);
+    ASSERT_FALSE(info.ok());
+    EXPECT_EQ(info.message(), refusal);
+    for (const int minEdge : {0, 16}) {
+        DecodeOptions options;
+        options.minEdge = minEdge;
+        const Result<Picture> picture = decodeMemory(heic, options);
+        ASSERT_FALSE(picture.ok());
+        EXPECT_EQ(picture.message(), refusal);
+    }
 }
 
 TEST(Heif, TheSignatureNeedsAHeifBrand) {
