@@ -173,8 +173,10 @@ TRIPTONA_WIN_PREFIXES="$zlib" build_part libtiff tiff "$tiff" \
     -Djpeg=OFF -Dold-jpeg=OFF -Djpeg12=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF \
     -Dwebp=OFF -Dzstd=OFF -Dlibdeflate=OFF -Dtiff-opengl=OFF -Dcxx=OFF \
     -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF
-# Without zlib found, libtiff builds all the same, but reads no Deflate.
-if ! x86_64-w64-mingw32-objdump -p "$tiff"/bin/libtiff*.dll | grep -q 'DLL Name: libzlib'; then
+# Without zlib found, libtiff builds all the same, but reads no Deflate. (grep
+# reads all that objdump prints: grep -q would end the pipe early, and
+# pipefail take that for a failure.)
+if ! x86_64-w64-mingw32-objdump -p "$tiff"/bin/libtiff*.dll | grep 'DLL Name: libzlib' >/dev/null; then
     echo "Windows-Bibliotheken: libtiff ist ohne zlib gebaut (Protokoll: $cache/libtiff-configure.log)" >&2
     rm -f "$tiff/.recipe"
     exit 1
@@ -193,7 +195,7 @@ PKG_CONFIG_LIBDIR="$de265/lib/pkgconfig" PKG_CONFIG_PATH="" TRIPTONA_WIN_PREFIXE
     -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF \
     -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_EXAMPLES=OFF
 # Without libde265 found, libheif builds all the same, but decodes no HEIC.
-if ! x86_64-w64-mingw32-objdump -p "$heif"/bin/libheif*.dll | grep -q 'DLL Name: libde265'; then
+if ! x86_64-w64-mingw32-objdump -p "$heif"/bin/libheif*.dll | grep 'DLL Name: libde265' >/dev/null; then
     echo "Windows-Bibliotheken: libheif ist ohne libde265 gebaut (Protokoll: $cache/libheif-configure.log)" >&2
     rm -f "$heif/.recipe"
     exit 1
