@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds, once, the Windows libraries the cross build links against:
-# Qt 6.4.2 (Core, Gui, Widgets), libjpeg-turbo, Little CMS 2 and GoogleTest,
-# all from Debian's source packages, into ~/.cache/triptona-win.
+# Qt 6.4.2 (Core, Gui, Widgets), libjpeg-turbo, Little CMS 2, exiv2 with
+# expat and zlib, libtiff, libheif with libde265, and GoogleTest, all from
+# Debian's source packages, into ~/.cache/triptona-win.
 # A part is rebuilt only when its recipe (its options below and the toolchain
 # file) changed.
 # Usage: scripts/windows/cache.sh            (prints the cache folder last)
@@ -17,6 +18,9 @@ lcms=$cache/lcms2
 zlib=$cache/zlib
 expat=$cache/expat
 exiv2=$cache/exiv2
+tiff=$cache/libtiff
+de265=$cache/libde265
+heif=$cache/libheif
 src=$cache/src
 toolchain=$here/mingw-toolchain.cmake
 jobs=$(nproc)
@@ -157,6 +161,45 @@ TRIPTONA_WIN_PREFIXES="$zlib;$expat" build_part exiv2 exiv2 "$exiv2" \
     -DEXIV2_ENABLE_SSH=OFF -DEXIV2_ENABLE_VIDEO=OFF -DEXIV2_ENABLE_WEBREADY=OFF \
     -DEXIV2_BUILD_SAMPLES=OFF -DEXIV2_BUILD_EXIV2_COMMAND=OFF -DEXIV2_BUILD_UNIT_TESTS=OFF \
     -DEXIV2_BUILD_DOC=OFF
+
+# libtiff (TIFF pictures), as a DLL on the cache's zlib: Deflate, LZW,
+# PackBits and the other built-in codecs. Every codec that needs another
+# library is off, and so is PixarLog (a film studios' format no camera or
+# scanner writes, whose decoder has needed security fixes after the source the
+# archive serves here), the C++ stream API, the tools, tests and documentation.
+TRIPTONA_WIN_PREFIXES="$zlib" build_part libtiff tiff "$tiff" \
+    -DCMAKE_PREFIX_PATH="$zlib" -DBUILD_SHARED_LIBS=ON \
+    -Dzlib=ON -Dlzw=ON -Dpackbits=ON -Dpixarlog=OFF \
+    -Djpeg=OFF -Dold-jpeg=OFF -Djpeg12=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF \
+    -Dwebp=OFF -Dzstd=OFF -Dlibdeflate=OFF -Dtiff-opengl=OFF -Dcxx=OFF \
+    -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF
+# Without zlib found, libtiff builds all the same, but reads no Deflate. (grep
+# reads all that objdump prints: grep -q would end the pipe early, and
+# pipefail take that for a failure.)
+if ! x86_64-w64-mingw32-objdump -p "$tiff"/bin/libtiff*.dll | grep 'DLL Name: libzlib' >/dev/null; then
+    echo "Windows-Bibliotheken: libtiff ist ohne zlib gebaut (Protokoll: $cache/libtiff-configure.log)" >&2
+    rm -f "$tiff/.recipe"
+    exit 1
+fi
+
+# libheif (HEIC pictures) with libde265, its HEVC decoder, built in; both as
+# DLLs. The options of libde265 only drop its example programs. libheif gets
+# no other decoder, no encoder and no plugin loading; pkg-config sees only the
+# cache, so that the host's libde265 or gdk-pixbuf is never taken.
+build_part libde265 libde265 "$de265" -DBUILD_SHARED_LIBS=ON \
+    -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
+PKG_CONFIG_LIBDIR="$de265/lib/pkgconfig" PKG_CONFIG_PATH="" TRIPTONA_WIN_PREFIXES="$de265" \
+    build_part libheif libheif "$heif" \
+    -DCMAKE_PREFIX_PATH="$de265" -DBUILD_SHARED_LIBS=ON -DENABLE_PLUGIN_LOADING=OFF \
+    -DWITH_LIBDE265=ON -DWITH_LIBDE265_PLUGIN=OFF \
+    -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF \
+    -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_EXAMPLES=OFF
+# Without libde265 found, libheif builds all the same, but decodes no HEIC.
+if ! x86_64-w64-mingw32-objdump -p "$heif"/bin/libheif*.dll | grep 'DLL Name: libde265' >/dev/null; then
+    echo "Windows-Bibliotheken: libheif ist ohne libde265 gebaut (Protokoll: $cache/libheif-configure.log)" >&2
+    rm -f "$heif/.recipe"
+    exit 1
+fi
 
 build_part GoogleTest googletest "$gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 

@@ -34,7 +34,7 @@ fi
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 WINEPATH="$(winpath "$cache/qt-6.4.2/bin");$(winpath "$cache/libjpeg-turbo/bin")"
-for lib in exiv2 expat zlib; do
+for lib in exiv2 expat zlib libtiff libde265 libheif; do
     WINEPATH+=";$(winpath "$cache/$lib/bin")"
 done
 WINEPATH+=";$(winpath "$gcc_dir");$(winpath /usr/x86_64-w64-mingw32/lib)"
