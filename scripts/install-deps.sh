@@ -12,7 +12,7 @@ declare -A extra=(
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev"
   [screenshot]="xvfb xauth imagemagick"
-  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip unzip xvfb xauth imagemagick xdotool libqt6core6 libjpeg62-turbo liblcms2-2 libexiv2-27 libexpat1 zlib1g libtiff6 libde265-0 libheif1 libimage-exiftool-perl"
+  [windows]="g++-mingw-w64-x86-64-posix nasm wine64 fonts-wine dpkg-dev zip unzip xvfb xauth imagemagick xdotool libqt6core6 libjpeg62-turbo liblcms2-2 libexiv2-27 libexpat1 zlib1g libtiff6 libde265-0 libheif1 libheif-examples libimage-exiftool-perl"
 )
 
 wanted=("${base[@]}")

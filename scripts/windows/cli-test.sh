@@ -76,6 +76,9 @@ check licences '[ -s "$(dirname "$cli")/LICENSE.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/exiv2.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/expat.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/zlib.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/libtiff.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/libheif.txt" ]' \
+    '[ -s "$(dirname "$cli")/licenses/libde265.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/GCC-runtime.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/MinGW-w64-winpthreads.txt" ]'
 
@@ -127,6 +130,22 @@ check save-owner '[ -s "$owner_file" ]' \
     '[ "$(exiftool -s3 -XMP-dc:Rights "$owner_file")" = "© Jürgen Müller" ]' \
     '[ "$(exiftool -s3 -EXIF:Artist "$owner_file")" = "Jürgen" ]' \
     '[ "$(exiftool -s3 -XMP-dc:Description "$owner_file")" = "Dactylioceras, Holzmaden" ]'
+
+# A phone's HEIC (with its thumbnail, as phones store it) and a focus
+# stack's 16-bit TIFF, through libheif, libde265 and libtiff in the zip.
+mkdir -p "$dir/Fotos"
+convert -size 800x600 gradient:navy-orange -quality 92 "$scratch/handy.jpg"
+heif-enc -q 80 -t 320 "$scratch/handy.jpg" -o "$dir/Fotos/IMG_0001.HEIC" >/dev/null
+convert -size 800x600 gradient:white-maroon -depth 16 -compress lzw "$dir/Fotos/Stapel.tif"
+run probe-types probe "$(w Fotos/IMG_0001.HEIC)" "$(w Fotos/Stapel.tif)"
+check probe-types '[[ $out == "800x600 "*"IMG_0001.HEIC"$'"'\\n'"'"800x600 "*"Stapel.tif" ]]'
+run thumbs-types thumbs "$(w Fotos)" --size 100 --out "$(w Fotos/Miniaturen)"
+check thumbs-types '[ "$out" = 2 ]' '[ -s "$dir/Fotos/Miniaturen/IMG_0001.png" ]' \
+    '[ -s "$dir/Fotos/Miniaturen/Stapel.png" ]'
+run compose-types compose --left "$(w Fotos/IMG_0001.HEIC)" --middle "$(w Fotos/Stapel.tif)" \
+    --arrangement row --adapt yes --max-edge 640 --yes --out "$(w Fotos/komplett.jpg)"
+[ "$err" = "$offer" ] && err=""
+check compose-types '[[ $out == "1600x600 800" ]]' '[ -s "$dir/Fotos/komplett.jpg" ]'
 
 # A platform the zip does not ship ends with a German message and code 1,
 # not with a box that waits for OK.
