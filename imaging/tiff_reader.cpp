@@ -68,6 +68,9 @@ toff_t sizeProc(thandle_t handle) { return toff_t(deviceOf(handle).size()); }
 int mapProc(thandle_t, void**, toff_t*) { return 0; }
 void unmapProc(thandle_t, void*, toff_t) {}
 
+// The most pixels a tile may hold beyond the picture's own count.
+constexpr uint64_t kLargestTile = uint64_t(1) << 20;
+
 // libtiff's own allocations (strip offsets, a strip's raw bytes) stay below
 // this; the pixels are allocated here, after the checks.
 constexpr tmsize_t kLibraryAllocationLimit = tmsize_t(256) * 1024 * 1024;
@@ -185,6 +188,22 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
         if (!TIFFRGBAImageOK(tif, why))
             return Error{QStringLiteral("TIFF-Bild dieser Art wird nicht unterstützt (%1)")
                              .arg(QString::fromUtf8(why))};
+    }
+    if (l.tiled) {
+        // Tiles may reach past the picture's edge, but one tile is read into
+        // memory of its own: a tile larger than both the picture and a
+        // megapixel (no writer uses more than 1024 x 1024) is a lie.
+        uint32_t tileWidth = 0, tileHeight = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
+        const uint64_t tile = uint64_t(tileWidth) * tileHeight;
+        if (tile > std::max<uint64_t>(uint64_t(l.width) * l.height, kLargestTile))
+            return Error{QStringLiteral("TIFF-Datei ist fehlerhaft (Kacheln von %1 x %2 Pixel in "
+                                        "einem Bild von %3 x %4 Pixel)")
+                             .arg(tileWidth)
+                             .arg(tileHeight)
+                             .arg(l.width)
+                             .arg(l.height)};
     }
     const uint32_t blocks = l.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
     if (blocks == 0)

@@ -264,6 +264,13 @@ TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
     patchTag(hollow, TIFFTAG_ROWSPERSTRIP, 3000);
     QByteArray beyond = big;
     patchTag(beyond, TIFFTAG_STRIPOFFSETS, uint32_t(big.size() - 100));
+    TiffSpec tiled;
+    tiled.tile = 16;
+    tiled.width = 20;
+    tiled.height = 18;
+    QByteArray hugeTiles = writeTiff(tiled); // 4096 x 4096 tiles for 20 x 18 pixels
+    patchTag(hugeTiles, TIFFTAG_TILEWIDTH, 4096);
+    patchTag(hugeTiles, TIFFTAG_TILELENGTH, 4096);
     TiffSpec floats;
     floats.bits = 32;
     floats.floatSamples = true;
@@ -276,6 +283,8 @@ TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
         {"garbage after the signature", QByteArray("II*\0", 4) + QByteArray(60, '\x7f'),
          "TIFF-Datei ist fehlerhaft"},
         {"floating-point samples", writeTiff(floats), "TIFF"},
+        {"tiles far larger than the picture", hugeTiles,
+         "TIFF-Datei ist fehlerhaft (Kacheln von 4096 x 4096 Pixel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
