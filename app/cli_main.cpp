@@ -11,6 +11,7 @@
 #include "combine/compose_command.h"
 #include "core/cli.h"
 #include "imaging/commands.h"
+#include "imaging/imaging.h"
 #include "output/commands.h"
 #include "slots/calibrate_command.h"
 #include "slots/crop_command.h"
@@ -205,8 +206,10 @@ int main(int argc, char** argv) {
 #endif
         QGuiApplication app(argc, argv);
         startingPlatform.clear();
+        triptona::imaging::setUpReaders();
         return run(command, app.arguments());
     }
     QCoreApplication app(argc, argv);
+    triptona::imaging::setUpReaders();
     return run(command, app.arguments());
 }

@@ -1,5 +1,6 @@
 // Triptona: puts up to three photos of a fossil together into one picture.
 #include "app/mainwindow.h"
+#include "imaging/imaging.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
             break;
         }
     }
+
+    // Thumbnails are read on worker threads; Qt's image readers are set up here first.
+    triptona::imaging::setUpReaders();
 
     triptona::app::MainWindow window;
     window.show();

@@ -76,6 +76,13 @@ struct PixelSize {
 // The reader is chosen by content; the extensions only say what to offer.
 const QStringList& readableExtensions();
 
+// Sets up Qt's image readers on the calling thread, the program's main thread
+// at its start: their allocation limit, and the image format plugins Qt
+// loads at their first use. Loaded first on a worker thread, the plugins made
+// a Windows program crash now and then at its exit, after its work was done.
+// Decoding works without the call; both fronts make it.
+void setUpReaders();
+
 // Width, height and length in bytes from the header alone (reads only the
 // first part of the file, never the image data). A JPEG header is read through
 // a window of at most 64 KiB; segments it does not need (XMP, thumbnails) are

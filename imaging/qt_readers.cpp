@@ -246,6 +246,11 @@ Error detail::tooLargeError(qint64 width, qint64 height, qint64 maxPixels) {
     return Error{jpegMessage(s)};
 }
 
+void setUpReaders() {
+    allowQtReadersOurCap();
+    (void)QImageReader::supportedImageFormats();
+}
+
 Status detail::copyWhole(const QImage& picture, QImage& target) {
     if (picture.size() != target.size())
         return mismatch(target.size(), picture.size());
