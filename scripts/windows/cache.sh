@@ -201,6 +201,15 @@ if ! x86_64-w64-mingw32-objdump -p "$heif"/bin/libheif*.dll | grep 'DLL Name: li
     exit 1
 fi
 
+# The project finds both by pkg-config, as libtiff-4 and libheif (the names
+# of Debian's -dev packages on Linux): the cache must hold those .pc files.
+for pc in "$tiff/lib/pkgconfig/libtiff-4.pc" "$heif/lib/pkgconfig/libheif.pc"; do
+    if [ ! -f "$pc" ]; then
+        echo "Windows-Bibliotheken: $pc fehlt" >&2
+        exit 1
+    fi
+done
+
 build_part GoogleTest googletest "$gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
 
 # OpenGL stays on: the Windows platform plugin of 6.4.2 does not compile

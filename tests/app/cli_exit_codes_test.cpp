@@ -404,7 +404,7 @@ TEST(CliPhotoTypes, EverySubcommandTakesTiffHeicPngAndJpeg) {
     const QString folder = dir.path() + "/Fotos";
     ASSERT_TRUE(QDir().mkpath(folder));
     const QImage photo = test::gradientPicture(800, 600).image();
-    test::TiffSpec stacked;
+    test::TiffLayout stacked;
     stacked.width = 800;
     stacked.height = 600;
     stacked.bits = 16;

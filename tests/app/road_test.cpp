@@ -269,7 +269,7 @@ TEST(Road, PhotosOfEveryTypeLoadIntoSlotsAndCombine) {
     QImage photo(1200, 1800, QImage::Format_RGB32);
     photo.fill(qRgb(160, 120, 80));
     dir.photos.write("Originale/1-Handy.HEIC", writeHeif(photo));
-    TiffSpec stacked;
+    TiffLayout stacked;
     stacked.width = 1200;
     stacked.height = 1800;
     stacked.bits = 16;

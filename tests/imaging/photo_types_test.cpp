@@ -84,13 +84,13 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
     };
     struct Case {
         const char* name;
-        TiffSpec spec;
+        TiffLayout layout;
         QSize size;
         std::vector<std::pair<QPoint, QRgb>> pixels;
         int tolerance = 0;
     };
-    const auto spec = [](auto change) {
-        TiffSpec s;
+    const auto changed = [](auto change) {
+        TiffLayout s;
         change(s);
         return s;
     };
@@ -100,18 +100,18 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
          {8, 6},
          {{{3, 2}, qRgb(90, 80, 200)}, {{0, 0}, qRgb(0, 0, 200)}}},
         {"8-bit RGB, LZW with predictor",
-         spec([](TiffSpec& s) {
+         changed([](TiffLayout& s) {
              s.compression = COMPRESSION_LZW;
              s.predictor = 2;
          }),
          {8, 6},
          {{{7, 5}, qRgb(210, 200, 200)}}},
         {"8-bit RGB, PackBits",
-         spec([](TiffSpec& s) { s.compression = COMPRESSION_PACKBITS; }),
+         changed([](TiffLayout& s) { s.compression = COMPRESSION_PACKBITS; }),
          {8, 6},
          {{{5, 1}, qRgb(150, 40, 200)}}},
         {"16-bit RGB, Deflate with predictor, rounded",
-         spec([&](TiffSpec& s) {
+         changed([&](TiffLayout& s) {
              s.bits = 16;
              s.compression = COMPRESSION_ADOBE_DEFLATE;
              s.predictor = 2;
@@ -120,7 +120,7 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
          {8, 6},
          {{{2, 3}, qRgb(254, 2, 60)}}},
         {"16-bit RGB in 16 x 16 tiles, the last ones partly outside",
-         spec([&](TiffSpec& s) {
+         changed([&](TiffLayout& s) {
              s.bits = 16;
              s.width = 20;
              s.height = 18;
@@ -134,7 +134,7 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
          {20, 18},
          {{{19, 17}, qRgb(228, 238, 254)}, {{16, 3}, qRgb(192, 42, 254)}}},
         {"16-bit grey, LZW",
-         spec([&](TiffSpec& s) {
+         changed([&](TiffLayout& s) {
              s.bits = 16;
              s.samples = 1;
              s.photometric = PHOTOMETRIC_MINISBLACK;
@@ -144,14 +144,14 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
          {8, 6},
          {{{1, 1}, qRgb(254, 254, 254)}}},
         {"8-bit grey, white is zero",
-         spec([](TiffSpec& s) {
+         changed([](TiffLayout& s) {
              s.samples = 1;
              s.photometric = PHOTOMETRIC_MINISWHITE;
          }),
          {8, 6},
          {{{2, 0}, qRgb(195, 195, 195)}}},
         {"8-bit RGB with alpha, laid onto white",
-         spec([](TiffSpec& s) {
+         changed([](TiffLayout& s) {
              s.samples = 4;
              s.pixel = [](int x, int) {
                  return std::array<uint32_t, 4>{200, 30, 30, x < 4 ? 255u : 0u};
@@ -160,7 +160,7 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
          {8, 6},
          {{{0, 0}, qRgb(200, 30, 30)}, {{6, 0}, qRgb(255, 255, 255)}}},
         {"8-bit RGB with premultiplied alpha, half covered",
-         spec([](TiffSpec& s) {
+         changed([](TiffLayout& s) {
              s.samples = 4;
              s.extra = EXTRASAMPLE_ASSOCALPHA;
              s.pixel = [](int, int) { return std::array<uint32_t, 4>{100, 15, 15, 128}; };
@@ -169,23 +169,23 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
          {{{3, 3}, qRgb(227, 142, 142)}},
          1},
         {"8-bit palette, through libtiff's RGBA reader",
-         spec([](TiffSpec& s) {
+         changed([](TiffLayout& s) {
              s.samples = 1;
              s.photometric = PHOTOMETRIC_PALETTE;
          }),
          {8, 6},
          {{{4, 0}, qRgb(120, 135, 128)}}},
         {"two pages: the first",
-         spec([](TiffSpec& s) { s.secondPage = true; }),
+         changed([](TiffLayout& s) { s.secondPage = true; }),
          {8, 6},
          {{{3, 2}, qRgb(90, 80, 200)}}},
         {"turned by its orientation tag (6: turn right to view)",
-         spec([](TiffSpec& s) { s.orientation = ORIENTATION_RIGHTTOP; }),
+         changed([](TiffLayout& s) { s.orientation = ORIENTATION_RIGHTTOP; }),
          {6, 8},
          // Stored (x, 0) is shown at (5, x), stored (0, y) at (5 - y, 0).
          {{{5, 3}, qRgb(90, 0, 200)}, {{3, 0}, qRgb(0, 80, 200)}}},
         {"Display P3 profile, converted to sRGB",
-         spec([](TiffSpec& s) {
+         changed([](TiffLayout& s) {
              s.icc = p3Profile();
              s.pixel = [](int, int) { return std::array<uint32_t, 4>{200, 30, 30, 255}; };
          }),
@@ -195,7 +195,7 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray tiff = writeTiff(c.spec);
+        const QByteArray tiff = writeTiff(c.layout);
         const Result<ProbeInfo> info = probeMemory(tiff);
         ASSERT_TRUE(info.ok()) << info.message().toStdString();
         EXPECT_EQ(QSize(info->width, info->height), c.size);
@@ -210,11 +210,11 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
 
 TEST(Tiff, ThroughThePathAsThroughMemory) {
     TempDir dir;
-    TiffSpec spec;
-    spec.bits = 16;
-    spec.compression = COMPRESSION_LZW;
-    spec.icc = p3Profile();
-    dir.write("stapel.tif", writeTiff(spec));
+    TiffLayout layout;
+    layout.bits = 16;
+    layout.compression = COMPRESSION_LZW;
+    layout.icc = p3Profile();
+    dir.write("stapel.tif", writeTiff(layout));
     const Result<ProbeInfo> info = probe(dir.file("stapel.tif"));
     ASSERT_TRUE(info.ok()) << info.message().toStdString();
     EXPECT_EQ(info->width, 8);
@@ -244,11 +244,11 @@ TEST(Tiff, SixteenBitPngIsRoundedAlike) {
 
 TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
     const QByteArray plain = writeTiff({});
-    TiffSpec bigSpec;
-    bigSpec.width = 64;
-    bigSpec.height = 64;
-    bigSpec.rowsPerStrip = 64;
-    const QByteArray big = writeTiff(bigSpec);
+    TiffLayout bigLayout;
+    bigLayout.width = 64;
+    bigLayout.height = 64;
+    bigLayout.rowsPerStrip = 64;
+    const QByteArray big = writeTiff(bigLayout);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -264,14 +264,14 @@ TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
     patchTag(hollow, TIFFTAG_ROWSPERSTRIP, 3000);
     QByteArray beyond = big;
     patchTag(beyond, TIFFTAG_STRIPOFFSETS, uint32_t(big.size() - 100));
-    TiffSpec tiled;
+    TiffLayout tiled;
     tiled.tile = 16;
     tiled.width = 20;
     tiled.height = 18;
     QByteArray hugeTiles = writeTiff(tiled); // 4096 x 4096 tiles for 20 x 18 pixels
     patchTag(hugeTiles, TIFFTAG_TILEWIDTH, 4096);
     patchTag(hugeTiles, TIFFTAG_TILELENGTH, 4096);
-    TiffSpec floats;
+    TiffLayout floats;
     floats.bits = 32;
     floats.floatSamples = true;
     const Case cases[] = {
@@ -302,12 +302,12 @@ TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
 
 // Every cut and every flipped byte gives a picture or a message.
 TEST(Tiff, DamagedFilesNeverCrash) {
-    TiffSpec spec;
-    spec.bits = 16;
-    spec.compression = COMPRESSION_LZW;
-    spec.width = 40;
-    spec.height = 30;
-    const QByteArray tiff = writeTiff(spec);
+    TiffLayout layout;
+    layout.bits = 16;
+    layout.compression = COMPRESSION_LZW;
+    layout.width = 40;
+    layout.height = 30;
+    const QByteArray tiff = writeTiff(layout);
     for (qsizetype cut = 0; cut < tiff.size(); cut += 7) {
         const Result<Picture> picture = decodeMemory(tiff.left(cut));
         EXPECT_TRUE(picture.ok() || !picture.message().isEmpty()) << cut;
@@ -359,9 +359,9 @@ TEST(Heif, ThePrimaryImageIsShownAsAJpegWithTheSameOrientation) {
     const QByteArray jpeg = writeJpeg(image, JpegKind::Baseline);
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
-        HeifSpec spec;
-        spec.orientation = orientation;
-        const QByteArray heic = writeHeif(image, spec);
+        HeifOptions made;
+        made.orientation = orientation;
+        const QByteArray heic = writeHeif(image, made);
         const Result<ProbeInfo> info = probeMemory(heic);
         ASSERT_TRUE(info.ok()) << info.message().toStdString();
         const Result<Picture> fromHeif = decodeMemory(heic);
@@ -383,9 +383,9 @@ TEST(Heif, AlphaIsLaidOntoWhite) {
     for (int y = 0; y < 32; ++y)
         for (int x = 32; x < 64; ++x)
             image.setPixel(x, y, qRgba(0, 0, 0, 0));
-    HeifSpec spec;
-    spec.alpha = true;
-    const Result<Picture> picture = decodeMemory(writeHeif(image, spec));
+    HeifOptions made;
+    made.alpha = true;
+    const Result<Picture> picture = decodeMemory(writeHeif(image, made));
     ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
     EXPECT_TRUE(near(at(*picture, 10, 16), qRgb(40, 60, 210), 10));
     EXPECT_TRUE(near(at(*picture, 50, 16), qRgb(255, 255, 255), 3));
@@ -420,9 +420,9 @@ TEST(Heif, DisplayP3ColoursMatchTheOriginalAsAP3JpegsDo) {
         return d;
     };
     const int fromJpeg = worst(jpeg);
-    HeifSpec byProfile;
+    HeifOptions byProfile;
     byProfile.icc = p3Profile();
-    HeifSpec byDescription;
+    HeifOptions byDescription;
     byDescription.nclx = std::pair{12, 13}; // P3 primaries (SMPTE EG 432-1), sRGB curve
     const int fromProfile = worst(writeHeif(p3, byProfile));
     const int fromDescription = worst(writeHeif(p3, byDescription));
@@ -445,10 +445,10 @@ TEST(Heif, ThumbnailsComeFromTheEmbeddedOneWhenItIsLargeEnough) {
     red.fill(qRgb(220, 40, 40));
     QImage blue(640, 480, QImage::Format_RGB32);
     blue.fill(qRgb(40, 60, 210));
-    HeifSpec spec;
-    spec.thumbnail = blue; // told apart from the picture by its colour
-    spec.thumbnailBox = 160;
-    const QByteArray heic = writeHeif(red, spec);
+    HeifOptions made;
+    made.thumbnail = blue; // told apart from the picture by its colour
+    made.thumbnailBox = 160;
+    const QByteArray heic = writeHeif(red, made);
     struct Case {
         int minEdge;
         QSize size;

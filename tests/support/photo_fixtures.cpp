@@ -15,28 +15,28 @@ namespace triptona::test {
 
 namespace {
 
-bool writePage(TIFF* tif, const TiffSpec& spec, int width, int height) {
+bool writePage(TIFF* tif, const TiffLayout& layout, int width, int height) {
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(spec.bits));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(spec.samples));
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(spec.photometric));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(layout.bits));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(layout.samples));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(layout.photometric));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(spec.compression));
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(spec.orientation));
-    if (spec.floatSamples)
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(layout.compression));
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(layout.orientation));
+    if (layout.floatSamples)
         TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
-    if (spec.predictor != 1)
-        TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(spec.predictor));
-    const int base = spec.photometric == PHOTOMETRIC_RGB ? 3 : 1;
-    if (spec.samples > base) {
-        const uint16_t kinds[] = {uint16_t(spec.extra)};
+    if (layout.predictor != 1)
+        TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(layout.predictor));
+    const int base = layout.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    if (layout.samples > base) {
+        const uint16_t kinds[] = {uint16_t(layout.extra)};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), kinds);
     }
-    if (!spec.icc.isEmpty())
-        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(spec.icc.size()), spec.icc.constData());
-    if (spec.photometric == PHOTOMETRIC_PALETTE) {
-        const int entries = 1 << spec.bits;
+    if (!layout.icc.isEmpty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(layout.icc.size()), layout.icc.constData());
+    if (layout.photometric == PHOTOMETRIC_PALETTE) {
+        const int entries = 1 << layout.bits;
         const auto count = static_cast<size_t>(entries);
         std::vector<uint16_t> r(count), g(count), b(count);
         for (int i = 0; i < entries; ++i) {
@@ -46,16 +46,16 @@ bool writePage(TIFF* tif, const TiffSpec& spec, int width, int height) {
         }
         TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
     }
-    const int bytesPerSample = spec.bits / 8;
-    const size_t pixelBytes = size_t(spec.samples) * size_t(bytesPerSample);
+    const int bytesPerSample = layout.bits / 8;
+    const size_t pixelBytes = size_t(layout.samples) * size_t(bytesPerSample);
     auto fill = [&](uchar* out, int x, int y) {
-        const std::array<uint32_t, 4> v = spec.pixel(x, y);
-        for (int s = 0; s < spec.samples; ++s) {
+        const std::array<uint32_t, 4> v = layout.pixel(x, y);
+        for (int s = 0; s < layout.samples; ++s) {
             uchar* at = out + size_t(s) * size_t(bytesPerSample);
-            if (spec.floatSamples) {
+            if (layout.floatSamples) {
                 const float f = float(v[size_t(s)]) / 255.0f;
                 std::memcpy(at, &f, 4);
-            } else if (spec.bits == 16) {
+            } else if (layout.bits == 16) {
                 const auto w = uint16_t(v[size_t(s)]);
                 std::memcpy(at, &w, 2);
             } else {
@@ -63,23 +63,24 @@ bool writePage(TIFF* tif, const TiffSpec& spec, int width, int height) {
             }
         }
     };
-    if (spec.tile > 0) {
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(spec.tile));
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(spec.tile));
-        std::vector<uchar> buffer(size_t(spec.tile) * size_t(spec.tile) * pixelBytes);
-        for (int ty = 0; ty < height; ty += spec.tile)
-            for (int tx = 0; tx < width; tx += spec.tile) {
+    if (layout.tile > 0) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(layout.tile));
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(layout.tile));
+        std::vector<uchar> buffer(size_t(layout.tile) * size_t(layout.tile) * pixelBytes);
+        for (int ty = 0; ty < height; ty += layout.tile)
+            for (int tx = 0; tx < width; tx += layout.tile) {
                 std::fill(buffer.begin(), buffer.end(), uchar(0));
-                for (int y = ty; y < std::min(height, ty + spec.tile); ++y)
-                    for (int x = tx; x < std::min(width, tx + spec.tile); ++x)
+                for (int y = ty; y < std::min(height, ty + layout.tile); ++y)
+                    for (int x = tx; x < std::min(width, tx + layout.tile); ++x)
                         fill(buffer.data() +
-                                 (size_t(y - ty) * size_t(spec.tile) + size_t(x - tx)) * pixelBytes,
+                                 (size_t(y - ty) * size_t(layout.tile) + size_t(x - tx)) *
+                                     pixelBytes,
                              x, y);
                 if (TIFFWriteTile(tif, buffer.data(), uint32_t(tx), uint32_t(ty), 0, 0) < 0)
                     return false;
             }
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(spec.rowsPerStrip));
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(layout.rowsPerStrip));
         std::vector<uchar> row(size_t(width) * pixelBytes);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
@@ -93,7 +94,7 @@ bool writePage(TIFF* tif, const TiffSpec& spec, int width, int height) {
 
 } // namespace
 
-QByteArray writeTiff(const TiffSpec& spec) {
+QByteArray writeTiff(const TiffLayout& layout) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.tif"));
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
@@ -101,9 +102,9 @@ QByteArray writeTiff(const TiffSpec& spec) {
         ADD_FAILURE() << "libtiff cannot write " << path.toStdString();
         return {};
     }
-    bool ok = writePage(tif, spec, spec.width, spec.height);
-    if (ok && spec.secondPage)
-        ok = writePage(tif, spec, spec.width * 2, spec.height * 2);
+    bool ok = writePage(tif, layout, layout.width, layout.height);
+    if (ok && layout.secondPage)
+        ok = writePage(tif, layout, layout.width * 2, layout.height * 2);
     TIFFClose(tif);
     if (!ok) {
         ADD_FAILURE() << "libtiff failed to write the test picture";
@@ -161,7 +162,7 @@ heif_error appendTo(heif_context*, const void* data, size_t size, void* out) {
 
 } // namespace
 
-QByteArray writeHeif(const QImage& picture, const HeifSpec& spec) {
+QByteArray writeHeif(const QImage& picture, const HeifOptions& made) {
     if (!canEncodeHeif())
         return {};
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
@@ -172,21 +173,21 @@ QByteArray writeHeif(const QImage& picture, const HeifSpec& spec) {
         return {};
     }
     std::unique_ptr<heif_encoder, void (*)(heif_encoder*)> owned(encoder, heif_encoder_release);
-    heif_encoder_set_lossy_quality(encoder, spec.quality);
-    HeifImage image = heifImageOf(picture, spec.alpha);
-    if (!spec.icc.isEmpty())
-        heif_image_set_raw_color_profile(image.get(), "prof", spec.icc.constData(),
-                                         size_t(spec.icc.size()));
+    heif_encoder_set_lossy_quality(encoder, made.quality);
+    HeifImage image = heifImageOf(picture, made.alpha);
+    if (!made.icc.isEmpty())
+        heif_image_set_raw_color_profile(image.get(), "prof", made.icc.constData(),
+                                         size_t(made.icc.size()));
     std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> nclx(
         nullptr, heif_nclx_color_profile_free);
     std::unique_ptr<heif_encoding_options, void (*)(heif_encoding_options*)> options(
         heif_encoding_options_alloc(), heif_encoding_options_free);
-    options->image_orientation = heif_orientation(spec.orientation);
-    if (spec.nclx) {
+    options->image_orientation = heif_orientation(made.orientation);
+    if (made.nclx) {
         nclx.reset(heif_nclx_color_profile_alloc());
-        heif_nclx_color_profile_set_color_primaries(nclx.get(), uint16_t(spec.nclx->first));
+        heif_nclx_color_profile_set_color_primaries(nclx.get(), uint16_t(made.nclx->first));
         heif_nclx_color_profile_set_transfer_characteristics(nclx.get(),
-                                                             uint16_t(spec.nclx->second));
+                                                             uint16_t(made.nclx->second));
         heif_nclx_color_profile_set_matrix_coefficients(nclx.get(), 6);
         nclx->full_range_flag = 1;
         heif_image_set_nclx_color_profile(image.get(), nclx.get());
@@ -201,12 +202,12 @@ QByteArray writeHeif(const QImage& picture, const HeifSpec& spec) {
         ADD_FAILURE() << "HEIF encode: " << e.message;
         return {};
     }
-    if (spec.thumbnail) {
-        HeifImage small = heifImageOf(*spec.thumbnail, false);
+    if (made.thumbnail) {
+        HeifImage small = heifImageOf(*made.thumbnail, false);
         heif_image_handle* thumb = nullptr;
         if (const heif_error e =
                 heif_context_encode_thumbnail(context.get(), small.get(), handle, encoder,
-                                              options.get(), spec.thumbnailBox, &thumb);
+                                              options.get(), made.thumbnailBox, &thumb);
             e.code != heif_error_Ok)
             ADD_FAILURE() << "HEIF thumbnail: " << e.message;
         if (thumb)

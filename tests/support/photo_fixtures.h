@@ -13,7 +13,7 @@
 
 namespace triptona::test {
 
-struct TiffSpec {
+struct TiffLayout {
     int width = 8;
     int height = 6;
     int bits = 8;    // 8 or 16 (or 32 with floatSamples)
@@ -36,9 +36,9 @@ struct TiffSpec {
 };
 
 // The TIFF file's bytes; fails the test (and returns empty) when libtiff refuses.
-QByteArray writeTiff(const TiffSpec& spec);
+QByteArray writeTiff(const TiffLayout& layout);
 
-struct HeifSpec {
+struct HeifOptions {
     int quality = 90;
     bool alpha = false;
     int orientation = 1; // as EXIF's (and libheif's heif_orientation) 1..8
@@ -55,6 +55,6 @@ struct HeifSpec {
 bool canEncodeHeif();
 // The HEIC file's bytes of image (RGB32 or ARGB32), or empty when the build
 // cannot encode (canEncodeHeif()).
-QByteArray writeHeif(const QImage& image, const HeifSpec& spec = {});
+QByteArray writeHeif(const QImage& image, const HeifOptions& made = {});
 
 } // namespace triptona::test
