@@ -116,6 +116,10 @@ QString jpegMessage(const Session& s);
 // the cap, in the words every reader uses.
 Error tooLargeError(qint64 width, qint64 height, qint64 maxPixels);
 
+// "Bild passt nicht zu seinem Kopf (…)": a decoded picture of another size
+// than its header announced.
+Error sizeMismatch(QSize announced, QSize found);
+
 // Decodes a JPEG (scaled by options.minEdge, refused above options.maxPixels,
 // turned upright by its EXIF orientation); the message says what failed.
 Result<Picture> decodeJpeg(const Input& in, const DecodeOptions& options);

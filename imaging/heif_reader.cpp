@@ -279,12 +279,9 @@ Result<Picture> decodeHandle(const heif_image_handle* handle, const QByteArray& 
         return Error{QStringLiteral("HEIF-Datei ist fehlerhaft (kein lesbares Bild)")};
     if (width != heif_image_handle_get_width(handle) ||
         height != heif_image_handle_get_height(handle))
-        return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
-                                    "%3 x %4 Pixel gefunden)")
-                         .arg(heif_image_handle_get_width(handle))
-                         .arg(heif_image_handle_get_height(handle))
-                         .arg(width)
-                         .arg(height)};
+        return sizeMismatch(
+            {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)},
+            {width, height});
     QImage out =
         alpha ? QImage(width, height, QImage::Format_ARGB32) : pictureBuffer(width, height);
     if (out.isNull())

@@ -21,24 +21,36 @@ uint32_t u32(QByteArrayView d, qsizetype at) {
 }
 int u16(QByteArrayView d, qsizetype at) { return int(uchar(d[at])) << 8 | int(uchar(d[at + 1])); }
 
+// A box's header at the start of head: its type, the header's length and the
+// box's whole length; remaining is what the data holds from the box on.
+struct BoxHeader {
+    QByteArrayView type;
+    qint64 header = 8;
+    qint64 size = 0;
+};
+std::optional<BoxHeader> boxHeader(QByteArrayView head, qint64 remaining) {
+    if (head.size() < 8)
+        return std::nullopt;
+    BoxHeader box{head.sliced(4, 4), 8, u32(head, 0)};
+    if (box.size == 1) {
+        if (head.size() < 16)
+            return std::nullopt;
+        box.size = qint64(u32(head, 8)) << 32 | qint64(u32(head, 12));
+        box.header = 16;
+    } else if (box.size == 0) {
+        box.size = remaining; // to the end
+    }
+    if (box.size < box.header || box.size > remaining)
+        return std::nullopt;
+    return box;
+}
+
 // Calls visit(type, payload) for each box in data, in order.
 template <class Visit> void forEachBox(QByteArrayView data, Visit&& visit) {
     qsizetype at = 0;
-    while (data.size() - at >= 8) {
-        qint64 size = u32(data, at);
-        qsizetype header = 8;
-        if (size == 1) {
-            if (data.size() - at < 16)
-                return;
-            size = qint64(u32(data, at + 8)) << 32 | qint64(u32(data, at + 12));
-            header = 16;
-        } else if (size == 0) {
-            size = data.size() - at;
-        }
-        if (size < header || size > data.size() - at)
-            return;
-        visit(data.sliced(at + 4, 4), data.sliced(at + header, qsizetype(size) - header));
-        at += qsizetype(size);
+    while (const std::optional<BoxHeader> box = boxHeader(data.sliced(at), data.size() - at)) {
+        visit(box->type, data.sliced(at + box->header, qsizetype(box->size - box->header)));
+        at += qsizetype(box->size);
     }
 }
 
@@ -263,26 +275,17 @@ AnnouncedSizes announcedSizes(QIODevice& device) {
     const qint64 start = device.pos();
     qint64 at = 0;
     while (at <= device.size() - 8 && device.seek(at)) {
-        const QByteArray header = device.read(16);
-        if (header.size() < 8)
+        const QByteArray head = device.read(16);
+        const std::optional<BoxHeader> box = boxHeader(head, device.size() - at);
+        if (!box)
             break;
-        qint64 size = u32(header, 0);
-        qint64 headerSize = 8;
-        if (size == 1 && header.size() == 16) {
-            size = qint64(u32(header, 8)) << 32 | qint64(u32(header, 12));
-            headerSize = 16;
-        } else if (size == 0) {
-            size = device.size() - at;
-        }
-        if (size < headerSize)
-            break;
-        if (QByteArrayView(header).sliced(4, 4) != QByteArrayView("meta")) {
-            at += size;
+        if (box->type != QByteArrayView("meta")) {
+            at += box->size;
             continue;
         }
-        if (size > kMaxMetaBytes || !device.seek(at + headerSize))
+        if (box->size > kMaxMetaBytes || !device.seek(at + box->header))
             break;
-        const QByteArray meta = device.read(size - headerSize);
+        const QByteArray meta = device.read(box->size - box->header);
         if (meta.size() < 4)
             break;
         std::map<uint32_t, Location> locations;

@@ -81,15 +81,6 @@ Error incomplete(QSize announced) {
                      .arg(announced.height())};
 }
 
-Error mismatch(QSize announced, QSize found) {
-    return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
-                                "%3 x %4 Pixel gefunden)")
-                     .arg(announced.width())
-                     .arg(announced.height())
-                     .arg(found.width())
-                     .arg(found.height())};
-}
-
 // The size a Qt reader announces from the header, set up to decide by
 // content. A picture whose header gives no size is not read: its size could
 // not be checked against the cap before the allocation. A GIF frame reaching
@@ -106,7 +97,7 @@ Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
         if (!canvas)
             return Error{kNotAPictureData};
         if (*canvas != size)
-            return mismatch(size, *canvas);
+            return sizeMismatch(size, *canvas);
     }
     return size;
 }
@@ -161,14 +152,15 @@ Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& optio
     // The probe reports the header's size; a picture that turns out otherwise
     // is malformed, and refused rather than shown in a size nobody announced.
     if (image.size() != size)
-        return mismatch(size, image.size());
+        return sizeMismatch(size, image.size());
     Picture picture = Picture::fromImage(inSrgb(image));
     if (picture.isEmpty())
         return outOfMemory(image.width(), image.height());
     return picture;
 }
 
-Result<Picture> decodeWithQt(QIODevice& device, const DecodeOptions& options) {
+// Everything that is not JPEG, chosen by content: TIFF, HEIF, or Qt's readers.
+Result<Picture> decodeOther(QIODevice& device, const DecodeOptions& options) {
     const QByteArray head = headOf(device, 12);
     if (looksLikeTiff(head))
         return decodeTiff(device, options);
@@ -193,7 +185,7 @@ Result<ProbeInfo> probeWithQtReader(QIODevice& device, qint64 length) {
     return info;
 }
 
-Result<ProbeInfo> probeWithQt(QIODevice& device, qint64 length) {
+Result<ProbeInfo> probeOther(QIODevice& device, qint64 length) {
     const QByteArray head = headOf(device, 12);
     if (looksLikeTiff(head))
         return probeTiff(device);
@@ -237,6 +229,15 @@ Result<bool> openForDecoding(QFile& file, const QString& path) {
 
 } // namespace
 
+Error detail::sizeMismatch(QSize announced, QSize found) {
+    return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
+                                "%3 x %4 Pixel gefunden)")
+                     .arg(announced.width())
+                     .arg(announced.height())
+                     .arg(found.width())
+                     .arg(found.height())};
+}
+
 Error detail::tooLargeError(qint64 width, qint64 height, qint64 maxPixels) {
     Session s;
     s.abort = Abort::TooLarge;
@@ -253,7 +254,7 @@ void setUpReaders() {
 
 Status detail::copyWhole(const QImage& picture, QImage& target) {
     if (picture.size() != target.size())
-        return mismatch(target.size(), picture.size());
+        return sizeMismatch(target.size(), picture.size());
     const QImage rgb = picture.format() == QImage::Format_RGB32
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
@@ -330,13 +331,13 @@ Result<ProbeInfo> probe(const QString& path) {
         // The chunk walk reads the chunk headers of the whole file, and Qt
         // then reads the header chunks through its view. libtiff and libheif
         // read the directories and boxes they need from the file itself.
-        info = probeWithQt(file, length);
+        info = probeOther(file, length);
     } else {
         // Qt's readers read from a copy of the first part only.
         QByteArray first = file.read(kProbeBudget);
         QBuffer buffer(&first);
         buffer.open(QIODevice::ReadOnly);
-        info = probeWithQt(buffer, length);
+        info = probeOther(buffer, length);
     }
     if (info.ok())
         info->bytes = length;
@@ -357,7 +358,7 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
         QByteArray copy = QByteArray::fromRawData(data.data(), read);
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
-        info = probeWithQt(buffer, data.size());
+        info = probeOther(buffer, data.size());
     }
     if (info.ok())
         info->bytes = data.size();
@@ -377,7 +378,7 @@ Result<Picture> decode(const QString& path, const DecodeOptions& options) {
         return jpeg.error();
     if (*jpeg)
         return aboutFile(path, decodeJpeg(Input{&file, {}}, options));
-    return aboutFile(path, decodeWithQt(file, options));
+    return aboutFile(path, decodeOther(file, options));
 }
 
 Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options) {
@@ -389,7 +390,7 @@ Status decodeInto(const QString& path, QImage& target, const DecodeOptions& opti
         return aboutFile(path, decodeJpegInto(Input{&file, {}}, target, options));
     DecodeOptions fullSize = options;
     fullSize.minEdge = 0;
-    const Result<Picture> decoded = decodeWithQt(file, fullSize);
+    const Result<Picture> decoded = decodeOther(file, fullSize);
     if (!decoded.ok())
         return aboutFile(path, decoded.message());
     return aboutFile(path, copyWhole(decoded->image(), target));
@@ -403,7 +404,7 @@ Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) 
     QByteArray copy = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return decodeWithQt(buffer, options);
+    return decodeOther(buffer, options);
 }
 
 Status decodeFileBytesInto(QByteArrayView data, const QString& path, QImage& target,
@@ -417,7 +418,7 @@ Status decodeFileBytesInto(QByteArrayView data, const QString& path, QImage& tar
     QByteArray copy = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    const Result<Picture> decoded = decodeWithQt(buffer, fullSize);
+    const Result<Picture> decoded = decodeOther(buffer, fullSize);
     if (!decoded.ok())
         return aboutFile(path, decoded.message());
     return aboutFile(path, copyWhole(decoded->image(), target));
