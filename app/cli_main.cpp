@@ -10,12 +10,14 @@
 #include "browse/thumbscommand.h"
 #include "combine/compose_command.h"
 #include "core/cli.h"
+#include "core/language.h"
 #include "imaging/commands.h"
 #include "imaging/imaging.h"
 #include "output/commands.h"
 #include "slots/calibrate_command.h"
 #include "slots/crop_command.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,12 +31,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
 
 using CommandFn = int (*)(const QStringList& args, QTextStream& out, QTextStream& err);
 
@@ -59,15 +66,17 @@ const Command kCommands[] = {
 
 // Every subcommand with a line on what it does, and the exit codes.
 void printOverview(QTextStream& stream) {
-    stream << "Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\n\nBefehle:\n";
+    stream << Text::tr("Aufruf: triptona-cli BEFEHL [ARGUMENTE...]\n\nBefehle:\n");
     for (const Command& c : kCommands)
-        stream << "  " << QString::fromLatin1(c.name).leftJustified(10) << c.syntax->summary
-               << '\n';
-    stream << "\n\"triptona-cli BEFEHL --help\" erklärt den Aufruf und die Optionen eines "
-              "Befehls.\n"
-              "Rückgabewert: 0 erledigt, 1 fehlgeschlagen (Datei fehlt oder ist unlesbar,\n"
-              "Schreiben misslungen), 2 falscher Aufruf, 3 von den Regeln des Programms "
-              "abgelehnt.\n";
+        stream << "  " << QString::fromLatin1(c.name).leftJustified(10)
+               << triptona::cliText(c.syntax->summary) << '\n';
+    stream << Text::tr("\n\"triptona-cli BEFEHL --help\" erklärt den Aufruf und die Optionen "
+                       "eines Befehls.\n"
+                       "Mit --lang de oder --lang en spricht es Deutsch oder Englisch, ohne "
+                       "Angabe die Sprache\ndes Systems.\n"
+                       "Rückgabewert: 0 erledigt, 1 fehlgeschlagen (Datei fehlt oder ist "
+                       "unlesbar,\nSchreiben misslungen), 2 falscher Aufruf, 3 von den Regeln "
+                       "des Programms abgelehnt.\n");
     stream.flush();
 }
 
@@ -95,17 +104,20 @@ int run(const Command* command, const QStringList& arguments) {
             return triptona::exitStatus(triptona::ExitCode::Done);
         }
         if (arguments.size() > 1)
-            err << "Unbekannter Befehl: " << arguments[1] << "\n\n";
+            err << Text::tr("Unbekannter Befehl: %1").arg(arguments[1]) << "\n\n";
         printOverview(err);
         return triptona::exitStatus(triptona::ExitCode::Usage);
     }
     return command->run(arguments.mid(2), out, err);
 }
 
-// The German message for a platform that cannot be loaded.
+// The message for a platform that cannot be loaded (before the application
+// object exists).
 QString platformMissingText(const QByteArray& platform) {
-    return QStringLiteral("triptona-cli: Die Qt-Plattform \"%1\" lässt sich nicht laden; ohne "
-                          "sie kann kein Text ins Bild gezeichnet werden.\n")
+    return triptona::textBeforeStart(
+               "Cli", QT_TRANSLATE_NOOP("Cli", "triptona-cli: Die Qt-Plattform \"%1\" lässt sich "
+                                               "nicht laden; ohne sie kann kein Text ins Bild "
+                                               "gezeichnet werden.\n"))
         .arg(QString::fromLocal8Bit(platform));
 }
 
@@ -126,11 +138,15 @@ void keepQtNotesOut(QtMsgType type, const QMessageLogContext& context, const QSt
         qtHandler(type, context, message);
         return;
     }
-    const QString text = startingPlatform.isEmpty()
-                             ? QStringLiteral("triptona-cli: Qt meldet einen schweren Fehler.\n")
-                             : platformMissingText(startingPlatform);
-    std::fputs((text + QStringLiteral("Qt meldet: ") + message + QLatin1Char('\n')).toUtf8(),
-               stderr);
+    const QString text =
+        startingPlatform.isEmpty()
+            ? triptona::textBeforeStart(
+                  "Cli",
+                  QT_TRANSLATE_NOOP("Cli", "triptona-cli: Qt meldet einen schweren Fehler.\n"))
+            : platformMissingText(startingPlatform);
+    const QString said =
+        triptona::textBeforeStart("Cli", QT_TRANSLATE_NOOP("Cli", "Qt meldet: %1")).arg(message);
+    std::fputs((text + said + QLatin1Char('\n')).toUtf8(), stderr);
     std::fflush(stderr);
     std::_Exit(triptona::exitStatus(triptona::ExitCode::Failed));
 }
@@ -175,6 +191,44 @@ bool platformPluginPresent(const QByteArray& candidates) {
 }
 #endif
 
+// Takes the --lang option out of argv before the subcommand reads it: argv
+// keeps the rest, the result is the program's name and the option alone.
+QStringList takeLanguageArguments(int& argc, char** argv) {
+    QStringList option{QStringLiteral("triptona-cli")};
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--lang") {
+            option << QString::fromLocal8Bit(a);
+            if (i + 1 < argc)
+                option << QString::fromLocal8Bit(argv[++i]);
+        } else if (a.startsWith("--lang=")) {
+            option << QString::fromLocal8Bit(a);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return option;
+}
+
+// Runs the call in the language of the --lang option (the system's without
+// it); an unknown language is a wrong call.
+int runIn(QStringList languageOption, const Command* command, const QStringList& arguments) {
+    triptona::useLanguage(triptona::systemLanguage());
+    const triptona::Result<triptona::Language> language =
+        triptona::takeLanguageOption(languageOption);
+    if (!language) {
+        QTextStream err(stderr);
+        err << language.message() << '\n';
+        return triptona::exitStatus(triptona::ExitCode::Usage);
+    }
+    if (*language != triptona::currentLanguage())
+        triptona::useLanguage(*language);
+    return run(command, arguments);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +239,13 @@ int main(int argc, char** argv) {
     _set_error_mode(_OUT_TO_STDERR);
 #endif
     qtHandler = qInstallMessageHandler(keepQtNotesOut);
+    const QStringList languageOption = takeLanguageArguments(argc, argv);
+    {
+        // The texts for a failed start, before the application object exists.
+        QStringList option = languageOption;
+        const triptona::Result<triptona::Language> language = triptona::takeLanguageOption(option);
+        triptona::useLanguage(language ? *language : triptona::systemLanguage());
+    }
     const Command* command = findCommand(argc, argv);
     if (command && command->needsGui) {
         // Text is drawn with the fonts of a Qt platform, but no window opens.
@@ -207,9 +268,9 @@ int main(int argc, char** argv) {
         QGuiApplication app(argc, argv);
         startingPlatform.clear();
         triptona::imaging::setUpReaders();
-        return run(command, app.arguments());
+        return runIn(languageOption, command, app.arguments());
     }
     QCoreApplication app(argc, argv);
     triptona::imaging::setUpReaders();
-    return run(command, app.arguments());
+    return runIn(languageOption, command, app.arguments());
 }

@@ -1,11 +1,11 @@
 // Triptona: puts up to three photos of a fossil together into one picture.
 #include "app/mainwindow.h"
+#include "core/language.h"
 #include "imaging/imaging.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,20 +14,15 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("org.petrovia.Triptona"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
 
-    // The program speaks German throughout: German number format ("0,00") and
-    // Qt's own German texts for the standard buttons ("Ja", "Nein", "Abbrechen").
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    // The portable Windows folder carries them in translations\ beside the
-    // program; elsewhere they are Qt's own.
-    QTranslator qtTranslator;
-    for (const QString& dir : {QApplication::applicationDirPath() + QStringLiteral("/translations"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
-        if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"),
-                              QStringLiteral("_"), dir)) {
-            QApplication::installTranslator(&qtTranslator);
-            break;
-        }
-    }
+    // German or English: the system's language, or --lang de|en. An unknown
+    // --lang value is reported (in the system's language), and that is used.
+    triptona::useLanguage(triptona::systemLanguage());
+    QStringList arguments = QApplication::arguments();
+    const triptona::Result<triptona::Language> language = triptona::takeLanguageOption(arguments);
+    if (!language)
+        std::fprintf(stderr, "triptona: %s\n", qPrintable(language.message()));
+    else if (*language != triptona::currentLanguage())
+        triptona::useLanguage(*language);
 
     // Thumbnails are read on worker threads; Qt's image readers are set up here first.
     triptona::imaging::setUpReaders();

@@ -1,16 +1,25 @@
 #include "mainwindow.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Window)
+};
+
+} // namespace
+
 namespace triptona::app {
 
 QString MainWindow::windowCaption() {
     // Product, version and edition, the maker's notice far to the right.
-    return QStringLiteral("Triptona 1.0 (Petrovia-Edition)") + QString(40, QLatin1Char(' ')) +
-           QStringLiteral("© Triptona-Entwickler, frei für Mitglieder der Petrovia-Gemeinschaft");
+    return Text::tr("Triptona 1.0 (Petrovia-Edition)") + QString(40, QLatin1Char(' ')) +
+           Text::tr("© Triptona-Entwickler, frei für Mitglieder der Petrovia-Gemeinschaft");
 }
 
 MainWindow::MainWindow(WindowOptions options)

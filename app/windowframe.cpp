@@ -3,6 +3,7 @@
 #include "imaging/imaging.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLayout>
@@ -23,7 +24,7 @@ WindowFrame::WindowFrame(const SharedState& state, QWidget* window)
         layout->setContentsMargins(0, 0, 0, 0);
         page->installEventFilter(this);
         pages_[i] = page;
-        pager_->addTab(page, QString::fromUtf8(ui::kPages[i].caption));
+        pager_->addTab(page, QCoreApplication::translate("Window", ui::kPages[i].caption));
     }
     // At creation the pager shows the settings page.
     pager_->setCurrentIndex(static_cast<int>(Page::Settings));

@@ -12,27 +12,40 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <QCoreApplication>
 #include <optional>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Browse)
+};
+
+} // namespace
 
 namespace triptona::browse {
 
 const CliSyntax kThumbsSyntax{
-    .synopsis = QStringLiteral("thumbs VERZEICHNIS --size N [--out ZIEL]"),
-    .summary = QStringLiteral("Macht die Miniaturbilder eines Verzeichnisses wie die Übersichten"),
-    .help = {{QStringLiteral("VERZEICHNIS"),
-              QStringLiteral("das Verzeichnis; gelesen werden seine .jpg-Dateien")},
-             {QStringLiteral("--size N"),
-              QStringLiteral("Kantenlänge der Miniaturbilder in Bildpunkten, 1 bis 4096")},
-             {QStringLiteral("--out ZIEL"),
-              QStringLiteral("Verzeichnis, in das jedes Miniaturbild als NAME.png geschrieben "
-                             "wird (es wird angelegt); heißen Bilder bis auf Groß- und "
-                             "Kleinschreibung gleich, erhalten die späteren NAME (2).png, "
-                             "NAME (3).png ...; ohne Angabe werden sie nur erzeugt")}},
-    .output = QStringLiteral("die Zahl der erzeugten Miniaturbilder. Ein Bild, das sich nicht "
-                             "lesen lässt, wird auf der Fehlerausgabe gemeldet (Code 1)."),
+    .synopsis = QT_TRANSLATE_NOOP("Cli", "thumbs VERZEICHNIS --size N [--out ZIEL]"),
+    .summary = QT_TRANSLATE_NOOP(
+        "Cli", "Macht die Miniaturbilder eines Verzeichnisses wie die Übersichten"),
+    .help = {{QT_TRANSLATE_NOOP("Cli", "VERZEICHNIS"),
+              QT_TRANSLATE_NOOP("Cli", "das Verzeichnis; gelesen werden seine .jpg-Dateien")},
+             {QT_TRANSLATE_NOOP("Cli", "--size N"),
+              QT_TRANSLATE_NOOP("Cli",
+                                "Kantenlänge der Miniaturbilder in Bildpunkten, 1 bis 4096")},
+             {QT_TRANSLATE_NOOP("Cli", "--out ZIEL"),
+              QT_TRANSLATE_NOOP("Cli",
+                                "Verzeichnis, in das jedes Miniaturbild als NAME.png geschrieben "
+                                "wird (es wird angelegt); heißen Bilder bis auf Groß- und "
+                                "Kleinschreibung gleich, erhalten die späteren NAME (2).png, "
+                                "NAME (3).png ...; ohne Angabe werden sie nur erzeugt")}},
+    .output =
+        QT_TRANSLATE_NOOP("Cli", "die Zahl der erzeugten Miniaturbilder. Ein Bild, das sich nicht "
+                                 "lesen lässt, wird auf der Fehlerausgabe gemeldet (Code 1)."),
     .values = {QStringLiteral("size"), QStringLiteral("out")},
     .required = {QStringLiteral("size")},
-    .positional = QStringLiteral("VERZEICHNIS")};
+    .positional = QT_TRANSLATE_NOOP("Cli", "VERZEICHNIS")};
 
 QStringList thumbnailFileNames(const QStringList& pictureNames) {
     const auto key = [](const QString& name) { return name.toCaseFolded(); };
@@ -73,12 +86,12 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
     const QString dirPath = cli.positional.first();
     const QString outDir = cli.value(QStringLiteral("out"));
     if (!QFileInfo(dirPath).isDir())
-        return cliFailure(Error{QStringLiteral("thumbs: %1 ist kein Verzeichnis").arg(dirPath)},
-                          err);
+        return cliFailure(Error{Text::tr("thumbs: %1 ist kein Verzeichnis").arg(dirPath)}, err);
     if (const Status made = outDir.isEmpty() ? Status() : makeFolders(outDir); !made)
-        return cliFailure(Error{QStringLiteral("thumbs: %1 kann nicht angelegt werden. %2")
-                                    .arg(outDir, made.message())},
-                          err);
+        return cliFailure(
+            Error{
+                Text::tr("thumbs: %1 kann nicht angelegt werden. %2").arg(outDir, made.message())},
+            err);
     const QDir dir(dirPath);
     const QStringList names = listPictures(dir.absolutePath());
     QStringList paths;
@@ -103,7 +116,7 @@ int runThumbsCommand(const QStringList& args, QTextStream& out, QTextStream& err
                              const QByteArray png = encodePng(image);
                              const Status written =
                                  png.isEmpty()
-                                     ? Status(Error{target + QStringLiteral(": kein PNG erzeugt")})
+                                     ? Status(Error{Text::tr("%1: kein PNG erzeugt").arg(target)})
                                      : writeFileAtomically(target, png);
                              if (!written.ok()) {
                                  err << written.message() << '\n';

@@ -11,41 +11,55 @@
 #include <QDir>
 #include <QFile>
 
+#include <QCoreApplication>
 #include <limits>
 #include <optional>
 #include <vector>
 
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Combine)
+};
+
+} // namespace
+
 namespace triptona::combine {
 
 const CliSyntax kComposeSyntax{
-    .synopsis = QStringLiteral("compose [--left DATEI] [--middle DATEI] [--right DATEI]"),
-    .details = QStringLiteral(
-        "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
-        "          [--yes] [--out ZIEL.jpg]"),
-    .summary = QStringLiteral("Setzt bis zu drei Teilbilder zum kombinierten Bild zusammen"),
-    .help = {{QStringLiteral("--left DATEI"),
-              QStringLiteral("das linke Teilbild (JPEG, HEIC, TIFF oder PNG)")},
-             {QStringLiteral("--middle DATEI"),
-              QStringLiteral("das mittlere Teilbild; bei single das eine Bild")},
-             {QStringLiteral("--right DATEI"), QStringLiteral("das rechte Teilbild")},
-             {QStringLiteral("--arrangement row|stacked|single"),
-              QStringLiteral("row: nebeneinander (ohne Angabe); stacked: links und rechts "
-                             "übereinander neben der Mitte; single: nur ein Bild")},
-             {QStringLiteral("--adapt yes|no"),
-              QStringLiteral("\"immer Höhe ausgleichen\": yes (ohne Angabe) oder no")},
-             {QStringLiteral("--max-edge N"),
-              QStringLiteral(
-                  "die eingestellte Ausgabebreite in Bildpunkten, ohne Angabe 640; "
-                  "ein Gesamtbild, das nicht mindestens 100 breiter ist, wird abgelehnt")},
-             {QStringLiteral("--yes"),
-              QStringLiteral("beantwortet die Fragen des Programms mit Ja (ohne: Nein); Fragen "
-                             "und Meldungen stehen mit der Antwort auf der Fehlerausgabe")},
-             {QStringLiteral("--out ZIEL.jpg"),
-              QStringLiteral("wohin das kombinierte Bild geschrieben wird (eine vorhandene Datei "
-                             "wird ersetzt); ohne Angabe wird es nur zusammengesetzt")}},
-    .output = QStringLiteral(
-        "BREITExHÖHE des kombinierten Bildes und die Breite des linken Teils (für "
-        "export --anchor). Lehnt das Programm das Zusammensetzen ab, endet es mit Code 3."),
+    .synopsis = QT_TRANSLATE_NOOP("Cli", "compose [--left DATEI] [--middle DATEI] [--right DATEI]"),
+    .details = QT_TRANSLATE_NOOP(
+        "Cli", "          [--arrangement row|stacked|single] [--adapt yes|no] [--max-edge N]\n"
+               "          [--yes] [--out ZIEL.jpg]"),
+    .summary =
+        QT_TRANSLATE_NOOP("Cli", "Setzt bis zu drei Teilbilder zum kombinierten Bild zusammen"),
+    .help = {{QT_TRANSLATE_NOOP("Cli", "--left DATEI"),
+              QT_TRANSLATE_NOOP("Cli", "das linke Teilbild (JPEG, HEIC, TIFF oder PNG)")},
+             {QT_TRANSLATE_NOOP("Cli", "--middle DATEI"),
+              QT_TRANSLATE_NOOP("Cli", "das mittlere Teilbild; bei single das eine Bild")},
+             {QT_TRANSLATE_NOOP("Cli", "--right DATEI"),
+              QT_TRANSLATE_NOOP("Cli", "das rechte Teilbild")},
+             {QT_TRANSLATE_NOOP("Cli", "--arrangement row|stacked|single"),
+              QT_TRANSLATE_NOOP("Cli",
+                                "row: nebeneinander (ohne Angabe); stacked: links und rechts "
+                                "übereinander neben der Mitte; single: nur ein Bild")},
+             {QT_TRANSLATE_NOOP("Cli", "--adapt yes|no"),
+              QT_TRANSLATE_NOOP("Cli", "\"immer Höhe ausgleichen\": yes (ohne Angabe) oder no")},
+             {QT_TRANSLATE_NOOP("Cli", "--max-edge N"),
+              QT_TRANSLATE_NOOP(
+                  "Cli", "die eingestellte Ausgabebreite in Bildpunkten, ohne Angabe 640; "
+                         "ein Gesamtbild, das nicht mindestens 100 breiter ist, wird abgelehnt")},
+             {QT_TRANSLATE_NOOP("Cli", "--yes"),
+              QT_TRANSLATE_NOOP("Cli",
+                                "beantwortet die Fragen des Programms mit Ja (ohne: Nein); Fragen "
+                                "und Meldungen stehen mit der Antwort auf der Fehlerausgabe")},
+             {QT_TRANSLATE_NOOP("Cli", "--out ZIEL.jpg"),
+              QT_TRANSLATE_NOOP(
+                  "Cli", "wohin das kombinierte Bild geschrieben wird (eine vorhandene Datei "
+                         "wird ersetzt); ohne Angabe wird es nur zusammengesetzt")}},
+    .output = QT_TRANSLATE_NOOP(
+        "Cli", "BREITExHÖHE des kombinierten Bildes und die Breite des linken Teils (für "
+               "export --anchor). Lehnt das Programm das Zusammensetzen ab, endet es mit Code 3."),
     .flags = {QStringLiteral("yes")},
     .values = {QStringLiteral("left"), QStringLiteral("middle"), QStringLiteral("right"),
                QStringLiteral("arrangement"), QStringLiteral("adapt"), QStringLiteral("max-edge"),
@@ -81,7 +95,7 @@ public:
         err_.flush();
     }
     bool ask(const QString& question) {
-        say(question + (yes_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nein")));
+        say(question + (yes_ ? Text::tr(" -> Ja") : Text::tr(" -> Nein")));
         return yes_;
     }
 
@@ -125,7 +139,7 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
         const QString name = args.value(QStringLiteral("arrangement"));
         const std::optional<Arrangement> arrangement = arrangementNamed(name);
         if (!arrangement) {
-            usageError(kComposeSyntax, QStringLiteral("Unbekannte Anordnung: %1").arg(name), err);
+            usageError(kComposeSyntax, Text::tr("Unbekannte Anordnung: %1").arg(name), err);
             return std::nullopt;
         }
         o.arrangement = *arrangement;
@@ -133,7 +147,7 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
     if (args.has(QStringLiteral("adapt"))) {
         const QString adapt = args.value(QStringLiteral("adapt"));
         if (adapt != QLatin1String("yes") && adapt != QLatin1String("no")) {
-            usageError(kComposeSyntax, QStringLiteral("--adapt erwartet yes oder no"), err);
+            usageError(kComposeSyntax, Text::tr("--adapt erwartet yes oder no"), err);
             return std::nullopt;
         }
         o.adapt = adapt == QLatin1String("yes");
@@ -152,8 +166,8 @@ std::optional<Options> parse(const CliArgs& args, QTextStream& err) {
 // failure names the given file, not the scratch copy.
 void copyIntoScratch(const QString& given, const QString& scratchFile) {
     if (const Status copied = replaceFile(scratchFile, must(readRegularFile(given))); !copied)
-        throw Failure(QStringLiteral("Datei \"%1\" kann nicht in den Arbeitsordner kopiert "
-                                     "werden. %2")
+        throw Failure(Text::tr("Datei \"%1\" kann nicht in den Arbeitsordner kopiert "
+                               "werden. %2")
                           .arg(QDir::toNativeSeparators(given), copied.message()));
 }
 
@@ -226,8 +240,9 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     // Named and locked so that the next run removes it when this one is killed.
     const ScratchFolder scratch(QStringLiteral("compose"));
     if (!scratch.isValid()) {
-        err << "Kein Arbeitsordner in \"" << QDir::toNativeSeparators(QDir::tempPath())
-            << "\": " << scratch.errorString() << '\n';
+        err << Text::tr("Kein Arbeitsordner in \"%1\": %2")
+                   .arg(QDir::toNativeSeparators(QDir::tempPath()), scratch.errorString())
+            << '\n';
         return exitStatus(ExitCode::Failed);
     }
     const QString workDir = ProgramFolders::portable(scratch.path()).workDir;
@@ -238,8 +253,8 @@ int runComposeCommand(const QStringList& args, QTextStream& out, QTextStream& er
     bool composed = false;
     const std::optional<QString> failure = failureOf([&] {
         if (const Status made = makeFolders(workspacePath(workDir, QString())); !made)
-            throw Failure(QStringLiteral("Arbeitsordner kann nicht angelegt werden. ") +
-                          made.message());
+            throw Failure(
+                Text::tr("Arbeitsordner kann nicht angelegt werden. %1").arg(made.message()));
         for (Slot slot : kAllSlots) {
             const QString& given = options->files[static_cast<std::size_t>(index(slot))];
             if (given.isEmpty())

@@ -3,9 +3,18 @@
 #include "core/numbers.h"
 #include "imaging/imaging.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Combine)
+};
+
+} // namespace
 
 namespace triptona::combine {
 
@@ -69,13 +78,9 @@ Result<Layout> checked(const SlotSizes& sizes, const WideLayout& wide) {
     return layout;
 }
 
-QString slotAdjective(Slot slot) {
-    switch (slot) {
-    case Slot::Left: return QStringLiteral("linke");
-    case Slot::Middle: return QStringLiteral("mittlere");
-    case Slot::Right: return QStringLiteral("rechte");
-    }
-    return {};
+// One of three whole sentences, for the left, the middle and the right view.
+QString forSlot(Slot slot, const QString& left, const QString& middle, const QString& right) {
+    return slot == Slot::Left ? left : slot == Slot::Middle ? middle : right;
 }
 } // namespace
 
@@ -122,40 +127,43 @@ Preflight preflight(const SlotSizes& sizes, Arrangement arrangement, int maxEdge
 }
 
 QString widthRefusalText(int totalWidth, int maxEdge) {
-    return QStringLiteral("Gesamtbildbreite (") + QString::number(totalWidth) +
-           QStringLiteral(" Pixel) geringer als eingestellte Ausgabebreite (") +
-           QString::number(maxEdge) + QStringLiteral(").");
+    return Text::tr("Gesamtbildbreite (%1 Pixel) geringer als eingestellte Ausgabebreite (%2).")
+        .arg(totalWidth)
+        .arg(maxEdge);
 }
 
 QString heightQuestionText(int heightDifference) {
-    return QStringLiteral("Der Bildhöhenunterschied (") + QString::number(heightDifference) +
-           QStringLiteral(" Pixel; mehr als 30%) ist sehr groß.\nBilder trotzdem") +
-           QStringLiteral(" kombinieren ?");
+    return Text::tr("Der Bildhöhenunterschied (%1 Pixel; mehr als 30%) ist sehr groß.\nBilder "
+                    "trotzdem kombinieren ?")
+        .arg(heightDifference);
 }
 
 QString equaliseQuestionText() {
-    return QStringLiteral("Bildhöhe unterschiedlich, soll sie angepasst werden ?");
+    return Text::tr("Bildhöhe unterschiedlich, soll sie angepasst werden ?");
 }
 
 QString deletionQuestionText() {
-    return QStringLiteral(
-        "Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?");
+    return Text::tr("Kombinationsbild erstellt,\nsollen die Teilbilder jetzt gelöscht werden ?");
 }
 
-QString noSubImagesText() { return QStringLiteral("Keine Teilbilder gefunden."); }
+QString noSubImagesText() { return Text::tr("Keine Teilbilder gefunden."); }
 
 QString partTooLargeText(Slot slot, qint64 width, qint64 height) {
-    return QStringLiteral("Das %1 Teilbild ist zu groß (%2).")
-        .arg(slotAdjective(slot), imaging::sizeBeyondCapText(width, height));
+    return forSlot(slot, Text::tr("Das linke Teilbild ist zu groß (%1)."),
+                   Text::tr("Das mittlere Teilbild ist zu groß (%1)."),
+                   Text::tr("Das rechte Teilbild ist zu groß (%1)."))
+        .arg(imaging::sizeBeyondCapText(width, height));
 }
 
 QString scaledPartTooLargeText(Slot slot, qint64 width, qint64 height) {
-    return QStringLiteral("Das %1 Teilbild wäre skaliert zu groß (%2).")
-        .arg(slotAdjective(slot), imaging::sizeBeyondCapText(width, height));
+    return forSlot(slot, Text::tr("Das linke Teilbild wäre skaliert zu groß (%1)."),
+                   Text::tr("Das mittlere Teilbild wäre skaliert zu groß (%1)."),
+                   Text::tr("Das rechte Teilbild wäre skaliert zu groß (%1)."))
+        .arg(imaging::sizeBeyondCapText(width, height));
 }
 
 QString canvasTooLargeText(qint64 width, qint64 height) {
-    return QStringLiteral("Das kombinierte Bild wäre zu groß (%1).")
+    return Text::tr("Das kombinierte Bild wäre zu groß (%1).")
         .arg(imaging::sizeBeyondCapText(width, height));
 }
 

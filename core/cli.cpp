@@ -1,10 +1,16 @@
 #include "core/cli.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace triptona {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
 
 // text broken into lines at blanks so that no line, begun in column first,
 // runs past column 79 unless one word does; the lines after the first start
@@ -34,10 +40,10 @@ QString wrapped(const QString& text, qsizetype first, qsizetype indent) {
 QString wrapped(const QString& text, qsizetype indent) { return wrapped(text, indent, indent); }
 
 QString usage(const CliSyntax& syntax) {
-    const QString call = QStringLiteral("Aufruf: triptona-cli ");
-    QString text = call + wrapped(syntax.synopsis, call.size(), 10) + QLatin1Char('\n');
-    if (!syntax.details.isEmpty())
-        text += syntax.details + QLatin1Char('\n');
+    const QString call = Text::tr("Aufruf: triptona-cli ");
+    QString text = call + wrapped(cliText(syntax.synopsis), call.size(), 10) + QLatin1Char('\n');
+    if (*syntax.details)
+        text += cliText(syntax.details) + QLatin1Char('\n');
     return text;
 }
 
@@ -54,34 +60,40 @@ CliArgs stopWith(ExitCode code) {
 
 } // namespace
 
+QString cliText(const char* sourceText) {
+    return *sourceText ? QCoreApplication::translate("Cli", sourceText) : QString();
+}
+
 QString cliHelp(const CliSyntax& syntax) {
     QString text = usage(syntax);
-    if (!syntax.summary.isEmpty())
-        text += QLatin1Char('\n') + syntax.summary + QStringLiteral(".\n");
+    if (*syntax.summary)
+        text += QLatin1Char('\n') + cliText(syntax.summary) + QStringLiteral(".\n");
     if (!syntax.help.isEmpty()) {
         // The explanations start in one column after the names; a longer
         // name has its explanation on the next line.
         constexpr qsizetype kLongestBeside = 18;
         qsizetype longest = 0;
         for (const CliHelpItem& item : syntax.help) {
-            if (item.name.size() <= kLongestBeside)
-                longest = std::max(longest, item.name.size());
+            const qsizetype size = cliText(item.name).size();
+            if (size <= kLongestBeside)
+                longest = std::max(longest, size);
         }
         const qsizetype column = longest + 4;
-        text += QStringLiteral("\nArgumente und Optionen:\n");
+        text += Text::tr("\nArgumente und Optionen:\n");
         for (const CliHelpItem& item : syntax.help) {
-            QString name = QStringLiteral("  ") + item.name;
-            if (item.name.size() <= kLongestBeside)
+            const QString itemName = cliText(item.name);
+            QString name = QStringLiteral("  ") + itemName;
+            if (itemName.size() <= kLongestBeside)
                 name = name.leftJustified(column, QLatin1Char(' '));
             else
                 name += QLatin1Char('\n') + QString(column, QLatin1Char(' '));
-            text += name + wrapped(item.text, column) + QLatin1Char('\n');
+            text += name + wrapped(cliText(item.text), column) + QLatin1Char('\n');
         }
     }
-    if (!syntax.output.isEmpty()) {
-        const QString label = QStringLiteral("Ausgabe: ");
-        text +=
-            QLatin1Char('\n') + label + wrapped(syntax.output, label.size(), 0) + QLatin1Char('\n');
+    if (*syntax.output) {
+        const QString label = Text::tr("Ausgabe: ");
+        text += QLatin1Char('\n') + label + wrapped(cliText(syntax.output), label.size(), 0) +
+                QLatin1Char('\n');
     }
     return text;
 }
@@ -118,25 +130,25 @@ CliArgs parseCli(const QStringList& args, const CliSyntax& syntax, QTextStream& 
                 parsed.flags << name;
             } else if (syntax.values.contains(name)) {
                 if (i + 1 >= args.size())
-                    return fail(QStringLiteral("Die Option %1 braucht einen Wert.").arg(a));
+                    return fail(Text::tr("Die Option %1 braucht einen Wert.").arg(a));
                 parsed.values.insert(name, args[++i]);
             } else {
-                return fail(QStringLiteral("Unbekannte Option: %1").arg(a));
+                return fail(Text::tr("Unbekannte Option: %1").arg(a));
             }
-        } else if (syntax.positional.isEmpty() ||
+        } else if (!*syntax.positional ||
                    (!syntax.manyPositional && !parsed.positional.isEmpty())) {
-            return fail(QStringLiteral("Überzähliges Argument: %1").arg(a));
+            return fail(Text::tr("Überzähliges Argument: %1").arg(a));
         } else {
             parsed.positional << a;
         }
     }
-    if (!syntax.positional.isEmpty() && parsed.positional.isEmpty())
-        return fail(QStringLiteral("Es fehlt: %1").arg(syntax.positional));
+    if (*syntax.positional && parsed.positional.isEmpty())
+        return fail(Text::tr("Es fehlt: %1").arg(cliText(syntax.positional)));
     for (const QString& name : syntax.required) {
         if (!parsed.values.contains(name))
-            return fail(QStringLiteral("Die Option --%1 fehlt.").arg(name));
+            return fail(Text::tr("Die Option --%1 fehlt.").arg(name));
         if (parsed.value(name).isEmpty() && !syntax.mayBeEmpty.contains(name))
-            return fail(QStringLiteral("Die Option --%1 braucht einen Wert.").arg(name));
+            return fail(Text::tr("Die Option --%1 braucht einen Wert.").arg(name));
     }
     return parsed;
 }
@@ -151,7 +163,7 @@ std::optional<int> intOption(const CliArgs& args, const CliSyntax& syntax, const
     if (ok && v >= minimum && v <= maximum)
         return v;
     usageError(syntax,
-               QStringLiteral("Die Option --%1 braucht eine ganze Zahl von %2 bis %3.")
+               Text::tr("Die Option --%1 braucht eine ganze Zahl von %2 bis %3.")
                    .arg(name)
                    .arg(minimum)
                    .arg(maximum),

@@ -1,7 +1,7 @@
 #pragma once
 // The front every triptona-cli subcommand shares: one table of exit codes and
 // one argument reader, so that every subcommand answers a wrong call the same
-// way and in the same words (German, like the program).
+// way and in the same words (German, like the program, or its translation).
 
 #include "core/result.h"
 
@@ -42,27 +42,32 @@ template <class T> int cliFailure(const Result<T>& result, QTextStream& err) {
     return cliFailure(result.error(), err);
 }
 
+// The texts of a subcommand's usage and help are German source texts, marked
+// with QT_TRANSLATE_NOOP("Cli", ...) where they are written and translated
+// when they are printed: cliText() gives one in the language in use.
+QString cliText(const char* sourceText);
+
 // One line of a subcommand's --help: an argument or option as it is written
 // ("--edge N") and what it does.
 struct CliHelpItem {
-    QString name;
-    QString text; // --help breaks it into lines
+    const char* name;
+    const char* text; // --help breaks it into lines
 };
 
 // What a subcommand accepts and how it explains itself. Options are written
 // "--name"; a flag stands alone, a value option takes the next argument as
 // its value.
 struct CliSyntax {
-    QString synopsis = {};        // after "triptona-cli ", e.g. "crop DATEI --rect L,T,R,B"
-    QString details = {};         // further usage lines, printed after the synopsis
-    QString summary = {};         // what it does, one line (the overview, atop --help)
+    const char* synopsis = "";    // after "triptona-cli ", e.g. "crop DATEI --rect L,T,R,B"
+    const char* details = "";     // further usage lines, printed after the synopsis
+    const char* summary = "";     // what it does, one line (the overview, atop --help)
     QList<CliHelpItem> help = {}; // every argument and option, explained by --help
-    QString output = {};          // what it prints when done (--help)
+    const char* output = "";      // what it prints when done (--help)
     QStringList flags = {};       // "yes" for --yes
     QStringList values = {};      // "out" for --out ZIEL
     QStringList required = {};    // value options that must be given, not empty
     QStringList mayBeEmpty = {};  // of those, the ones that may be given empty
-    QString positional = {};      // the positional argument's name ("DATEI"); empty: none
+    const char* positional = "";  // the positional argument's name ("DATEI"); empty: none
     bool manyPositional = false;  // one or more positional arguments instead of one
 };
 

@@ -28,6 +28,14 @@
 #include <windows.h>
 #endif
 
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Files)
+};
+
+} // namespace
+
 namespace triptona {
 
 namespace {
@@ -51,8 +59,8 @@ Status reworded(const Status& failure, const QString& reason) {
     return Error{reason, ErrorKind::Failed, failure.systemError()};
 }
 
-const QString kPathNotFound = QStringLiteral("Das System kann den angegebenen Pfad nicht finden.");
-const QString kNoFolderOnPath = QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+QString pathNotFound() { return Text::tr("Das System kann den angegebenen Pfad nicht finden."); }
+QString noFolderOnPath() { return Text::tr("Ein Teil des Pfades ist kein Ordner."); }
 
 // Temporaries: ".<name>.triptona-<pid>-<random>.tmp". The name is cut so that
 // a long target name cannot make the temporary's name too long to create.
@@ -194,8 +202,8 @@ Status moveNoReplace(const QString& from, const QString& to) {
     if (errno == EEXIST || (errno != EINVAL && errno != ENOSYS))
         return lastError();
 #endif
-    return Error{QStringLiteral("Das Dateisystem kann keine Datei anlegen, ohne eine "
-                                "vorhandene Datei gleichen Namens zu ersetzen."),
+    return Error{Text::tr("Das Dateisystem kann keine Datei anlegen, ohne eine "
+                          "vorhandene Datei gleichen Namens zu ersetzen."),
                  ErrorKind::Failed, linkError};
 }
 
@@ -377,14 +385,14 @@ QString knownSystemErrorReason(int errorNumber) {
 #if defined(EDQUOT)
     case EDQUOT:
 #endif
-        return QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger.");
-    case EROFS: return QStringLiteral("Das Medium ist schreibgeschützt.");
+        return Text::tr("Nicht genügend Speicherplatz auf dem Datenträger.");
+    case EROFS: return Text::tr("Das Medium ist schreibgeschützt.");
     case EACCES:
-    case EPERM: return QStringLiteral("Zugriff verweigert.");
-    case ENAMETOOLONG: return QStringLiteral("Der Dateiname oder die Erweiterung ist zu lang.");
-    case ENOENT: return QStringLiteral("Das System kann die angegebene Datei nicht finden.");
-    case ENOTDIR: return kPathNotFound;
-    case EISDIR: return QStringLiteral("Unter diesem Namen liegt ein Ordner.");
+    case EPERM: return Text::tr("Zugriff verweigert.");
+    case ENAMETOOLONG: return Text::tr("Der Dateiname oder die Erweiterung ist zu lang.");
+    case ENOENT: return Text::tr("Das System kann die angegebene Datei nicht finden.");
+    case ENOTDIR: return pathNotFound();
+    case EISDIR: return Text::tr("Unter diesem Namen liegt ein Ordner.");
     default: return {};
     }
 }
@@ -401,7 +409,7 @@ QString systemErrorReason(int errorNumber) {
 Error lastSystemError() { return lastError(); }
 
 QString writeFailedMessage(const QString& path, const Error& reason) {
-    return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
+    return Text::tr("Datei \"%1\" kann nicht geschrieben werden. %2")
         .arg(QDir::toNativeSeparators(path), reason.message);
 }
 
@@ -412,7 +420,7 @@ QString notAFileReason(const QString& path) {
     if (info.isDir())
         return knownSystemErrorReason(EISDIR);
     if (info.exists() && !info.isFile())
-        return QStringLiteral("Unter diesem Namen liegt keine gewöhnliche Datei.");
+        return Text::tr("Unter diesem Namen liegt keine gewöhnliche Datei.");
     return {};
 }
 
@@ -424,7 +432,7 @@ Status makeNewFolder(const QString& path, bool ownerOnly) {
     // Not "not found" when the parent is there, but no folder.
     if (!created && (created.systemError() == ENOTDIR || created.systemError() == ENOENT) &&
         entryExists(parent) && !QFileInfo(parent).isDir())
-        return reworded(created, kNoFolderOnPath);
+        return reworded(created, noFolderOnPath());
     return created;
 }
 
@@ -433,12 +441,11 @@ Status makeFolders(const QString& path) {
     if (QFileInfo(absolute).isDir())
         return {};
     if (entryExists(absolute))
-        return Error{QStringLiteral("Unter diesem Namen liegt eine Datei."), ErrorKind::Failed,
-                     EEXIST};
+        return Error{Text::tr("Unter diesem Namen liegt eine Datei."), ErrorKind::Failed, EEXIST};
     const QString parent = QFileInfo(absolute).absolutePath();
     if (parent != absolute) { // the root is never missing
         if (const Status above = makeFolders(parent); !above)
-            return above.systemError() == EEXIST ? reworded(above, kNoFolderOnPath) : above;
+            return above.systemError() == EEXIST ? reworded(above, noFolderOnPath()) : above;
     }
     const Status made = makeNewFolder(absolute);
     // Made by another program meanwhile: there it is.
@@ -468,7 +475,7 @@ StagedFile::StagedFile(const QString& folder, const QString& nameHint, QByteArra
     }
     if (!created) {
         // Creating a file in a missing folder: the path, not the file, is missing.
-        error_ = created.systemError() == ENOENT ? reworded(created, kPathNotFound) : created;
+        error_ = created.systemError() == ENOENT ? reworded(created, pathNotFound()) : created;
         temporary_.clear();
         return;
     }

@@ -6,25 +6,32 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Files)
+};
+
+} // namespace
 #endif
 
 namespace triptona {
 
 namespace {
 
-QString notFoundReason() {
-    return QStringLiteral("Das System kann die angegebene Datei nicht finden");
-}
+QString notFoundReason() { return Text::tr("Das System kann die angegebene Datei nicht finden"); }
 
-QString deniedReason() { return QStringLiteral("Zugriff verweigert"); }
+QString deniedReason() { return Text::tr("Zugriff verweigert"); }
 
 // The platform's file-open error, in the words a German Windows uses.
 Error cannotOpen(const QString& path, const QString& reason) {
-    return Error{QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
+    return Error{Text::tr("Datei \"%1\" kann nicht geöffnet werden. %2")
                      .arg(QDir::toNativeSeparators(path), reason)};
 }
 
@@ -105,14 +112,13 @@ Result<QByteArray> readRegularFile(const QString& path) {
         return Error{opened.message()};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("Datei \"%1\" kann nicht gelesen werden. %2")
+        return Error{Text::tr("Datei \"%1\" kann nicht gelesen werden. %2")
                          .arg(QDir::toNativeSeparators(path), file.errorString())};
     return bytes;
 }
 
 QString notRegularFileMessage(const QString& path) {
-    return QStringLiteral("\"%1\" ist keine gewöhnliche Datei.")
-        .arg(QDir::toNativeSeparators(path));
+    return Text::tr("\"%1\" ist keine gewöhnliche Datei.").arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace triptona

@@ -2,6 +2,7 @@
 // Value-or-message results for operations that can fail, and the one exception
 // type that ends a user-interface handler.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -24,7 +25,9 @@ struct Error {
 
 // The one wording of a shortage of memory, alone or followed by what could
 // not be made ("... für 9000 x 9000 Pixel").
-inline QString noMemoryText() { return QStringLiteral("Nicht genügend Arbeitsspeicher"); }
+inline QString noMemoryText() {
+    return QCoreApplication::translate("Errors", "Nicht genügend Arbeitsspeicher");
+}
 
 // A request the program's rules refuse.
 inline Error refusal(QString message) { return Error{std::move(message), ErrorKind::Refused}; }

@@ -9,7 +9,16 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+};
+
+} // namespace
 
 namespace triptona {
 
@@ -67,22 +76,49 @@ QString keyOf(const QString& line) {
 
 } // namespace
 
+namespace {
+
+// The entries' German texts; the settings page shows them translated.
+constexpr const char* kThumbnailSizeEntries[] = {
+    QT_TRANSLATE_NOOP("Settings", "100x100 Pixel"), QT_TRANSLATE_NOOP("Settings", "150x150 Pixel"),
+    QT_TRANSLATE_NOOP("Settings", "200x200 Pixel"), QT_TRANSLATE_NOOP("Settings", "250x250 Pixel"),
+    QT_TRANSLATE_NOOP("Settings", "300x300 Pixel")};
+constexpr const char* kOutputWidthEntries[] = {
+    QT_TRANSLATE_NOOP("Settings", "640 Pixel (Posting)"),
+    QT_TRANSLATE_NOOP("Settings", "525 Pixel (Galerie)")};
+constexpr const char* kSizeLimitEntries[] = {
+    QT_TRANSLATE_NOOP("Settings", "<   80 kb"), QT_TRANSLATE_NOOP("Settings", "< 120 kb"),
+    QT_TRANSLATE_NOOP("Settings", "< 200 kb"), QT_TRANSLATE_NOOP("Settings", "keine Beschränkung")};
+
+template <std::size_t N> QStringList listOf(const char* const (&texts)[N]) {
+    QStringList list;
+    for (const char* text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
+} // namespace
+
 const QStringList& thumbnailSizeEntries() {
-    static const QStringList entries{"100x100 Pixel", "150x150 Pixel", "200x200 Pixel",
-                                     "250x250 Pixel", "300x300 Pixel"};
+    static const QStringList entries = listOf(kThumbnailSizeEntries);
     return entries;
 }
 
 const QStringList& outputWidthEntries() {
-    static const QStringList entries{"640 Pixel (Posting)", "525 Pixel (Galerie)"};
+    static const QStringList entries = listOf(kOutputWidthEntries);
     return entries;
 }
 
 const QStringList& sizeLimitEntries() {
-    static const QStringList entries{QStringLiteral("<   80 kb"), QStringLiteral("< 120 kb"),
-                                     QStringLiteral("< 200 kb"),
-                                     QStringLiteral("keine Beschränkung")};
+    static const QStringList entries = listOf(kSizeLimitEntries);
     return entries;
+}
+
+QStringList shownEntries(const QStringList& entries) {
+    QStringList shown;
+    for (const QString& entry : entries)
+        shown << Text::tr(entry.toUtf8().constData());
+    return shown;
 }
 
 int thumbnailEdge(int sizeIndex) { return std::clamp(sizeIndex, 0, 4) * 50 + 100; }
@@ -310,8 +346,8 @@ IniFile& SettingsStore::content() {
     if (info.size() > kMaxSettingsFileBytes) {
         // Reading it would keep the window away for a minute and take
         // hundreds of megabytes; a real one holds a few lines.
-        refuse(QStringLiteral("Die Einstellungsdatei \"%1\" ist größer als 1 MB und wird nicht "
-                              "gelesen; Änderungen werden nicht gespeichert.")
+        refuse(Text::tr("Die Einstellungsdatei \"%1\" ist größer als 1 MB und wird nicht "
+                        "gelesen; Änderungen werden nicht gespeichert.")
                    .arg(native(path_)));
         return *content_;
     }
@@ -338,8 +374,8 @@ bool SettingsStore::mayWrite() {
         }
         if (!settings) {
             refuse(
-                QStringLiteral("\"%1\" verweist auf \"%2\", das keine Einstellungsdatei ist; "
-                               "Änderungen werden nicht gespeichert.")
+                Text::tr("\"%1\" verweist auf \"%2\", das keine Einstellungsdatei ist; "
+                         "Änderungen werden nicht gespeichert.")
                     .arg(native(path_), native(target.isEmpty() ? info.symLinkTarget() : target)));
             return false;
         }
@@ -350,8 +386,8 @@ bool SettingsStore::mayWrite() {
         // write anything, but a file made read-only is meant to stay as it is.
         const QFileDevice::Permissions p = info.permissions();
         if (!(p & QFileDevice::WriteOwner) || !(p & QFileDevice::WriteUser)) {
-            refuse(QStringLiteral("\"%1\" ist schreibgeschützt; Änderungen werden nicht "
-                                  "gespeichert.")
+            refuse(Text::tr("\"%1\" ist schreibgeschützt; Änderungen werden nicht "
+                            "gespeichert.")
                        .arg(native(path_)));
             return false;
         }
@@ -393,11 +429,12 @@ SettingsStore::Loaded SettingsStore::readAll() {
 }
 
 Status SettingsStore::write(const QString& section, const QString& key, const QString& value) {
-    const Error failed{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path_)};
+    const Error failed{Text::tr("In %1 kann nicht geschrieben werden").arg(path_)};
     // A line break would start a line of its own: another key, another section.
     if (hasControlCharacter(value))
-        return Error{failed.message +
-                     QStringLiteral(": der Wert für \"%1\" enthält ein Steuerzeichen.").arg(key)};
+        return Error{Text::tr("In %1 kann nicht geschrieben werden: der Wert für \"%2\" enthält "
+                              "ein Steuerzeichen.")
+                         .arg(path_, key)};
     IniFile& ini = content();
     // Unchanged and on disk already: nothing to write. After a failed write
     // the file lacks what memory holds, so every later change tries again.

@@ -65,6 +65,9 @@ inline const QString kMassstab = QStringLiteral("Maßstab");
 const QStringList& thumbnailSizeEntries(); // "100x100 Pixel" ... "300x300 Pixel"
 const QStringList& outputWidthEntries();   // "640 Pixel (Posting)", "525 Pixel (Galerie)"
 const QStringList& sizeLimitEntries();     // "<   80 kb" ... "keine Beschränkung"
+// The entries above are the German texts, which the program reads the width
+// and the limit from; a list shows them in the language in use.
+QStringList shownEntries(const QStringList& entries);
 
 // Thumbnail edge in pixels: index times 50 plus 100, the index clamped to 0..4.
 int thumbnailEdge(int sizeIndex);

@@ -3,19 +3,28 @@
 #include "filewriter.h"
 #include "result.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Startup)
+};
+
+} // namespace
 
 namespace triptona {
 
 QString alreadyRunningText(const QString& workspaceFolder) {
-    return QStringLiteral("Triptona läuft bereits (Arbeitsbereich: %1, Sperrdatei: %2).")
+    return Text::tr("Triptona läuft bereits (Arbeitsbereich: %1, Sperrdatei: %2).")
         .arg(QDir::toNativeSeparators(workspaceFolder),
              QDir::toNativeSeparators(lockFilePath(workspaceFolder)));
 }
 
 QString stuckLockText(const QString& lockFile, const QString& reason) {
-    return QStringLiteral("Triptona kann nicht starten: die verwaiste Sperrdatei %1 kann nicht "
-                          "entfernt werden. %2")
+    return Text::tr("Triptona kann nicht starten: die verwaiste Sperrdatei %1 kann nicht "
+                    "entfernt werden. %2")
         .arg(QDir::toNativeSeparators(lockFile), reason);
 }
 
@@ -46,7 +55,7 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
         if (directoryEntryExists(folder))
             continue;
         if (const Status made = makeFolders(folder); !made)
-            throw Failure(QStringLiteral("E/A-Fehler: der Ordner %1 kann nicht angelegt werden. %2")
+            throw Failure(Text::tr("E/A-Fehler: der Ordner %1 kann nicht angelegt werden. %2")
                               .arg(QDir::toNativeSeparators(folder), made.message()));
     }
 
@@ -74,7 +83,7 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     SettingsStore& store = state.settingsStore();
     if (!store.exists()) {
         applyFirstRunValues(state);
-        messages.information(QStringLiteral("Bitte die Standardeinstellungen festlegen."));
+        messages.information(Text::tr("Bitte die Standardeinstellungen festlegen."));
         return outcome;
     }
 
@@ -89,11 +98,11 @@ StartupOutcome runStartup(SharedState& state, Messages& messages, const ProgramF
     state.settings = loaded.settings;
 
     if (!directoryFound(state.outDir)) {
-        messages.information(QStringLiteral("Ausgabeverzeichnis nicht gefunden."));
+        messages.information(Text::tr("Ausgabeverzeichnis nicht gefunden."));
         state.dirsValid = false;
     }
     if (!directoryFound(state.inDir)) {
-        messages.information(QStringLiteral("Original - Verzeichnis nicht gefunden."));
+        messages.information(Text::tr("Original - Verzeichnis nicht gefunden."));
         state.dirsValid = false;
     }
     return outcome;

@@ -1,8 +1,17 @@
 #include "workspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Workspace)
+};
+
+} // namespace
 
 #ifdef Q_OS_WIN
 extern Q_CORE_EXPORT int qt_ntfs_permission_lookup; // Qt's switch for reading access rights
@@ -142,16 +151,15 @@ bool directoryEntryExists(const QString& path) {
 
 QString panelLabel(Panel panel) {
     switch (panel) {
-    case Panel::Size: return QStringLiteral("Bildgröße : ");
-    case Panel::Selection: return QStringLiteral("Ausschnittgröße : ");
-    case Panel::SelectionRelative: return QStringLiteral("Ausschnittgröße (relativ) : ");
+    case Panel::Size: return Text::tr("Bildgröße : ");
+    case Panel::Selection: return Text::tr("Ausschnittgröße : ");
+    case Panel::SelectionRelative: return Text::tr("Ausschnittgröße (relativ) : ");
     }
     return {};
 }
 
 QString sizeText(Panel panel, long long width, long long height) {
-    return panelLabel(panel) + QString::number(width) + QLatin1Char('x') + QString::number(height) +
-           QStringLiteral(" Pixel");
+    return panelLabel(panel) + Text::tr("%1x%2 Pixel").arg(width).arg(height);
 }
 
 QString noValueText(Panel panel) { return panelLabel(panel) + QStringLiteral("---"); }

@@ -14,6 +14,7 @@
 #include "imaging/imaging.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <csetjmp>
@@ -27,7 +28,9 @@ namespace triptona::imaging::detail {
 
 // The message for data that no reader takes for a picture; the entry points
 // name the file in its place.
-inline const QString kNotAPictureData = QStringLiteral("Die Daten sind kein lesbares Bild");
+inline QString notAPictureData() {
+    return QCoreApplication::translate("Pictures", "Die Daten sind kein lesbares Bild");
+}
 
 // The probe reads the header through a window of this many bytes at most.
 inline constexpr qint64 kProbeBudget = 64 * 1024;

@@ -4,10 +4,19 @@
 
 #include <lcms2.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging {
 
@@ -138,19 +147,18 @@ ProfileReport reportProfile(QByteArrayView icc, PixelLayout layout) {
 
 QString profileText(const ProfileReport& report) {
     const QString named = report.description.isEmpty()
-                              ? QStringLiteral("Farbprofil")
-                              : QStringLiteral("Farbprofil \"%1\"").arg(report.description);
+                              ? Text::tr("Farbprofil")
+                              : Text::tr("Farbprofil \"%1\"").arg(report.description);
     switch (report.use) {
     case ProfileUse::None: return {};
-    case ProfileUse::Srgb:
-        return named + QStringLiteral(": sRGB, die Farben bleiben, wie sie sind");
-    case ProfileUse::Converted: return named + QStringLiteral(": in sRGB umgerechnet");
+    case ProfileUse::Srgb: return Text::tr("%1: sRGB, die Farben bleiben, wie sie sind").arg(named);
+    case ProfileUse::Converted: return Text::tr("%1: in sRGB umgerechnet").arg(named);
     case ProfileUse::Unreadable:
-        return QStringLiteral("Farbprofil nicht lesbar: nicht beachtet, das Bild gilt als sRGB");
+        return Text::tr("Farbprofil nicht lesbar: nicht beachtet, das Bild gilt als sRGB");
     case ProfileUse::Unsuitable:
-        return named + QStringLiteral(": passt nicht zu den Farben des Bildes, nicht beachtet");
+        return Text::tr("%1: passt nicht zu den Farben des Bildes, nicht beachtet").arg(named);
     case ProfileUse::NotRead:
-        return QStringLiteral("Farbprofil: zu groß, um es aus den Kopfdaten zu lesen");
+        return Text::tr("Farbprofil: zu groß, um es aus den Kopfdaten zu lesen");
     }
     return {};
 }

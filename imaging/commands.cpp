@@ -17,34 +17,36 @@ void printProbe(QTextStream& out, const ProbeInfo& info, const QString& path) {
 } // namespace
 
 const CliSyntax kProbeSyntax{
-    .synopsis = QStringLiteral("probe DATEI..."),
-    .summary =
-        QStringLiteral("Liest Breite, Höhe, Dateigröße und Farbprofil aus dem Kopf von Fotos"),
-    .help = {{QStringLiteral("DATEI..."),
-              QStringLiteral("ein oder mehrere Fotos (JPEG, HEIC, TIFF oder PNG); die "
-                             "Bildpunkte werden nicht dekodiert")}},
-    .output = QStringLiteral(
+    .synopsis = QT_TRANSLATE_NOOP("Cli", "probe DATEI..."),
+    .summary = QT_TRANSLATE_NOOP(
+        "Cli", "Liest Breite, Höhe, Dateigröße und Farbprofil aus dem Kopf von Fotos"),
+    .help = {{QT_TRANSLATE_NOOP("Cli", "DATEI..."),
+              QT_TRANSLATE_NOOP("Cli", "ein oder mehrere Fotos (JPEG, HEIC, TIFF oder PNG); die "
+                                       "Bildpunkte werden nicht dekodiert")}},
+    .output = QT_TRANSLATE_NOOP(
+        "Cli",
         "je Datei eine Zeile BREITExHÖHE BYTES DATEI (Breite und Höhe so, wie das Bild "
         "gezeigt wird, also nach der Drehung aus den EXIF-Daten). Trägt eine Datei ein "
         "Farbprofil, folgt eine eingerückte Zeile mit seinem Namen und damit, ob die Farben "
         "in sRGB umgerechnet werden. Eine unlesbare Datei "
         "wird auf der Fehlerausgabe gemeldet; die übrigen werden trotzdem gelesen (Code 1)."),
-    .positional = QStringLiteral("DATEI"),
+    .positional = QT_TRANSLATE_NOOP("Cli", "DATEI"),
     .manyPositional = true};
 
 const CliSyntax kDecodeSyntax{
-    .synopsis = QStringLiteral("decode DATEI --out ZIEL.jpg [--quality Q]"),
-    .summary = QStringLiteral("Dekodiert ein Bild und schreibt es wieder als JPEG-Datei"),
-    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Foto (JPEG, HEIC, TIFF oder PNG)")},
-             {QStringLiteral("--out ZIEL.jpg"),
-              QStringLiteral(
-                  "die JPEG-Datei, die geschrieben wird (eine vorhandene wird ersetzt)")},
-             {QStringLiteral("--quality Q"),
-              QStringLiteral("JPEG-Qualität von 1 bis 100; ohne Angabe 100")}},
-    .output = QStringLiteral("BREITExHÖHE BYTES ZIEL.jpg der geschriebenen Datei"),
+    .synopsis = QT_TRANSLATE_NOOP("Cli", "decode DATEI --out ZIEL.jpg [--quality Q]"),
+    .summary = QT_TRANSLATE_NOOP("Cli", "Dekodiert ein Bild und schreibt es wieder als JPEG-Datei"),
+    .help = {{QT_TRANSLATE_NOOP("Cli", "DATEI"),
+              QT_TRANSLATE_NOOP("Cli", "das Foto (JPEG, HEIC, TIFF oder PNG)")},
+             {QT_TRANSLATE_NOOP("Cli", "--out ZIEL.jpg"),
+              QT_TRANSLATE_NOOP(
+                  "Cli", "die JPEG-Datei, die geschrieben wird (eine vorhandene wird ersetzt)")},
+             {QT_TRANSLATE_NOOP("Cli", "--quality Q"),
+              QT_TRANSLATE_NOOP("Cli", "JPEG-Qualität von 1 bis 100; ohne Angabe 100")}},
+    .output = QT_TRANSLATE_NOOP("Cli", "BREITExHÖHE BYTES ZIEL.jpg der geschriebenen Datei"),
     .values = {QStringLiteral("out"), QStringLiteral("quality")},
     .required = {QStringLiteral("out")},
-    .positional = QStringLiteral("DATEI")};
+    .positional = QT_TRANSLATE_NOOP("Cli", "DATEI")};
 
 int runProbeCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const CliArgs parsed = parseCli(args, kProbeSyntax, out, err);

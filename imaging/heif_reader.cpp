@@ -14,11 +14,20 @@
 
 #include <libheif/heif.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging::detail {
 
@@ -74,20 +83,18 @@ Error heifError(const heif_error& e) {
     // libheif's limits (of a side, of the bytes an item announces) are
     // reported as memory errors, but before anything is allocated.
     if (e.subcode == heif_suberror_Security_limit_exceeded)
-        return Error{QStringLiteral("HEIF-Datei überschreitet die Grenzen des Programms (%1; "
-                                    "höchstens %2 Pixel je Seite)")
+        return Error{Text::tr("HEIF-Datei überschreitet die Grenzen des Programms (%1; "
+                              "höchstens %2 Pixel je Seite)")
                          .arg(detail)
                          .arg(kHeifSideLimit)};
     if (e.code == heif_error_Memory_allocation_error)
-        return Error{
-            QStringLiteral("Nicht genügend Arbeitsspeicher für das HEIF-Bild (%1)").arg(detail)};
+        return Error{Text::tr("Nicht genügend Arbeitsspeicher für das HEIF-Bild (%1)").arg(detail)};
     if (e.subcode == heif_suberror_End_of_data)
-        return Error{QStringLiteral("HEIF-Datei ist unvollständig (%1)").arg(detail)};
+        return Error{Text::tr("HEIF-Datei ist unvollständig (%1)").arg(detail)};
     if (e.code == heif_error_Unsupported_feature || e.code == heif_error_Unsupported_filetype ||
         e.code == heif_error_Decoder_plugin_error)
-        return Error{
-            QStringLiteral("HEIF-Bild dieser Art wird nicht unterstützt (%1)").arg(detail)};
-    return Error{QStringLiteral("HEIF-Datei ist fehlerhaft (%1)").arg(detail)};
+        return Error{Text::tr("HEIF-Bild dieser Art wird nicht unterstützt (%1)").arg(detail)};
+    return Error{Text::tr("HEIF-Datei ist fehlerhaft (%1)").arg(detail)};
 }
 
 struct Primary {
@@ -119,7 +126,7 @@ Status checkSize(const heif_image_handle* handle, qint64 maxPixels) {
     const int width = heif_image_handle_get_width(handle);
     const int height = heif_image_handle_get_height(handle);
     if (width <= 0 || height <= 0)
-        return Error{QStringLiteral("HEIF-Datei ist fehlerhaft (keine Bildgröße)")};
+        return Error{Text::tr("HEIF-Datei ist fehlerhaft (keine Bildgröße)")};
     if (!fitsPixelCap(width, height, maxPixels))
         return tooLargeError(width, height, maxPixels);
     const int codedWidth = heif_image_handle_get_ispe_width(handle);
@@ -148,19 +155,15 @@ Status checkStreams(QIODevice& device, const heif_image_handle* handle) {
                 return s;
         return std::nullopt;
     };
-    const auto refusal = [&](QSize found, const QString& where) {
-        return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel "
-                                    "angegeben, %3 x %4 Pixel %5)")
-                         .arg(width)
-                         .arg(height)
-                         .arg(found.width())
-                         .arg(found.height())
-                         .arg(where)};
+    const auto refusal = [&](QSize found, const QString& text) {
+        return Error{text.arg(width).arg(height).arg(found.width()).arg(found.height())};
     };
     if (const std::optional<QSize> stream = beyond(announced.streams))
-        return refusal(*stream, QStringLiteral("im HEVC-Datenstrom"));
+        return refusal(*stream, Text::tr("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel "
+                                         "angegeben, %3 x %4 Pixel im HEVC-Datenstrom)"));
     if (const std::optional<QSize> grid = beyond(announced.grids))
-        return refusal(*grid, QStringLiteral("im Kachelraster"));
+        return refusal(*grid, Text::tr("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel "
+                                       "angegeben, %3 x %4 Pixel im Kachelraster)"));
     return {};
 }
 
@@ -276,7 +279,7 @@ Result<Picture> decodeHandle(const heif_image_handle* handle, const QByteArray& 
         heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     if (!plane || width <= 0 || height <= 0 ||
         heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved) != 8)
-        return Error{QStringLiteral("HEIF-Datei ist fehlerhaft (kein lesbares Bild)")};
+        return Error{Text::tr("HEIF-Datei ist fehlerhaft (kein lesbares Bild)")};
     if (width != heif_image_handle_get_width(handle) ||
         height != heif_image_handle_get_height(handle))
         return sizeMismatch(

@@ -13,10 +13,19 @@
 
 #include <QFile>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging::detail {
 
@@ -574,19 +583,19 @@ void decodeBody(JpegRun& run, const Input& in, const DecodeOptions& options) {
 QString jpegMessage(const Session& s) {
     switch (s.abort) {
     case Abort::TooLarge:
-        return QStringLiteral("Bild zu groß: %1 x %2 Pixel (höchstens %3 Megapixel)")
+        return Text::tr("Bild zu groß: %1 x %2 Pixel (höchstens %3 Megapixel)")
             .arg(s.width)
             .arg(s.height)
             .arg(megapixels(s.maxPixels));
     case Abort::TooShort:
-        return QStringLiteral(
+        return Text::tr(
                    "JPEG-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)")
             .arg(s.width)
             .arg(s.height);
     case Abort::TooManyScans:
-        return QStringLiteral("JPEG-Datei hat zu viele Scans (mehr als %1)").arg(s.maxScans);
+        return Text::tr("JPEG-Datei hat zu viele Scans (mehr als %1)").arg(s.maxScans);
     case Abort::HeaderTooLong:
-        return QStringLiteral("JPEG-Kopf nicht in den ersten %1 KiB der Datei gefunden")
+        return Text::tr("JPEG-Kopf nicht in den ersten %1 KiB der Datei gefunden")
             .arg(kProbeBudget / 1024);
     case Abort::OutOfMemory: return outOfMemory(s.width, s.height).message;
     case Abort::None:
@@ -594,12 +603,12 @@ QString jpegMessage(const Session& s) {
     }
     const QString detail = QString::fromLocal8Bit(s.text);
     if (s.code == JERR_BAD_PRECISION)
-        return QStringLiteral("JPEG mit %1 Bit je Farbkanal wird nicht unterstützt, nur 8 Bit (%2)")
+        return Text::tr("JPEG mit %1 Bit je Farbkanal wird nicht unterstützt, nur 8 Bit (%2)")
             .arg(s.parameter)
             .arg(detail);
     if (s.code == JWRN_JPEG_EOF || s.code == JERR_INPUT_EOF || s.code == JERR_INPUT_EMPTY)
-        return QStringLiteral("JPEG-Datei ist unvollständig (%1)").arg(detail);
-    return QStringLiteral("JPEG-Datei ist fehlerhaft (%1)").arg(detail);
+        return Text::tr("JPEG-Datei ist unvollständig (%1)").arg(detail);
+    return Text::tr("JPEG-Datei ist fehlerhaft (%1)").arg(detail);
 }
 
 namespace {

@@ -7,8 +7,17 @@
 
 #include "core/filewriter.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging {
 
@@ -118,7 +127,7 @@ Result<QByteArray> encode(const Picture& picture, const EncodeOptions& options) 
                              : picture.image().convertToFormat(QImage::Format_RGB32);
     EncodeRun run;
     if (!guarded(run.session, [&] { encodeBody(run, image, options); }))
-        return Error{QStringLiteral("JPEG kann nicht geschrieben werden (%1)")
+        return Error{Text::tr("JPEG kann nicht geschrieben werden (%1)")
                          .arg(QString::fromLocal8Bit(run.session.text))};
     return std::move(run.out);
 }

@@ -6,11 +6,20 @@
 
 #include "exiv2_headers.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <string>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging {
 
@@ -42,8 +51,8 @@ void setDefaultLanguageText(Exiv2::XmpData& xmp, const char* key, const QString&
 }
 
 QString writeFailure(const QString& why) {
-    return QStringLiteral("Copyright, Alias und Angaben zum Fundstück konnten nicht in das "
-                          "Bild geschrieben werden (%1).")
+    return Text::tr("Copyright, Alias und Angaben zum Fundstück konnten nicht in das "
+                    "Bild geschrieben werden (%1).")
         .arg(why);
 }
 
@@ -60,7 +69,7 @@ Result<QByteArray> editMetadata(QByteArrayView jpeg, const Edit& edit) {
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(jpeg.data()),
                                                static_cast<long>(jpeg.size()));
         if (!image.get() || image->mimeType() != "image/jpeg")
-            return Error{writeFailure(QStringLiteral("keine JPEG-Datei"))};
+            return Error{writeFailure(Text::tr("keine JPEG-Datei"))};
         image->readMetadata();
         edit(image->exifData(), image->xmpData());
         // The toolkit pads a packet it serialises by 2 kB unless told a
@@ -78,11 +87,11 @@ Result<QByteArray> editMetadata(QByteArrayView jpeg, const Edit& edit) {
         Exiv2::BasicIo& io = image->io();
         const long size = static_cast<long>(io.size());
         if (io.open() != 0)
-            return Error{writeFailure(QStringLiteral("Speicher"))};
+            return Error{writeFailure(Text::tr("Speicher"))};
         Exiv2::DataBuf written = io.read(size);
         io.close();
         if (written.size_ != size)
-            return Error{writeFailure(QStringLiteral("Speicher"))};
+            return Error{writeFailure(Text::tr("Speicher"))};
         return QByteArray(reinterpret_cast<const char*>(written.pData_), written.size_);
     } catch (const std::bad_alloc&) {
         return Error{writeFailure(noMemoryText())};

@@ -11,10 +11,19 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging {
 
@@ -25,7 +34,7 @@ namespace {
 Error emptyInput() { return Error{kEmptyImageMessage}; }
 
 Error badSize(qint64 width, qint64 height) {
-    return Error{QStringLiteral("Ungültige Bildgröße %1 x %2 Pixel").arg(width).arg(height)};
+    return Error{Text::tr("Ungültige Bildgröße %1 x %2 Pixel").arg(width).arg(height)};
 }
 
 // The picture's pixels in the layer's format (callers may have changed it
@@ -63,7 +72,7 @@ Result<Picture> rotate(const Picture& picture, double degrees) {
     if (picture.isEmpty())
         return emptyInput();
     if (!std::isfinite(degrees))
-        return Error{QStringLiteral("Ungültiger Drehwinkel")};
+        return Error{Text::tr("Ungültiger Drehwinkel")};
     const QImage src = rgb32(picture);
     if (std::fmod(degrees, 90.0) == 0.0) {
         // Quarter turns move pixels only: exact, and undone by the opposite turn.
@@ -79,7 +88,7 @@ Result<Picture> rotate(const Picture& picture, double degrees) {
     // angle on a y-down picture, so anticlockwise is the negative angle.
     const PixelSize box = rotatedSize(src.width(), src.height(), degrees);
     if (!fitsPixelCap(box.width, box.height))
-        return Error{QStringLiteral("Das gedrehte Bild wäre zu groß (%1).")
+        return Error{Text::tr("Das gedrehte Bild wäre zu groß (%1).")
                          .arg(sizeBeyondCapText(box.width, box.height))};
     QTransform turn;
     turn.rotate(-degrees);
@@ -125,7 +134,7 @@ Result<Picture> copyRect(const Picture& picture, int width, int height, int left
     // A rectangle without pixels (a click without a drag, or one wholly beside
     // the picture) copies nothing: the caller keeps its picture.
     if (rect.isEmpty())
-        return Error{QStringLiteral("Der Ausschnitt enthält keine Bildpunkte")};
+        return Error{Text::tr("Der Ausschnitt enthält keine Bildpunkte")};
     Picture out = Picture::filled(width, height);
     if (out.isEmpty())
         return outOfMemory(width, height);
@@ -161,8 +170,7 @@ Result<Picture> place(const Picture& canvas, const Picture& part, int x, int y) 
 
 namespace {
 
-const QString kNoGuiMessage =
-    QStringLiteral("Text kann ohne QGuiApplication nicht gezeichnet werden");
+const QString kNoGuiMessage = Text::tr("Text kann ohne QGuiApplication nicht gezeichnet werden");
 
 // The system's dialog font at 8 pt, that is 11 pixels at 96 dpi, given in
 // pixels so that the stamp does not change with the screen's resolution.

@@ -3,7 +3,16 @@
 #include <cstdlib>
 
 #if defined(Q_OS_LINUX)
+#include <QCoreApplication>
 #include <sys/mman.h>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 #endif
 
 namespace triptona::imaging::detail {
@@ -33,7 +42,7 @@ QImage pictureBuffer(int width, int height) {
 }
 
 Error outOfMemory(qint64 width, qint64 height) {
-    return Error{QStringLiteral("%1 für %2 x %3 Pixel").arg(noMemoryText()).arg(width).arg(height)};
+    return Error{Text::tr("%1 für %2 x %3 Pixel").arg(noMemoryText()).arg(width).arg(height)};
 }
 
 } // namespace triptona::imaging::detail

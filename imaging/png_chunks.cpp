@@ -2,8 +2,17 @@
 
 #include "imaging/codec_internal.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging::detail {
 
@@ -54,11 +63,11 @@ qint64 be32(const uchar* p) {
 bool isLetter(uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 Error incomplete(const QString& why) {
-    return Error{QStringLiteral("PNG-Datei ist unvollständig (%1)").arg(why)};
+    return Error{Text::tr("PNG-Datei ist unvollständig (%1)").arg(why)};
 }
 
 Error damaged(const QString& why) {
-    return Error{QStringLiteral("PNG-Datei ist fehlerhaft (%1)").arg(why)};
+    return Error{Text::tr("PNG-Datei ist fehlerhaft (%1)").arg(why)};
 }
 
 } // namespace
@@ -73,21 +82,20 @@ Result<QList<ByteSpan>> pngPixelChunks(QIODevice& device, qint64 length) {
     for (qint64 at = kSignatureBytes;;) {
         const uchar* header = headers.at(at);
         if (!header)
-            return incomplete(QStringLiteral("sie endet vor ihrem Endblock \"IEND\""));
+            return incomplete(Text::tr("sie endet vor ihrem Endblock \"IEND\""));
         const QString type = QString::fromLatin1(reinterpret_cast<const char*>(header) + 4, 4);
         if (!std::all_of(header + 4, header + 8, isLetter))
-            return damaged(QStringLiteral("kein gültiger Block an Byte %1").arg(at));
+            return damaged(Text::tr("kein gültiger Block an Byte %1").arg(at));
         const qint64 dataLength = be32(header);
         if (dataLength > kLongestChunk)
             return damaged(
-                QStringLiteral("Block \"%1\" mit unmöglicher Länge %2").arg(type).arg(dataLength));
+                Text::tr("Block \"%1\" mit unmöglicher Länge %2").arg(type).arg(dataLength));
         if (dataLength + kCrcBytes > length - at - kHeaderBytes)
-            return incomplete(
-                QStringLiteral("Block \"%1\" mit %2 Bytes reicht über das Dateiende hinaus")
-                    .arg(type)
-                    .arg(dataLength));
+            return incomplete(Text::tr("Block \"%1\" mit %2 Bytes reicht über das Dateiende hinaus")
+                                  .arg(type)
+                                  .arg(dataLength));
         if (at == kSignatureBytes && type != QLatin1String("IHDR"))
-            return Error{kNotAPictureData};
+            return Error{notAPictureData()};
         // Bit 5 of the first letter marks an ancillary chunk.
         const bool ancillary = (header[4] & 0x20) != 0;
         const qint64 chunkLength = kHeaderBytes + dataLength + kCrcBytes;

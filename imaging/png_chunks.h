@@ -31,7 +31,7 @@ struct ByteSpan {
 // however long, without being read. Refused, with a German message: a chunk
 // that reaches past the end of the file, a file that ends before IEND, a
 // chunk type that is not four letters or a length beyond 2^31 - 1 (both
-// damage); a first chunk other than IHDR gives kNotAPictureData. The
+// damage); a first chunk other than IHDR gives notAPictureData(). The
 // device's position is kept.
 Result<QList<ByteSpan>> pngPixelChunks(QIODevice& device, qint64 length);
 

@@ -19,9 +19,18 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <optional>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging {
 
@@ -36,13 +45,13 @@ bool looksLikeJpeg(QByteArrayView head) {
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString notAPictureMessage(const QString& path) {
-    return QStringLiteral("Datei \"%1\" ist kein lesbares Bild").arg(nativePath(path));
+    return Text::tr("Datei \"%1\" ist kein lesbares Bild").arg(nativePath(path));
 }
 
-const QString kEmptyFileData = QStringLiteral("Die Daten sind leer (0 Bytes)");
+QString emptyFileData() { return Text::tr("Die Daten sind leer (0 Bytes)"); }
 
 QString emptyFileMessage(const QString& path) {
-    return QStringLiteral("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path));
+    return Text::tr("Datei \"%1\" ist leer (0 Bytes)").arg(nativePath(path));
 }
 
 QString withFile(const QString& path, const QString& message) {
@@ -75,8 +84,8 @@ QByteArray headOf(QIODevice& device, qint64 bytes = kProbeBudget) {
 // A file that cannot hold the pixels its header announces, or whose data
 // ends before them: damaged, like a truncated JPEG.
 Error incomplete(QSize announced) {
-    return Error{QStringLiteral("Bilddatei ist unvollständig (die Bilddaten reichen nicht für "
-                                "%1 x %2 Pixel)")
+    return Error{Text::tr("Bilddatei ist unvollständig (die Bilddaten reichen nicht für "
+                          "%1 x %2 Pixel)")
                      .arg(announced.width())
                      .arg(announced.height())};
 }
@@ -91,11 +100,11 @@ Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
     reader.setAutoTransform(false);
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
-        return Error{kNotAPictureData};
+        return Error{notAPictureData()};
     if (reader.format() == "gif") {
         const std::optional<QSize> canvas = detail::gifCanvasBound(headOf(device));
         if (!canvas)
-            return Error{kNotAPictureData};
+            return Error{notAPictureData()};
         if (*canvas != size)
             return sizeMismatch(size, *canvas);
     }
@@ -147,8 +156,7 @@ Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& optio
         return incomplete(size);
     const QImage image = reader.read();
     if (image.isNull())
-        return Error{
-            QStringLiteral("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
+        return Error{Text::tr("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
     // The probe reports the header's size; a picture that turns out otherwise
     // is malformed, and refused rather than shown in a size nobody announced.
     if (image.size() != size)
@@ -196,7 +204,7 @@ Result<ProbeInfo> probeOther(QIODevice& device, qint64 length) {
 
 // Puts the file's name in front of a message about its content.
 Error aboutFile(const QString& path, const QString& message) {
-    if (message == kNotAPictureData)
+    if (message == notAPictureData())
         return Error{notAPictureMessage(path)};
     return Error{withFile(path, message)};
 }
@@ -230,8 +238,8 @@ Result<bool> openForDecoding(QFile& file, const QString& path) {
 } // namespace
 
 Error detail::sizeMismatch(QSize announced, QSize found) {
-    return Error{QStringLiteral("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
-                                "%3 x %4 Pixel gefunden)")
+    return Error{Text::tr("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel angegeben, "
+                          "%3 x %4 Pixel gefunden)")
                      .arg(announced.width())
                      .arg(announced.height())
                      .arg(found.width())
@@ -346,7 +354,7 @@ Result<ProbeInfo> probe(const QString& path) {
 
 Result<ProbeInfo> probeMemory(QByteArrayView data) {
     if (data.isEmpty())
-        return Error{kEmptyFileData};
+        return Error{emptyFileData()};
     Result<ProbeInfo> info = Error{};
     if (looksLikeJpeg(data)) {
         info = probeJpeg(Input{nullptr, data});
@@ -398,7 +406,7 @@ Status decodeInto(const QString& path, QImage& target, const DecodeOptions& opti
 
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) {
     if (data.isEmpty())
-        return Error{kEmptyFileData};
+        return Error{emptyFileData()};
     if (looksLikeJpeg(data))
         return decodeJpeg(Input{nullptr, data}, options);
     QByteArray copy = QByteArray::fromRawData(data.data(), data.size());

@@ -6,7 +6,16 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <QCoreApplication>
 #include <cmath>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging {
 
@@ -25,7 +34,7 @@ bool fitsPixelCap(qint64 width, qint64 height, qint64 maxPixels) {
 }
 
 QString sizeBeyondCapText(qint64 width, qint64 height, qint64 maxPixels) {
-    return QStringLiteral("%1 x %2 Pixel; höchstens %3 Megapixel")
+    return Text::tr("%1 x %2 Pixel; höchstens %3 Megapixel")
         .arg(width)
         .arg(height)
         .arg(maxPixels / 1000000);

@@ -12,12 +12,21 @@
 
 #include <tiffio.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Pictures)
+};
+
+} // namespace
 
 namespace triptona::imaging::detail {
 
@@ -81,8 +90,8 @@ struct TiffCloser {
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
 QString damaged(const TiffRun& run) {
-    return run.error.isEmpty() ? QStringLiteral("TIFF-Datei ist fehlerhaft")
-                               : QStringLiteral("TIFF-Datei ist fehlerhaft (%1)").arg(run.error);
+    return run.error.isEmpty() ? Text::tr("TIFF-Datei ist fehlerhaft")
+                               : Text::tr("TIFF-Datei ist fehlerhaft (%1)").arg(run.error);
 }
 
 Result<TiffHandle> openTiff(TiffRun& run) {
@@ -169,8 +178,7 @@ double bestRatio(uint16_t compression) {
 }
 
 QString incompleteTiff(const Layout& l) {
-    return QStringLiteral(
-               "TIFF-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)")
+    return Text::tr("TIFF-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)")
         .arg(l.width)
         .arg(l.height);
 }
@@ -186,7 +194,7 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
     if (l.colours == 0) {
         char why[1024] = {};
         if (!TIFFRGBAImageOK(tif, why))
-            return Error{QStringLiteral("TIFF-Bild dieser Art wird nicht unterstützt (%1)")
+            return Error{Text::tr("TIFF-Bild dieser Art wird nicht unterstützt (%1)")
                              .arg(QString::fromUtf8(why))};
     }
     if (l.tiled) {
@@ -198,8 +206,8 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
         const uint64_t tile = uint64_t(tileWidth) * tileHeight;
         if (tile > std::max<uint64_t>(uint64_t(l.width) * l.height, kLargestTile))
-            return Error{QStringLiteral("TIFF-Datei ist fehlerhaft (Kacheln von %1 x %2 Pixel in "
-                                        "einem Bild von %3 x %4 Pixel)")
+            return Error{Text::tr("TIFF-Datei ist fehlerhaft (Kacheln von %1 x %2 Pixel in "
+                                  "einem Bild von %3 x %4 Pixel)")
                              .arg(tileWidth)
                              .arg(tileHeight)
                              .arg(l.width)

@@ -26,82 +26,93 @@ const QString kSteps = QStringLiteral("steps");
 
 // The export's options, explained alike for both commands.
 const QList<CliHelpItem> kExportHelp{
-    {QStringLiteral("--edge N"),
-     QStringLiteral("die Ausgabebreite: ist eine Seite länger als N Bildpunkte, wird das "
-                    "Bild so verkleinert, dass die längere N misst (das Programm: 640 oder 525)")},
-    {QStringLiteral("--limit KB"),
-     QStringLiteral("die Größengrenze in KB (1024 Bytes): gespeichert wird die höchste "
-                    "JPEG-Qualität, deren Datei passt (die nächsthöhere passt nicht); 0 "
-                    "heißt ohne Grenze (Qualität 90). Das Programm bietet 80, 120, 200 und 0.")},
-    {QStringLiteral("--steps"),
-     QStringLiteral("sucht die Qualität wie früher: 90, 85, ... bis 5 mit den "
-                    "Standardtabellen, bis die Datei passt (im Programm: \"Qualität in "
-                    "Fünferschritten suchen\")")},
-    {QStringLiteral("--copyright TEXT"),
-     QStringLiteral("die Copyright-Zeile, die unten ins Bild gestempelt wird und in "
-                    "den Metadaten der Datei steht (EXIF, XMP); ohne "
-                    "Angabe oder leer: kein Stempel. Ein Bild, das schon gespeichert "
-                    "wurde (es trägt die Marke des Programms), wird nie ein zweites Mal "
-                    "gestempelt")},
-    {QStringLiteral("--anchor X0"),
-     QStringLiteral("wo im unverkleinerten Bild der Stempel beginnt: die Breite des linken "
-                    "Teils, wie compose sie ausgibt; ohne Angabe 0 (linker Rand)")},
-    {QStringLiteral("--full-decode"),
-     QStringLiteral("dekodiert das ganze Bild, statt gleich verkleinert (zum Vergleich "
-                    "der Zeiten; das Ergebnis ist dasselbe)")},
+    {QT_TRANSLATE_NOOP("Cli", "--edge N"),
+     QT_TRANSLATE_NOOP(
+         "Cli", "die Ausgabebreite: ist eine Seite länger als N Bildpunkte, wird das "
+                "Bild so verkleinert, dass die längere N misst (das Programm: 640 oder 525)")},
+    {QT_TRANSLATE_NOOP("Cli", "--limit KB"),
+     QT_TRANSLATE_NOOP("Cli",
+                       "die Größengrenze in KB (1024 Bytes): gespeichert wird die höchste "
+                       "JPEG-Qualität, deren Datei passt (die nächsthöhere passt nicht); 0 "
+                       "heißt ohne Grenze (Qualität 90). Das Programm bietet 80, 120, 200 und 0.")},
+    {QT_TRANSLATE_NOOP("Cli", "--steps"),
+     QT_TRANSLATE_NOOP("Cli", "sucht die Qualität wie früher: 90, 85, ... bis 5 mit den "
+                              "Standardtabellen, bis die Datei passt (im Programm: \"Qualität in "
+                              "Fünferschritten suchen\")")},
+    {QT_TRANSLATE_NOOP("Cli", "--copyright TEXT"),
+     QT_TRANSLATE_NOOP("Cli", "die Copyright-Zeile, die unten ins Bild gestempelt wird und in "
+                              "den Metadaten der Datei steht (EXIF, XMP); ohne "
+                              "Angabe oder leer: kein Stempel. Ein Bild, das schon gespeichert "
+                              "wurde (es trägt die Marke des Programms), wird nie ein zweites Mal "
+                              "gestempelt")},
+    {QT_TRANSLATE_NOOP("Cli", "--anchor X0"),
+     QT_TRANSLATE_NOOP("Cli",
+                       "wo im unverkleinerten Bild der Stempel beginnt: die Breite des linken "
+                       "Teils, wie compose sie ausgibt; ohne Angabe 0 (linker Rand)")},
+    {QT_TRANSLATE_NOOP("Cli", "--full-decode"),
+     QT_TRANSLATE_NOOP("Cli", "dekodiert das ganze Bild, statt gleich verkleinert (zum Vergleich "
+                              "der Zeiten; das Ergebnis ist dasselbe)")},
 };
 } // namespace
 
 const CliSyntax kExportSyntax{
-    .synopsis = QStringLiteral("export DATEI --edge 640|525 --limit 80|120|200|0 "
-                               "[--copyright TEXT] [--anchor X0] --out ZIEL.jpg"),
-    .summary = QStringLiteral("Verkleinert und stempelt ein Bild innerhalb der Größengrenze"),
-    .help = QList<CliHelpItem>{{QStringLiteral("DATEI"),
-                                QStringLiteral("das kombinierte Bild (JPEG) oder ein Foto "
-                                               "(JPEG, HEIC, TIFF oder PNG)")}} +
-            kExportHelp +
-            QList<CliHelpItem>{{QStringLiteral("--out ZIEL.jpg"),
-                                QStringLiteral("die Datei, die geschrieben wird (eine "
-                                               "vorhandene wird ersetzt)")}},
-    .output =
-        QStringLiteral("BREITExHÖHE QUALITÄT BYTES des geschriebenen Bildes, dann für jeden "
-                       "eingezeichneten Maßstab (ein Teilbild mit festgelegtem Maßstab, siehe "
-                       "calibrate) eine Zeile \"Maßstab : L mm = N Pixel bei X,Y\" (linkes "
-                       "Ende, oberste Zeile des Balkens). Ist die "
-                       "Größengrenze auch mit der niedrigsten Qualität (1, mit --steps 5) nicht zu "
-                       "erreichen, wird nichts "
-                       "geschrieben (Code 3)."),
+    .synopsis = QT_TRANSLATE_NOOP("Cli", "export DATEI --edge 640|525 --limit 80|120|200|0 "
+                                         "[--copyright TEXT] [--anchor X0] --out ZIEL.jpg"),
+    .summary =
+        QT_TRANSLATE_NOOP("Cli", "Verkleinert und stempelt ein Bild innerhalb der Größengrenze"),
+    .help =
+        QList<CliHelpItem>{{QT_TRANSLATE_NOOP("Cli", "DATEI"),
+                            QT_TRANSLATE_NOOP("Cli", "das kombinierte Bild (JPEG) oder ein Foto "
+                                                     "(JPEG, HEIC, TIFF oder PNG)")}} +
+        kExportHelp +
+        QList<CliHelpItem>{{QT_TRANSLATE_NOOP("Cli", "--out ZIEL.jpg"),
+                            QT_TRANSLATE_NOOP("Cli", "die Datei, die geschrieben wird (eine "
+                                                     "vorhandene wird ersetzt)")}},
+    .output = QT_TRANSLATE_NOOP(
+        "Cli", "BREITExHÖHE QUALITÄT BYTES des geschriebenen Bildes, dann für jeden "
+               "eingezeichneten Maßstab (ein Teilbild mit festgelegtem Maßstab, siehe "
+               "calibrate) eine Zeile \"Maßstab : L mm = N Pixel bei X,Y\" (linkes "
+               "Ende, oberste Zeile des Balkens). Ist die "
+               "Größengrenze auch mit der niedrigsten Qualität (1, mit --steps 5) nicht zu "
+               "erreichen, wird nichts "
+               "geschrieben (Code 3)."),
     .flags = {kFullDecode, kSteps},
     .values = kExportOptions + QStringList{QStringLiteral("out")},
     .required = {QStringLiteral("edge"), QStringLiteral("limit"), QStringLiteral("out")},
-    .positional = QStringLiteral("DATEI")};
+    .positional = QT_TRANSLATE_NOOP("Cli", "DATEI")};
 
 const CliSyntax kSaveSyntax{
-    .synopsis = QStringLiteral("save DATEI --outdir VERZ --alias A --genus G [--species S] "
-                               "[--locality L] [--size Z] --edge ... --limit ... "
-                               "[--copyright TEXT] [--anchor X0]"),
-    .summary = QStringLiteral("Exportiert ein Bild und speichert es wie \"Bild speichern\""),
+    .synopsis =
+        QT_TRANSLATE_NOOP("Cli", "save DATEI --outdir VERZ --alias A --genus G [--species S] "
+                                 "[--locality L] [--size Z] --edge ... --limit ... "
+                                 "[--copyright TEXT] [--anchor X0]"),
+    .summary =
+        QT_TRANSLATE_NOOP("Cli", "Exportiert ein Bild und speichert es wie \"Bild speichern\""),
     .help =
         QList<CliHelpItem>{
-            {QStringLiteral("DATEI"), QStringLiteral("das kombinierte Bild (JPEG)")},
-            {QStringLiteral("--outdir VERZ"), QStringLiteral("das Ausgabeverzeichnis")},
-            {QStringLiteral("--alias A"),
-             QStringLiteral("der Petrovia-Alias, mit dem der Name beginnt; "
-                            "darf leer sein (--alias \"\"), wie im "
-                            "Programm")},
-            {QStringLiteral("--genus G"), QStringLiteral("die Gattung")},
-            {QStringLiteral("--species S"), QStringLiteral("die Art; im Namen, wenn nicht leer")},
-            {QStringLiteral("--locality L"),
-             QStringLiteral("der Fundort; im Namen, wenn nicht leer")},
-            {QStringLiteral("--size Z"), QStringLiteral("die Größe; im Namen, wenn nicht leer")}} +
+            {QT_TRANSLATE_NOOP("Cli", "DATEI"),
+             QT_TRANSLATE_NOOP("Cli", "das kombinierte Bild (JPEG)")},
+            {QT_TRANSLATE_NOOP("Cli", "--outdir VERZ"),
+             QT_TRANSLATE_NOOP("Cli", "das Ausgabeverzeichnis")},
+            {QT_TRANSLATE_NOOP("Cli", "--alias A"),
+             QT_TRANSLATE_NOOP("Cli", "der Petrovia-Alias, mit dem der Name beginnt; "
+                                      "darf leer sein (--alias \"\"), wie im "
+                                      "Programm")},
+            {QT_TRANSLATE_NOOP("Cli", "--genus G"), QT_TRANSLATE_NOOP("Cli", "die Gattung")},
+            {QT_TRANSLATE_NOOP("Cli", "--species S"),
+             QT_TRANSLATE_NOOP("Cli", "die Art; im Namen, wenn nicht leer")},
+            {QT_TRANSLATE_NOOP("Cli", "--locality L"),
+             QT_TRANSLATE_NOOP("Cli", "der Fundort; im Namen, wenn nicht leer")},
+            {QT_TRANSLATE_NOOP("Cli", "--size Z"),
+             QT_TRANSLATE_NOOP("Cli", "die Größe; im Namen, wenn nicht leer")}} +
         kExportHelp,
-    .output = QStringLiteral(
-        "der Pfad der gespeicherten Datei VERZ/A_G_[S_][L_][Z_]N.jpg mit der ersten "
-        "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Alias, Copyright "
-        "und \"G S, L, Z\" stehen auch in den Metadaten der Datei; danach eine Zeile je "
-        "eingezeichnetem Maßstab wie bei export. Ein Namensteil "
-        "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
-        "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
+    .output = QT_TRANSLATE_NOOP(
+        "Cli", "der Pfad der gespeicherten Datei VERZ/A_G_[S_][L_][Z_]N.jpg mit der ersten "
+               "freien Nummer N ab 0; eine vorhandene Datei wird nie ersetzt. Alias, Copyright "
+               "und \"G S, L, Z\" stehen auch in den Metadaten der Datei; danach eine Zeile je "
+               "eingezeichnetem Maßstab wie bei export. Ein Namensteil "
+               "mit Verzeichnistrennzeichen, \"..\" oder einem in Dateinamen unzulässigen "
+               "Zeichen wird abgelehnt (Code 3), ebenso eine unerreichbare Größengrenze."),
     .flags = {kFullDecode, kSteps},
     .values = kExportOptions + QStringList{QStringLiteral("outdir"), QStringLiteral("alias"),
                                            QStringLiteral("genus"), QStringLiteral("species"),
@@ -111,7 +122,7 @@ const CliSyntax kSaveSyntax{
     // As in the program, whose alias setting may be empty: the name then
     // begins with "_".
     .mayBeEmpty = {QStringLiteral("alias")},
-    .positional = QStringLiteral("DATEI")};
+    .positional = QT_TRANSLATE_NOOP("Cli", "DATEI")};
 
 namespace {
 

@@ -3,8 +3,17 @@
 
 #include "core/filewriter.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
@@ -176,7 +185,7 @@ Result<RenderedExport> renderExport(const imaging::Picture& picture, int probedW
     ExportOutcome& outcome = rendered.outcome;
     const Reduction reduction = reductionFor(probedWidth, probedHeight, params.edge);
     if (reduction.reduce && !imaging::fitsPixelCap(reduction.width, reduction.height))
-        return Error{QStringLiteral("Das Ausgabebild wäre zu groß (%1).")
+        return Error{Text::tr("Das Ausgabebild wäre zu groß (%1).")
                          .arg(imaging::sizeBeyondCapText(reduction.width, reduction.height))};
     imaging::Picture result = picture;
     QRect stampBox;
@@ -313,9 +322,9 @@ Result<RenderedExport> exportPicture(const ExportInput& input, const QString& ta
 
 QString limitUnreachableMessage(int limitKb, const ExportOutcome& outcome) {
     const qint64 smallestKb = (outcome.bytes + 1023) / 1024;
-    return QStringLiteral("Die Größenbeschränkung von %1 kB kann nicht eingehalten werden "
-                          "(kleinste erreichte Größe: %2 kB bei Qualität %3).\n"
-                          "Das Bild wurde nicht gespeichert.")
+    return Text::tr("Die Größenbeschränkung von %1 kB kann nicht eingehalten werden "
+                    "(kleinste erreichte Größe: %2 kB bei Qualität %3).\n"
+                    "Das Bild wurde nicht gespeichert.")
         .arg(limitKb)
         .arg(smallestKb)
         .arg(outcome.quality);

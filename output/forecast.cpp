@@ -1,24 +1,35 @@
 #include "forecast.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
-namespace {
-QString sizePart(const ExportOutcome& outcome) {
-    return QStringLiteral("Ergebnis : %1x%2 Pixel, ").arg(outcome.width).arg(outcome.height);
-}
-} // namespace
+namespace {} // namespace
 
 QString forecastLine(const ExportOutcome& outcome) {
     switch (outcome.kind) {
     case ExportOutcome::Kind::NoPicture: return {};
     case ExportOutcome::Kind::LimitUnreachable:
-        return sizePart(outcome) + QStringLiteral("Grenze nicht erreichbar");
+        return Text::tr("Ergebnis : %1x%2 Pixel, Grenze nicht erreichbar")
+            .arg(outcome.width)
+            .arg(outcome.height);
     case ExportOutcome::Kind::Written: break;
     }
     const qint64 kb = (outcome.bytes + 1023) / 1024;
-    return sizePart(outcome) + QStringLiteral("%1 kB, Qualität %2").arg(kb).arg(outcome.quality);
+    return Text::tr("Ergebnis : %1x%2 Pixel, %3 kB, Qualität %4")
+        .arg(outcome.width)
+        .arg(outcome.height)
+        .arg(kb)
+        .arg(outcome.quality);
 }
 
 QString longestForecastLine() {
@@ -75,7 +86,7 @@ void ExportForecaster::takeInput() {
             emit updated();
         return;
     }
-    show_(kForecastPending);
+    show_(forecastPending());
     if (hadForecast)
         emit updated();
     if (!running_)

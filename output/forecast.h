@@ -8,6 +8,7 @@
 
 #include "core/executor.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 
@@ -24,7 +25,9 @@ QString forecastLine(const ExportOutcome& outcome);
 // made that wide).
 QString longestForecastLine();
 // The line while a forecast is being computed.
-inline const QString kForecastPending = QStringLiteral("Ergebnis : wird berechnet ...");
+inline QString forecastPending() {
+    return QCoreApplication::translate("Output", "Ergebnis : wird berechnet ...");
+}
 
 // A finished forecast: the outcome and, when written, the file's bytes, with
 // what they were made for; the save takes them when it exports the same.

@@ -3,9 +3,18 @@
 #include "core/filewriter.h"
 #include "core/workspace.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
@@ -63,25 +72,23 @@ QString codePoint(char32_t c) {
 QString fileNamePartProblem(const QString& part) {
     for (const QChar c : part) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
-            return QStringLiteral("enthält ein Verzeichnistrennzeichen (\"%1\")").arg(c);
+            return Text::tr("enthält ein Verzeichnistrennzeichen (\"%1\")").arg(c);
     }
     for (const char32_t c : part.toUcs4()) {
         const QChar::Category category = QChar::category(c);
         // C0 and C1 control codes and DEL.
         if (category == QChar::Other_Control)
-            return QStringLiteral("enthält ein Steuerzeichen (Code %1)").arg(c);
+            return Text::tr("enthält ein Steuerzeichen (Code %1)").arg(c);
         // Format characters and the line and paragraph separators change how
         // the text around them is shown without showing themselves:
         // "Mia\u202Egpj.exe" reads as "Miaexe.jpg", "Mia\u200B" as "Mia".
         if (category == QChar::Other_Format || category == QChar::Separator_Line ||
             category == QChar::Separator_Paragraph)
-            return QStringLiteral("enthält ein unsichtbares Steuerzeichen (U+%1)")
-                .arg(codePoint(c));
+            return Text::tr("enthält ein unsichtbares Steuerzeichen (U+%1)").arg(codePoint(c));
         if (isDefaultIgnorable(c))
-            return QStringLiteral("enthält ein unsichtbares Zeichen (U+%1)").arg(codePoint(c));
+            return Text::tr("enthält ein unsichtbares Zeichen (U+%1)").arg(codePoint(c));
         if (c < 0x80 && QStringLiteral(":*?\"<>|").contains(QChar(c)))
-            return QStringLiteral("enthält das in Dateinamen unzulässige Zeichen \"%1\"")
-                .arg(QChar(c));
+            return Text::tr("enthält das in Dateinamen unzulässige Zeichen \"%1\"").arg(QChar(c));
     }
     return {};
 }
@@ -99,22 +106,19 @@ QString aliasProblem(const QString& alias) {
         stem.size() == 4 && QStringLiteral("0123456789\u00B9\u00B2\u00B3").contains(stem.at(3)) &&
         (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")));
     if (devices.contains(stem) || numbered)
-        return QStringLiteral("macht den Namen unter Windows zum Gerät \"%1\"").arg(stem);
+        return Text::tr("macht den Namen unter Windows zum Gerät \"%1\"").arg(stem);
     return {};
 }
 
 QString unsafeNameMessage(const QString& what, const QString& part, const QString& problem) {
-    return QStringLiteral("%1 \"%2\" %3.\nDas Bild wurde nicht gespeichert.")
-        .arg(what, part, problem);
+    return Text::tr("%1 \"%2\" %3.\nDas Bild wurde nicht gespeichert.").arg(what, part, problem);
 }
 
 Status checkSaveName(const QString& alias, const SpecimenData& data) {
     const std::pair<QString, const QString*> parts[] = {
-        {QStringLiteral("Der Petrovia-Alias"), &alias},
-        {QStringLiteral("Die Gattung"), &data.genus},
-        {QStringLiteral("Die Art"), &data.species},
-        {QStringLiteral("Der Fundort"), &data.locality},
-        {QStringLiteral("Die Größe"), &data.size},
+        {Text::tr("Der Petrovia-Alias"), &alias}, {Text::tr("Die Gattung"), &data.genus},
+        {Text::tr("Die Art"), &data.species},     {Text::tr("Der Fundort"), &data.locality},
+        {Text::tr("Die Größe"), &data.size},
     };
     for (const auto& [what, text] : parts) {
         const QString problem = text == &alias ? aliasProblem(alias) : fileNamePartProblem(*text);
@@ -155,7 +159,7 @@ Result<QString> storeUnderFreeName(QByteArrayView bytes, const QString& outDir,
         // Someone else took this name since the search: never replace it.
         n = std::max(n + 1, firstFreeNumber(outDir, alias, middle));
     }
-    return Error{QStringLiteral("%1: kein freier Dateiname gefunden").arg(outDir)};
+    return Error{Text::tr("%1: kein freier Dateiname gefunden").arg(outDir)};
 }
 
 } // namespace triptona::output

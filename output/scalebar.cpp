@@ -2,7 +2,16 @@
 
 #include "core/numbers.h"
 
+#include <QCoreApplication>
 #include <cmath>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
@@ -63,7 +72,7 @@ std::vector<ScaleBar> placeScaleBars(const PartScales& parts, const QRect& stamp
 }
 
 QString scaleBarLine(const ScaleBar& bar) {
-    return QStringLiteral("Maßstab : %1 mm = %2 Pixel bei %3,%4")
+    return Text::tr("Maßstab : %1 mm = %2 Pixel bei %3,%4")
         .arg(millimetreText(bar.mm))
         .arg(bar.lengthPx)
         .arg(bar.shape.bar.left())

@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [run|test|bench|fuzz|package|screenshot|windows]...
 set -euo pipefail
 
-base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
+base=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
       libjpeg62-turbo-dev liblcms2-dev libexiv2-dev libtiff-dev libheif-dev fontconfig fonts-dejavu-core)
 declare -A extra=(
   [run]="xvfb xauth"

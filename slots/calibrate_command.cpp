@@ -6,7 +6,16 @@
 #include "imaging/metadata.h"
 #include "imaging/picture_file.h"
 
+#include <QCoreApplication>
 #include <optional>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Views)
+};
+
+} // namespace
 
 namespace triptona::subimages {
 
@@ -27,18 +36,23 @@ std::optional<double> parsePixelsPerMm(const QString& text) {
 } // namespace
 
 const CliSyntax kCalibrateSyntax{
-    .synopsis = QStringLiteral("calibrate DATEI --px-per-mm X | --remove"),
-    .summary = QStringLiteral("Legt den Maßstab eines Teilbilds fest wie \"Maßstab festlegen\""),
-    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Teilbild (JPEG); es wird ersetzt")},
-             {QStringLiteral("--px-per-mm X"),
-              QStringLiteral("wie viele Bildpunkte einen Millimeter ausmachen (größer als 0, "
-                             "Komma oder Punkt)")},
-             {QStringLiteral("--remove"), QStringLiteral("entfernt den Maßstab")}},
-    .output = QStringLiteral("DATEI: X Pixel/mm, oder DATEI: ohne Maßstab. Das Bild selbst "
-                             "bleibt unverändert; der Maßstab steht in seinen Metadaten (XMP)."),
+    .synopsis = QT_TRANSLATE_NOOP("Cli", "calibrate DATEI --px-per-mm X | --remove"),
+    .summary =
+        QT_TRANSLATE_NOOP("Cli", "Legt den Maßstab eines Teilbilds fest wie \"Maßstab festlegen\""),
+    .help = {{QT_TRANSLATE_NOOP("Cli", "DATEI"),
+              QT_TRANSLATE_NOOP("Cli", "das Teilbild (JPEG); es wird ersetzt")},
+             {QT_TRANSLATE_NOOP("Cli", "--px-per-mm X"),
+              QT_TRANSLATE_NOOP("Cli",
+                                "wie viele Bildpunkte einen Millimeter ausmachen (größer als 0, "
+                                "Komma oder Punkt)")},
+             {QT_TRANSLATE_NOOP("Cli", "--remove"),
+              QT_TRANSLATE_NOOP("Cli", "entfernt den Maßstab")}},
+    .output = QT_TRANSLATE_NOOP("Cli",
+                                "DATEI: X Pixel/mm, oder DATEI: ohne Maßstab. Das Bild selbst "
+                                "bleibt unverändert; der Maßstab steht in seinen Metadaten (XMP)."),
     .flags = {kRemove},
     .values = {kPxPerMm},
-    .positional = QStringLiteral("DATEI")};
+    .positional = QT_TRANSLATE_NOOP("Cli", "DATEI")};
 
 int runCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const CliArgs parsed = parseCli(args, kCalibrateSyntax, out, err);
@@ -47,13 +61,13 @@ int runCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
     const bool remove = parsed.has(kRemove);
     if (remove == parsed.has(kPxPerMm))
         return usageError(kCalibrateSyntax,
-                          QStringLiteral("entweder --px-per-mm X oder --remove angeben"), err);
+                          Text::tr("entweder --px-per-mm X oder --remove angeben"), err);
     double pxPerMm = 0;
     if (!remove) {
         const auto given = parsePixelsPerMm(parsed.value(kPxPerMm));
         if (!given)
             return usageError(kCalibrateSyntax,
-                              QStringLiteral("--px-per-mm braucht eine Zahl größer als 0"), err);
+                              Text::tr("--px-per-mm braucht eine Zahl größer als 0"), err);
         pxPerMm = *given;
     }
     const QString file = parsed.positional.first();
@@ -67,7 +81,7 @@ int runCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
     if (const Status written = writeFileAtomically(file, *tagged); !written.ok())
         return cliFailure(written, err);
     if (remove)
-        out << file << QStringLiteral(": ohne Maßstab") << Qt::endl;
+        out << Text::tr("%1: ohne Maßstab").arg(file) << Qt::endl;
     else
         out << file << QStringLiteral(": ") << millimetreText(pxPerMm)
             << QStringLiteral(" Pixel/mm") << Qt::endl;

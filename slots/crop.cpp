@@ -1,6 +1,15 @@
 #include "crop.h"
 
 #include "imaging/metadata.h"
+#include <QCoreApplication>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Views)
+};
+
+} // namespace
 
 namespace triptona::subimages {
 
@@ -25,11 +34,11 @@ Result<imaging::Picture> cropPicture(const imaging::Picture& picture, const Crop
         return Error{imaging::kEmptyImageMessage};
     const auto r = normalisedToPicture(rect, QSize(picture.width(), picture.height()));
     if (!r)
-        return refusal(QStringLiteral("Das Rechteck liegt außerhalb des Bildes (%1x%2)")
+        return refusal(Text::tr("Das Rechteck liegt außerhalb des Bildes (%1x%2)")
                            .arg(picture.width())
                            .arg(picture.height()));
     if (!imaging::fitsPixelCap(r->width, r->height))
-        return Error{QStringLiteral("Der Ausschnitt wäre zu groß (%1).")
+        return Error{Text::tr("Der Ausschnitt wäre zu groß (%1).")
                          .arg(imaging::sizeBeyondCapText(r->width, r->height))};
     // A selection's size never exceeds its clipped corners, so its picture
     // lies inside the photo; a rectangle whose size does is copied, white

@@ -4,24 +4,37 @@
 
 #include "core/cli.h"
 #include "imaging/picture_file.h"
+#include <QCoreApplication>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Views)
+};
+
+} // namespace
 
 namespace triptona::subimages {
 
 const CliSyntax kCropSyntax{
-    .synopsis = QStringLiteral("crop DATEI --rect L,T,R,B --out ZIEL.jpg"),
-    .summary = QStringLiteral("Schneidet ein Rechteck aus einem Bild wie \"Ausschnitt speichern\""),
-    .help = {{QStringLiteral("DATEI"), QStringLiteral("das Foto (JPEG, HEIC, TIFF oder PNG)")},
-             {QStringLiteral("--rect L,T,R,B"),
-              QStringLiteral("das Rechteck in Bildpunkten: links, oben, rechts, unten; "
-                             "rechts und unten ausschließlich, 0,0 ist die linke obere Ecke")},
-             {QStringLiteral("--out ZIEL.jpg"),
-              QStringLiteral("das Teilbild, das geschrieben wird (JPEG-Qualität 100; "
-                             "eine vorhandene Datei wird ersetzt)")}},
-    .output = QStringLiteral("ZIEL.jpg: BREITExHÖHE des Teilbilds. Ein Rechteck, das nicht ganz "
-                             "im Bild liegt, wird abgelehnt (Code 3)."),
+    .synopsis = QT_TRANSLATE_NOOP("Cli", "crop DATEI --rect L,T,R,B --out ZIEL.jpg"),
+    .summary = QT_TRANSLATE_NOOP(
+        "Cli", "Schneidet ein Rechteck aus einem Bild wie \"Ausschnitt speichern\""),
+    .help = {{QT_TRANSLATE_NOOP("Cli", "DATEI"),
+              QT_TRANSLATE_NOOP("Cli", "das Foto (JPEG, HEIC, TIFF oder PNG)")},
+             {QT_TRANSLATE_NOOP("Cli", "--rect L,T,R,B"),
+              QT_TRANSLATE_NOOP("Cli",
+                                "das Rechteck in Bildpunkten: links, oben, rechts, unten; "
+                                "rechts und unten ausschließlich, 0,0 ist die linke obere Ecke")},
+             {QT_TRANSLATE_NOOP("Cli", "--out ZIEL.jpg"),
+              QT_TRANSLATE_NOOP("Cli", "das Teilbild, das geschrieben wird (JPEG-Qualität 100; "
+                                       "eine vorhandene Datei wird ersetzt)")}},
+    .output = QT_TRANSLATE_NOOP("Cli",
+                                "ZIEL.jpg: BREITExHÖHE des Teilbilds. Ein Rechteck, das nicht ganz "
+                                "im Bild liegt, wird abgelehnt (Code 3)."),
     .values = {QStringLiteral("rect"), QStringLiteral("out")},
     .required = {QStringLiteral("rect"), QStringLiteral("out")},
-    .positional = QStringLiteral("DATEI")};
+    .positional = QT_TRANSLATE_NOOP("Cli", "DATEI")};
 
 int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const CliArgs parsed = parseCli(args, kCropSyntax, out, err);
@@ -31,8 +44,7 @@ int runCropCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     const QString outPath = parsed.value(QStringLiteral("out"));
     const auto rect = parseRectText(parsed.value(QStringLiteral("rect")));
     if (!rect)
-        return usageError(kCropSyntax, QStringLiteral("--rect braucht vier ganze Zahlen L,T,R,B"),
-                          err);
+        return usageError(kCropSyntax, Text::tr("--rect braucht vier ganze Zahlen L,T,R,B"), err);
     const auto read = imaging::readPictureFile(file);
     if (!read.ok())
         return cliFailure(read.error(), err); // names the file

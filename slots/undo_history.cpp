@@ -1,7 +1,16 @@
 #include "undo_history.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <set>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Views)
+};
+
+} // namespace
 
 namespace triptona::subimages {
 
@@ -111,8 +120,8 @@ Result<RestoredPicture> UndoHistory::move(const imaging::Picture& current, bool 
     std::deque<Step>& from = undoing ? undo_ : redo_;
     std::deque<Step>& to = undoing ? redo_ : undo_;
     if (from.empty())
-        return refusal(undoing ? QStringLiteral("Es gibt nichts rückgängig zu machen.")
-                               : QStringLiteral("Es gibt nichts wiederherzustellen."));
+        return refusal(undoing ? Text::tr("Es gibt nichts rückgängig zu machen.")
+                               : Text::tr("Es gibt nichts wiederherzustellen."));
     const Step step = from.back();
     RestoredPicture restored;
     Buffer restoredBuffer;

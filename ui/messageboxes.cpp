@@ -1,8 +1,17 @@
 #include "messageboxes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Messages)
+};
+
+} // namespace
 
 namespace triptona::ui {
 
@@ -16,7 +25,7 @@ void MessageBoxes::information(const QString& text) {
 }
 
 bool MessageBoxes::askYesNo(const QString& text, DefaultButton defaultButton) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), text,
+    QMessageBox box(QMessageBox::Question, Text::tr("Bestätigung"), text,
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -24,7 +33,7 @@ bool MessageBoxes::askYesNo(const QString& text, DefaultButton defaultButton) {
 }
 
 void MessageBoxes::error(const QString& text) {
-    QMessageBox::critical(parent_, QStringLiteral("Fehler"), text, QMessageBox::Ok);
+    QMessageBox::critical(parent_, Text::tr("Fehler"), text, QMessageBox::Ok);
 }
 
 void MessageBoxes::generalError(const QString& text) {

@@ -4,6 +4,8 @@
 
 #include "core/frame.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 namespace triptona::ui {
@@ -11,18 +13,19 @@ namespace triptona::ui {
 struct PageInfo {
     Page page;
     const char* objectName; // e.g. "AdvOfficePage6"
-    const char* caption;    // UTF-8, trailing blanks kept
+    const char* caption;    // UTF-8, trailing blanks kept; German, shown translated
 };
 
 // Tab order from left to right; the captions carry their trailing blanks.
 inline constexpr std::array<PageInfo, kPageCount> kPages{{
-    {Page::Original, "AdvOfficePage1", "Übersicht Originalverzeichnis "},
-    {Page::Left, "AdvOfficePage6", "linkes Teilbild  "},
-    {Page::Middle, "AdvOfficePage3", "mittleres Teilbild  "},
-    {Page::Right, "AdvOfficePage4", "rechtes Teilbild  "},
-    {Page::Combined, "AdvOfficePage7", "kombiniertes Bild "},
-    {Page::Output, "AdvOfficePage2", "Übersicht Ausgabeverzeichnis"},
-    {Page::Settings, "AdvOfficePage5", "Einstellungen"},
+    {Page::Original, "AdvOfficePage1",
+     QT_TRANSLATE_NOOP("Window", "Übersicht Originalverzeichnis ")},
+    {Page::Left, "AdvOfficePage6", QT_TRANSLATE_NOOP("Window", "linkes Teilbild  ")},
+    {Page::Middle, "AdvOfficePage3", QT_TRANSLATE_NOOP("Window", "mittleres Teilbild  ")},
+    {Page::Right, "AdvOfficePage4", QT_TRANSLATE_NOOP("Window", "rechtes Teilbild  ")},
+    {Page::Combined, "AdvOfficePage7", QT_TRANSLATE_NOOP("Window", "kombiniertes Bild ")},
+    {Page::Output, "AdvOfficePage2", QT_TRANSLATE_NOOP("Window", "Übersicht Ausgabeverzeichnis")},
+    {Page::Settings, "AdvOfficePage5", QT_TRANSLATE_NOOP("Window", "Einstellungen")},
 }};
 
 static_assert(

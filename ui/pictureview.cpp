@@ -34,7 +34,7 @@ constexpr int kWheelNotch = 120;
 } // namespace
 
 QString sizeToggleCaption(bool offersFit, bool accessMark) {
-    QString caption = offersFit ? kFitCaption : kFullSizeCaption;
+    QString caption = offersFit ? fitCaption() : fullSizeCaption();
     return accessMark ? caption : caption.remove(QLatin1Char('&'));
 }
 

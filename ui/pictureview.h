@@ -11,6 +11,7 @@
 // point under the pointer where it is.
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -39,9 +40,9 @@ QImage scaledForDisplay(const QImage& source, QSize size);
 // The size toggle of a picture view's menu is captioned with what choosing it
 // does: fit the picture to the view, or show it at its own size ("&" marks the
 // access key).
-inline const QString kFitCaption = QStringLiteral("&Größe anpassen");
-inline const QString kFullSizeCaption = QStringLiteral("&Originalgröße");
-// kFitCaption when the toggle offers the fit, else kFullSizeCaption; without
+inline QString fitCaption() { return QCoreApplication::translate("Window", "&Größe anpassen"); }
+inline QString fullSizeCaption() { return QCoreApplication::translate("Window", "&Originalgröße"); }
+// fitCaption() when the toggle offers the fit, else fullSizeCaption(); without
 // the "&" when accessMark is false.
 QString sizeToggleCaption(bool offersFit, bool accessMark = true);
 

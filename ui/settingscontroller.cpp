@@ -2,7 +2,16 @@
 
 #include "core/settings.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+};
+
+} // namespace
 
 namespace triptona::ui {
 
@@ -58,15 +67,15 @@ bool SettingsController::accepted(const QString& text, const QString& fieldName)
     if (!hasControlCharacter(text))
         return true;
     context_.messages.information(
-        QStringLiteral("\"%1\" darf keinen Zeilenumbruch und kein anderes Steuerzeichen "
-                       "enthalten; die Eingabe wird nicht übernommen.")
+        Text::tr("\"%1\" darf keinen Zeilenumbruch und kein anderes Steuerzeichen "
+                 "enthalten; die Eingabe wird nicht übernommen.")
             .arg(fieldName));
     return false;
 }
 
 void SettingsController::onOriginalDirChanged() {
     SharedState& s = context_.state;
-    if (!accepted(page_.originalDirEdit()->text(), QStringLiteral("Original - Verzeichnis"))) {
+    if (!accepted(page_.originalDirEdit()->text(), Text::tr("Original - Verzeichnis"))) {
         page_.originalDirEdit()->undoCommit();
         return;
     }
@@ -80,7 +89,7 @@ void SettingsController::onOriginalDirChanged() {
     if (s.inDir.isEmpty())
         return;
     if (isNoDirectory(s.inDir) || !directoryEntryExists(withoutTrailingDelimiter(s.inDir))) {
-        context_.messages.information(QStringLiteral("Original - Verzeichnis nicht gefunden."));
+        context_.messages.information(Text::tr("Original - Verzeichnis nicht gefunden."));
         return;
     }
     effects_.originalDirectoryChanged();
@@ -88,7 +97,7 @@ void SettingsController::onOriginalDirChanged() {
 
 void SettingsController::onOutputDirChanged() {
     SharedState& s = context_.state;
-    if (!accepted(page_.outputDirEdit()->text(), QStringLiteral("Ausgabe - Verzeichnis"))) {
+    if (!accepted(page_.outputDirEdit()->text(), Text::tr("Ausgabe - Verzeichnis"))) {
         page_.outputDirEdit()->undoCommit();
         return;
     }
@@ -117,7 +126,7 @@ void SettingsController::onAliasChanged() {
 }
 
 void SettingsController::onCopyrightChanged() {
-    if (!accepted(page_.copyrightEdit()->text(), QStringLiteral("Copyrightangabe im Bild"))) {
+    if (!accepted(page_.copyrightEdit()->text(), Text::tr("Copyrightangabe im Bild"))) {
         const QSignalBlocker quiet(page_.copyrightEdit());
         page_.copyrightEdit()->setText(context_.state.settings.copyright);
         return;

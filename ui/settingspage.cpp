@@ -6,7 +6,16 @@
 
 #include <QButtonGroup>
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+};
+
+} // namespace
 
 namespace triptona::ui {
 
@@ -25,37 +34,37 @@ template <class W> W* place(W* widget, int x, int y, int width, const char* obje
 } // namespace
 
 SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
-    const QString arrangementHint = QStringLiteral("Darstellung des kombinierten Bildes");
+    const QString arrangementHint = Text::tr("Darstellung des kombinierten Bildes");
 
     originalDir_ = place(new DirectoryEdit(this), 190, 40, 713, "AdvDirectoryEdit1");
-    originalDir_->setToolTip(QStringLiteral(
+    originalDir_->setToolTip(Text::tr(
         "Das Ausgangsverzeichnis in dem die Originale für die Bearbeitung gespeichert sind"));
-    addCaption(originalDir_, QStringLiteral("Original - Verzeichnis : "));
+    addCaption(originalDir_, Text::tr("Original - Verzeichnis : "));
 
     outputDir_ = place(new DirectoryEdit(this), 190, 80, 713, "AdvDirectoryEdit2");
-    outputDir_->setToolTip(QStringLiteral(
+    outputDir_->setToolTip(Text::tr(
         "Das Ausgabeverzeichnis in dem die bearbeiteten Bilder gespeichert werden sollen"));
-    addCaption(outputDir_, QStringLiteral("Ausgabe - Verzeichnis : "));
+    addCaption(outputDir_, Text::tr("Ausgabe - Verzeichnis : "));
 
-    thumbnailSize_ =
-        place(new SettingsComboBox(thumbnailSizeEntries(), this), 190, 121, 97, "AdvComboBox1");
+    thumbnailSize_ = place(new SettingsComboBox(shownEntries(thumbnailSizeEntries()), this), 190,
+                           121, 97, "AdvComboBox1");
     thumbnailSize_->setCurrentIndex(0);
-    thumbnailSize_->setToolTip(QStringLiteral(
+    thumbnailSize_->setToolTip(Text::tr(
         "bestimmt die Größe für die Vorschaubilder des Original-, bzw. Ausgabeverzeichnis"));
-    addCaption(thumbnailSize_, QStringLiteral("Thumbnail Größe : "));
+    addCaption(thumbnailSize_, Text::tr("Thumbnail Größe : "));
 
     alias_ = place(new QLineEdit(this), 190, 232, 151, "AdvLUEdit2");
-    alias_->setToolTip(QStringLiteral("Ihr Login-Name (Benutzername) auf der Petrovia-Webseite"));
-    addCaption(alias_, QStringLiteral("Petrovia-Alias : "));
+    alias_->setToolTip(Text::tr("Ihr Login-Name (Benutzername) auf der Petrovia-Webseite"));
+    addCaption(alias_, Text::tr("Petrovia-Alias : "));
 
     copyright_ = place(new QLineEdit(this), 190, 272, 385, "AdvLUEdit1");
     copyright_->setToolTip(
-        QStringLiteral("Optionale Copyrightangabe die in die bearbeiteten Bilder eingefügt wird"));
-    addCaption(copyright_, QStringLiteral("Copyrightangabe im Bild : "));
+        Text::tr("Optionale Copyrightangabe die in die bearbeiteten Bilder eingefügt wird"));
+    addCaption(copyright_, Text::tr("Copyrightangabe im Bild : "));
 
     // The arrangement buttons carry their text left of the circle.
-    rowArrangement_ = place(new QRadioButton(QStringLiteral("Bilderanordnung :"), this), 92, 384,
-                            113, "RadioButton1");
+    rowArrangement_ =
+        place(new QRadioButton(Text::tr("Bilderanordnung :"), this), 92, 384, 113, "RadioButton1");
     rowArrangement_->setLayoutDirection(Qt::RightToLeft);
     rowArrangement_->setChecked(true);
     rowArrangement_->setToolTip(arrangementHint);
@@ -75,8 +84,8 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     stackedPicture_->setFixedSize(33, 24);
     stackedPicture_->setToolTip(arrangementHint);
 
-    singleImage_ = place(new QRadioButton(QStringLiteral("nur 1 Bild verarbeiten"), this), 464, 384,
-                         137, "RadioButton3");
+    singleImage_ = place(new QRadioButton(Text::tr("nur 1 Bild verarbeiten"), this), 464, 384, 137,
+                         "RadioButton3");
     singleImage_->setToolTip(arrangementHint);
 
     // One group: exactly one of the three is checked.
@@ -86,45 +95,44 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     group->addButton(singleImage_);
 
     explanation_ = place(
-        new QLabel(QStringLiteral(
-                       "(1=linkes Teilbild;  2=mittleres Teilbild;  3=rechtes Teilbild, optional)"),
-                   this),
+        new QLabel(
+            Text::tr("(1=linkes Teilbild;  2=mittleres Teilbild;  3=rechtes Teilbild, optional)"),
+            this),
         202, 408, 323, "Label1");
 
-    adaptHeight_ = place(new QCheckBox(QStringLiteral("immer Höhe ausgleichen"), this), 190, 444,
-                         153, "CheckBox1");
+    adaptHeight_ =
+        place(new QCheckBox(Text::tr("immer Höhe ausgleichen"), this), 190, 444, 153, "CheckBox1");
     adaptHeight_->setChecked(true);
     adaptHeight_->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
     adaptHeight_->setToolTip(
-        QStringLiteral("Unterschiedliche Höhe bei Teilbildern wird automatisch ausgeglichen"));
+        Text::tr("Unterschiedliche Höhe bei Teilbildern wird automatisch ausgeglichen"));
 
-    outputWidth_ =
-        place(new SettingsComboBox(outputWidthEntries(), this), 190, 480, 145, "AdvComboBox2");
+    outputWidth_ = place(new SettingsComboBox(shownEntries(outputWidthEntries()), this), 190, 480,
+                         145, "AdvComboBox2");
     outputWidth_->showNoSelection();
-    outputWidth_->setToolTip(QStringLiteral("Ausgabeformat des kombinierten Bildes"));
-    addCaption(outputWidth_, QStringLiteral("max. Ausgabebreite/höhe : "));
+    outputWidth_->setToolTip(Text::tr("Ausgabeformat des kombinierten Bildes"));
+    addCaption(outputWidth_, Text::tr("max. Ausgabebreite/höhe : "));
 
-    sizeLimit_ =
-        place(new SettingsComboBox(sizeLimitEntries(), this), 190, 520, 145, "AdvComboBox3");
+    sizeLimit_ = place(new SettingsComboBox(shownEntries(sizeLimitEntries()), this), 190, 520, 145,
+                       "AdvComboBox3");
     sizeLimit_->showNoSelection();
     sizeLimit_->setToolTip(
-        QStringLiteral("rechnet das kombinierte Bild automatisch auf die gewählte Größe herunter"));
-    addCaption(sizeLimit_, QStringLiteral("max. Ausgabegröße (kB) : "));
+        Text::tr("rechnet das kombinierte Bild automatisch auf die gewählte Größe herunter"));
+    addCaption(sizeLimit_, Text::tr("max. Ausgabegröße (kB) : "));
 
-    qualitySteps_ = place(new QCheckBox(QStringLiteral("Qualität in Fünferschritten suchen"), this),
-                          190, 552, 230, "CheckBox2");
+    qualitySteps_ = place(new QCheckBox(Text::tr("Qualität in Fünferschritten suchen"), this), 190,
+                          552, 230, "CheckBox2");
     qualitySteps_->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key, as the height box
-    qualitySteps_->setToolTip(QStringLiteral(
+    qualitySteps_->setToolTip(Text::tr(
         "sucht die JPEG-Qualität wie früher: erst 90, dann in Fünferschritten abwärts, bis "
         "das Bild in die Größe passt.\nOhne Haken wird die beste Qualität gesucht, die passt."));
 
-    drawScale_ = place(new QCheckBox(QStringLiteral("Maßstab einzeichnen"), this), 190, 576, 230,
-                       "CheckBox3");
+    drawScale_ =
+        place(new QCheckBox(Text::tr("Maßstab einzeichnen"), this), 190, 576, 230, "CheckBox3");
     drawScale_->setChecked(true);
     drawScale_->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key, as the height box
-    drawScale_->setToolTip(
-        QStringLiteral("zeichnet für jedes Teilbild mit festgelegtem Maßstab einen "
-                       "Maßstabsbalken in das gespeicherte Bild"));
+    drawScale_->setToolTip(Text::tr("zeichnet für jedes Teilbild mit festgelegtem Maßstab einen "
+                                    "Maßstabsbalken in das gespeicherte Bild"));
 
     notice_ = new QLabel(noticeText(), this);
     notice_->setObjectName(QStringLiteral("HTMLabel1"));
@@ -174,19 +182,18 @@ QLabel* SettingsPage::captionOf(const QWidget* control) const {
 }
 
 QString SettingsPage::noticeText() {
-    return QStringLiteral(
-        "<h3 style='margin-bottom:2px'>Triptona 1.0</h3>"
-        "<p style='margin-top:0'><b>Petrovia-Edition</b></p>"
-        "<p>Setzt bis zu drei Ansichten eines Fossils zu einem Bild zusammen, "
-        "das den Vorgaben von Forum und Galerie der Petrovia entspricht.</p>"
-        "<p><b>Hinweis des Herstellers:</b> Triptona wurde von Sammlern für Sammler "
-        "geschrieben und wird ohne Gewähr bereitgestellt. Für verlorene oder "
-        "beschädigte Bilder wird keine Haftung übernommen; bitte arbeiten Sie nur "
-        "mit Kopien Ihrer Originale.</p>"
-        "<p><b>Nutzungsbedingungen:</b> Triptona ist freie Software unter der GNU "
-        "General Public License, Version 3 oder später: Mitglieder dürfen es frei "
-        "nutzen, weitergeben und verändern, ohne jede Gewährleistung. Die Rechte an "
-        "den bearbeiteten Bildern bleiben bei ihren Urhebern.</p>");
+    return Text::tr("<h3 style='margin-bottom:2px'>Triptona 1.0</h3>"
+                    "<p style='margin-top:0'><b>Petrovia-Edition</b></p>"
+                    "<p>Setzt bis zu drei Ansichten eines Fossils zu einem Bild zusammen, "
+                    "das den Vorgaben von Forum und Galerie der Petrovia entspricht.</p>"
+                    "<p><b>Hinweis des Herstellers:</b> Triptona wurde von Sammlern für Sammler "
+                    "geschrieben und wird ohne Gewähr bereitgestellt. Für verlorene oder "
+                    "beschädigte Bilder wird keine Haftung übernommen; bitte arbeiten Sie nur "
+                    "mit Kopien Ihrer Originale.</p>"
+                    "<p><b>Nutzungsbedingungen:</b> Triptona ist freie Software unter der GNU "
+                    "General Public License, Version 3 oder später: Mitglieder dürfen es frei "
+                    "nutzen, weitergeben und verändern, ohne jede Gewährleistung. Die Rechte an "
+                    "den bearbeiteten Bildern bleiben bei ihren Urhebern.</p>");
 }
 
 } // namespace triptona::ui

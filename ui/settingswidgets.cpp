@@ -1,7 +1,16 @@
 #include "settingswidgets.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QResizeEvent>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+};
+
+} // namespace
 
 namespace triptona::ui {
 
@@ -16,7 +25,7 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusProxy(edit_);
     chooser_ = [](QWidget* p, const QString& current) {
-        return QFileDialog::getExistingDirectory(p, QStringLiteral("Select Directory"), current);
+        return QFileDialog::getExistingDirectory(p, Text::tr("Select Directory"), current);
     };
     // Enter and leaving the field; typing alone changes nothing yet.
     connect(edit_, &QLineEdit::editingFinished, this, &DirectoryEdit::commit);

@@ -1,6 +1,15 @@
 #include "directoryviews.h"
 
 #include "imaging/imaging.h"
+#include <QCoreApplication>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Browse)
+};
+
+} // namespace
 
 namespace triptona::browse {
 
@@ -12,7 +21,7 @@ DirectoryViews::DirectoryViews(AppContext& context, const ThumbnailCache& cache,
     output_->setThumbnailCache(cache);
     // The output directory holds what the program stores: JPEGs.
     output_->setListing(Listing::Stored);
-    original_->setToolTip(QStringLiteral("rechte Maustaste für Optionen-Menü"));
+    original_->setToolTip(Text::tr("rechte Maustaste für Optionen-Menü"));
     original_->setPopupMenu(menu_);
     // Its photos can be dragged onto a slot's tab or page.
     original_->setPicturesDraggable(true);
@@ -34,25 +43,25 @@ QString DirectoryViews::unnamedPicturesNote(int inOriginal, int inOutput) {
     const int count = inOriginal + inOutput;
     if (count == 0)
         return {};
-    return QStringLiteral("%1 %2 nicht angezeigt (Dateiname kein gültiges UTF-8)")
-        .arg(count)
-        .arg(count == 1 ? QStringLiteral("Bild") : QStringLiteral("Bilder"));
+    return count == 1
+               ? Text::tr("1 Bild nicht angezeigt (Dateiname kein gültiges UTF-8)")
+               : Text::tr("%1 Bilder nicht angezeigt (Dateiname kein gültiges UTF-8)").arg(count);
 }
 
 QString DirectoryViews::unnamedPicturesDetail(int inOriginal, int inOutput) {
     const auto sentence = [](int count, const QString& folder) {
         if (count == 0)
             return QString();
-        return count == 1 ? QStringLiteral("1 Bild im %1 wird nicht angezeigt, da sein Dateiname "
-                                           "kein gültiges UTF-8 ist.")
+        return count == 1 ? Text::tr("1 Bild im %1 wird nicht angezeigt, da sein Dateiname "
+                                     "kein gültiges UTF-8 ist.")
                                 .arg(folder)
-                          : QStringLiteral("%1 Bilder im %2 werden nicht angezeigt, da ihr "
-                                           "Dateiname kein gültiges UTF-8 ist.")
+                          : Text::tr("%1 Bilder im %2 werden nicht angezeigt, da ihr "
+                                     "Dateiname kein gültiges UTF-8 ist.")
                                 .arg(count)
                                 .arg(folder);
     };
-    const QStringList sentences{sentence(inOriginal, QStringLiteral("Original - Verzeichnis")),
-                                sentence(inOutput, QStringLiteral("Ausgabe - Verzeichnis"))};
+    const QStringList sentences{sentence(inOriginal, Text::tr("Original - Verzeichnis")),
+                                sentence(inOutput, Text::tr("Ausgabe - Verzeichnis"))};
     QStringList said;
     for (const QString& s : sentences)
         if (!s.isEmpty())
@@ -94,8 +103,7 @@ void DirectoryViews::showOriginalDirectory() {
         context_.frame.activatePage(Page::Original);
         original_->selectFirstPicture();
     } else {
-        context_.messages.information(
-            QStringLiteral("Keine Bilder in diesem Verzeichnis gefunden."));
+        context_.messages.information(Text::tr("Keine Bilder in diesem Verzeichnis gefunden."));
     }
 }
 

@@ -1,4 +1,13 @@
 #include "originalviewmenu.h"
+#include <QCoreApplication>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Browse)
+};
+
+} // namespace
 
 namespace triptona::browse {
 
@@ -12,17 +21,14 @@ QAction* addEntry(QMenu* menu, const QString& text, const char* objectName) {
 
 OriginalViewMenu::OriginalViewMenu(QWidget* parent) : QMenu(parent) {
     setObjectName(QStringLiteral("AdvPopupMenu2"));
-    loadLeft_ =
-        addEntry(this, QStringLiteral("in linkes Teilbild laden"), "inlinkesTeilbildladen1");
+    loadLeft_ = addEntry(this, Text::tr("in linkes Teilbild laden"), "inlinkesTeilbildladen1");
     loadMiddle_ =
-        addEntry(this, QStringLiteral("in mittleres Teilbild laden"), "inmittleresTeilbildladen1");
-    loadRight_ =
-        addEntry(this, QStringLiteral("in rechtes Teilbild laden"), "inrechtesTeilbildladen1");
+        addEntry(this, Text::tr("in mittleres Teilbild laden"), "inmittleresTeilbildladen1");
+    loadRight_ = addEntry(this, Text::tr("in rechtes Teilbild laden"), "inrechtesTeilbildladen1");
     // A divider line, not an entry the pointer or the keys can select.
     divider_ = addSeparator();
     divider_->setObjectName(QStringLiteral("N1"));
-    newCombined_ =
-        addEntry(this, QStringLiteral("neues Kombibild anlegen"), "neuesKombibildanlegen1");
+    newCombined_ = addEntry(this, Text::tr("neues Kombibild anlegen"), "neuesKombibildanlegen1");
 }
 
 void OriginalViewMenu::setSideEntriesEnabled(bool enabled) {

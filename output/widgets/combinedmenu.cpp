@@ -3,6 +3,15 @@
 #include "outputcontroller.h"
 
 #include "core/messages.h"
+#include <QCoreApplication>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
@@ -25,15 +34,12 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
     };
     sizeToggle_ =
         add("Originalgroesse1", controller.sizeToggleCaption(), &OutputController::toggleSize);
-    sharpen_ =
-        add("Bildschaerfen1", QStringLiteral("Bild schärfen"), &OutputController::sharpenCombined);
-    reload_ =
-        add("Bildneuladen1", QStringLiteral("Bild neu laden"), &OutputController::reloadCombined);
+    sharpen_ = add("Bildschaerfen1", Text::tr("Bild schärfen"), &OutputController::sharpenCombined);
+    reload_ = add("Bildneuladen1", Text::tr("Bild neu laden"), &OutputController::reloadCombined);
     // A divider line, not an entry the pointer or the keys can select.
     divider_ = addSeparator();
     divider_->setObjectName(QStringLiteral("Trennlinie1"));
-    save_ =
-        add("Bildspeichern1", QStringLiteral("Bild speichern"), &OutputController::saveCombined);
+    save_ = add("Bildspeichern1", Text::tr("Bild speichern"), &OutputController::saveCombined);
 
     connect(this, &QMenu::aboutToShow, this, [this, &messages] {
         runHandler(messages, [this] { controller_.onMenuAboutToShow(); });
@@ -42,7 +48,7 @@ CombinedViewMenu::CombinedViewMenu(OutputController& controller, Messages& messa
 }
 
 void CombinedViewMenu::addPreview(std::function<void()> show, std::function<bool()> available) {
-    preview_ = new QAction(QStringLiteral("Vorschau (wie gespeichert)"), this);
+    preview_ = new QAction(Text::tr("Vorschau (wie gespeichert)"), this);
     preview_->setObjectName(QStringLiteral("Vorschau1"));
     insertAction(divider_, preview_);
     connect(preview_, &QAction::triggered, this,

@@ -4,13 +4,22 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
 CombinedView::CombinedView(QWidget* parent) : ui::PictureView(parent) {
     setObjectName(QStringLiteral("PMultiImage4"));
-    setToolTip(QStringLiteral("rechte Maustaste für Optionen"));
+    setToolTip(Text::tr("rechte Maustaste für Optionen"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     viewport()->setBackgroundRole(QPalette::Button);

@@ -15,7 +15,16 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
@@ -52,10 +61,10 @@ QString withAsciiUmlauts(const QString& text) {
 
 QString invalidCharacterMessage(const QString& field, const QString& character) {
     const QString shown = character == QStringLiteral(" ")
-                              ? QStringLiteral("Leerzeichen")
+                              ? Text::tr("Leerzeichen")
                               : QLatin1Char('"') + character + QLatin1Char('"');
-    return QStringLiteral("Ungültiges Zeichen %1 im Feld \"%2\" (nur \"a -> z\", \"A -> Z\", "
-                          "\"0 -> 9\" und \"-\" erlaubt).")
+    return Text::tr("Ungültiges Zeichen %1 im Feld \"%2\" (nur \"a -> z\", \"A -> Z\", "
+                    "\"0 -> 9\" und \"-\" erlaubt).")
         .arg(shown, field);
 }
 
@@ -127,13 +136,13 @@ FileInfoDialog::FileInfoDialog(Messages& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       messages_(messages) {
     setObjectName(QStringLiteral("TForm3"));
-    setWindowTitle(QStringLiteral("Dateiinformationen"));
+    setWindowTitle(Text::tr("Dateiinformationen"));
     setModal(true);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);
 
-    auto* aliasCaption = new QLabel(QStringLiteral("Petrovia-Alias : "), this);
+    auto* aliasCaption = new QLabel(Text::tr("Petrovia-Alias : "), this);
     aliasCaption->setObjectName(QStringLiteral("Label1"));
     aliasCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Right edge at 144 as designed; grows to the left when the font in use
@@ -148,16 +157,14 @@ FileInfoDialog::FileInfoDialog(Messages& messages, QWidget* parent)
     aliasLine_->move(150, 14);
     aliasLine_->adjustSize();
 
-    genus_ = addField(QStringLiteral("AdvLUEdit1"), QStringLiteral("Gattung : "), 146, 38);
-    species_ = addField(QStringLiteral("AdvLUEdit2"), QStringLiteral("Art (optional) : "), 148, 71);
-    locality_ = addField(QStringLiteral("AdvLUEdit3"), QStringLiteral("Fundort : "), 148, 104);
-    size_ = addField(QStringLiteral("AdvLUEdit4"), QStringLiteral("Größe in cm (optional) : "), 148,
-                     138);
+    genus_ = addField(QStringLiteral("AdvLUEdit1"), Text::tr("Gattung : "), 146, 38);
+    species_ = addField(QStringLiteral("AdvLUEdit2"), Text::tr("Art (optional) : "), 148, 71);
+    locality_ = addField(QStringLiteral("AdvLUEdit3"), Text::tr("Fundort : "), 148, 104);
+    size_ = addField(QStringLiteral("AdvLUEdit4"), Text::tr("Größe in cm (optional) : "), 148, 138);
     genus_->setKeepSelection(true);
 
-    save_ = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("speichern"), true, 58, 186);
-    cancel_ =
-        makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Abbruch"), false, 266, 186);
+    save_ = makeButton(this, QStringLiteral("BitBtn1"), Text::tr("speichern"), true, 58, 186);
+    cancel_ = makeButton(this, QStringLiteral("BitBtn2"), Text::tr("Abbruch"), false, 266, 186);
     // Enter in a field means "speichern"; on a focused button it means that
     // button, so Enter on "Abbruch" cancels.
     save_->setDefault(true);
@@ -208,12 +215,12 @@ SpecimenData FileInfoDialog::data() const {
 
 QString FileInfoDialog::fieldName(const SpecimenField* field) const {
     if (field == genus_)
-        return QStringLiteral("Gattung");
+        return Text::tr("Gattung");
     if (field == species_)
-        return QStringLiteral("Art");
+        return Text::tr("Art");
     if (field == locality_)
-        return QStringLiteral("Fundort");
-    return QStringLiteral("Größe");
+        return Text::tr("Fundort");
+    return Text::tr("Größe");
 }
 
 void FileInfoDialog::fieldExit(SpecimenField* field) {
@@ -240,12 +247,12 @@ void FileInfoDialog::onSaveClicked() {
             field->setText(ascii);
     }
     if (genus_->text().isEmpty()) {
-        messages_.information(kNoGenusMessage);
+        messages_.information(noGenusMessage());
         genus_->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (locality_->text().isEmpty()) {
-        messages_.information(kNoLocalityMessage);
+        messages_.information(noLocalityMessage());
         locality_->setFocus(Qt::OtherFocusReason);
         return;
     }

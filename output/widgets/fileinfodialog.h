@@ -5,6 +5,7 @@
 
 #include "output/naming.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 
@@ -30,8 +31,12 @@ QString withAsciiUmlauts(const QString& text);
 // character, which a blank would hide: "Ungültiges Zeichen \"?\" im Feld
 // \"Fundort\" (nur ... erlaubt)."
 QString invalidCharacterMessage(const QString& field, const QString& character);
-inline const QString kNoGenusMessage = QStringLiteral("Keine Gattung angegeben.");
-inline const QString kNoLocalityMessage = QStringLiteral("Kein Fundort angegeben.");
+inline QString noGenusMessage() {
+    return QCoreApplication::translate("Output", "Keine Gattung angegeben.");
+}
+inline QString noLocalityMessage() {
+    return QCoreApplication::translate("Output", "Kein Fundort angegeben.");
+}
 
 // A single-line field that does not select its text when entered by Tab,
 // optionally keeps its selection when it loses the focus, and reports when the

@@ -7,7 +7,16 @@
 #include "core/workspace.h"
 #include "imaging/picture_file.h"
 
+#include <QCoreApplication>
 #include <utility>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
@@ -16,7 +25,7 @@ constexpr int kSharpenStrength = 2;
 } // namespace
 
 QString copyFailedMessage(const QString& reason) {
-    return QStringLiteral("Das Bild konnte nicht im Ausgabeverzeichnis gespeichert werden:\n%1")
+    return Text::tr("Das Bild konnte nicht im Ausgabeverzeichnis gespeichert werden:\n%1")
         .arg(reason);
 }
 
@@ -49,7 +58,7 @@ void OutputController::sharpenCombined() {
 void OutputController::reloadCombined() {
     const QString file = ctx_.state.combinedFile();
     if (!fileExists(file)) {
-        ctx_.messages.information(kNoPictureMessage);
+        ctx_.messages.information(noPictureMessage());
         return;
     }
     // A combined file the save wrote is a stored picture: never stamped again.
@@ -105,14 +114,14 @@ Status OutputController::runExport(const OutputLimits& limits, const imaging::Ow
     const ExportInput input = must(exportInput(limits));
     if (input.picture.isEmpty()) {
         // Copying the untouched file would publish a picture beyond the limits.
-        return refusal(kNoPictureMessage);
+        return refusal(noPictureMessage());
     }
     exported_.clear();
     RenderedExport rendered = must(
         exportPicture(input, ctx_.state.combinedFile(), earlier_ ? earlier_() : nullptr, owner));
     const ExportOutcome& outcome = rendered.outcome;
     switch (outcome.kind) {
-    case ExportOutcome::Kind::NoPicture: return refusal(kNoPictureMessage);
+    case ExportOutcome::Kind::NoPicture: return refusal(noPictureMessage());
     case ExportOutcome::Kind::LimitUnreachable:
         return refusal(limitUnreachableMessage(input.params.limitKb, outcome));
     case ExportOutcome::Kind::Written: break;
@@ -160,8 +169,7 @@ void OutputController::saveWithin(const OutputLimits& limits) {
     // A relative text names no folder: it would be taken from wherever the
     // program happened to be started.
     if (isNoDirectory(outDir)) {
-        ctx_.messages.error(
-            copyFailedMessage(QStringLiteral("Kein Ausgabeverzeichnis eingestellt.")));
+        ctx_.messages.error(copyFailedMessage(Text::tr("Kein Ausgabeverzeichnis eingestellt.")));
         return;
     }
     const Result<QString> stored =
@@ -170,7 +178,7 @@ void OutputController::saveWithin(const OutputLimits& limits) {
         ctx_.messages.error(copyFailedMessage(stored.message()));
         return;
     }
-    ctx_.messages.information(kSavedMessage + stored.value());
+    ctx_.messages.information(savedMessage(stored.value()));
 }
 
 } // namespace triptona::output

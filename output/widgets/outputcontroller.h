@@ -14,6 +14,7 @@
 #include "imaging/imaging.h"
 #include "ui/pictureview.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -94,8 +95,12 @@ private:
 };
 
 // Fixed texts of the combined view's menu and commands.
-inline const QString kNoPictureMessage = QStringLiteral("Kein Bild vorhanden.");
-inline const QString kSavedMessage = QStringLiteral("Bild gespeichert unter :\n");
+inline QString noPictureMessage() {
+    return QCoreApplication::translate("Output", "Kein Bild vorhanden.");
+}
+inline QString savedMessage(const QString& path) {
+    return QCoreApplication::translate("Output", "Bild gespeichert unter :\n%1").arg(path);
+}
 
 // The failed copy, in words for the user.
 QString copyFailedMessage(const QString& reason);

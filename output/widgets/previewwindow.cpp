@@ -10,7 +10,16 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+} // namespace
 
 namespace triptona::output {
 
@@ -33,7 +42,7 @@ PreviewWindow::PreviewWindow(const imaging::Picture& picture, const QString& cap
     area->setMinimumSize(std::min(picture.width() + frame, kMaxViewWidth),
                          std::min(picture.height() + frame, kMaxViewHeight));
 
-    close_ = new QPushButton(QStringLiteral("Schließen"), this);
+    close_ = new QPushButton(Text::tr("Schließen"), this);
     close_->setObjectName(QStringLiteral("PreviewClose"));
     close_->setDefault(true);
     auto* buttons = new QDialogButtonBox(this);

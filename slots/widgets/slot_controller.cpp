@@ -6,8 +6,17 @@
 #include <QFile>
 #include <QMenu>
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Views)
+};
+
+} // namespace
 
 namespace triptona::subimages {
 
@@ -39,27 +48,26 @@ QString pixelsText(double pixels) {
 }
 } // namespace
 
-const QStringList& slotMenuCaptions() {
-    static const QStringList captions{
-        ui::kFitCaption,
-        QStringLiteral("90 Grad links drehen"),
-        QStringLiteral("90 Grad rechts drehen"),
-        QStringLiteral("x Grad drehen"),
+QStringList slotMenuCaptions() {
+    return {
+        ui::fitCaption(),
+        Text::tr("90 Grad links drehen"),
+        Text::tr("90 Grad rechts drehen"),
+        Text::tr("x Grad drehen"),
         kDivider,
-        QStringLiteral("Ausschnitt bestimmen"),
-        QStringLiteral("Ausschnitt speichern"),
+        Text::tr("Ausschnitt bestimmen"),
+        Text::tr("Ausschnitt speichern"),
         kDivider,
-        QStringLiteral("Bild neu laden"),
+        Text::tr("Bild neu laden"),
         kDivider,
-        QStringLiteral("Bild löschen"),
+        Text::tr("Bild löschen"),
         kDivider,
-        QStringLiteral("Rückgängig"),
-        QStringLiteral("Wiederherstellen"),
+        Text::tr("Rückgängig"),
+        Text::tr("Wiederherstellen"),
         kDivider,
-        QStringLiteral("Maßstab festlegen"),
-        QStringLiteral("Maßstab entfernen"),
+        Text::tr("Maßstab festlegen"),
+        Text::tr("Maßstab entfernen"),
     };
-    return captions;
 }
 
 SlotController::SlotController(AppContext context, Parts parts, QObject* parent)
@@ -89,7 +97,7 @@ void SlotController::buildMenu(Slot slot) {
     SlotView& v = view(slot);
     auto* m = new QMenu(&v);
     m->setObjectName(QLatin1String(slotInfo(slot).menu));
-    const QStringList& captions = slotMenuCaptions();
+    const QStringList captions = slotMenuCaptions();
     for (int position = 1; position <= captions.size(); ++position) {
         QAction* action = m->addAction(captions[position - 1]);
         std::function<void()> handler;
@@ -148,7 +156,7 @@ void SlotController::loadIntoSlot(Slot slot) {
     if (path.isEmpty()) {
         // The same notice for all three items: stopping silently on the
         // middle and right ones would look like a dead menu entry.
-        ctx_.messages.information(QStringLiteral("Kein Bild markiert."));
+        ctx_.messages.information(Text::tr("Kein Bild markiert."));
         return;
     }
     loadPhoto(slot, path);
@@ -194,10 +202,11 @@ void SlotController::clear(Slot slot) {
     // The slot's picture and its saved crop are gone for good: asked first,
     // "Nein" being the default, unless there is nothing to lose.
     if (document(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot))) {
-        static const char* const kWhich[] = {"linke", "mittlere", "rechte"};
-        if (!ctx_.messages.confirm(QStringLiteral("Soll das %1 Teilbild gelöscht werden ?")
-                                       .arg(QLatin1String(kWhich[index(slot)])),
-                                   DefaultButton::No))
+        const QString question =
+            slot == Slot::Left     ? Text::tr("Soll das linke Teilbild gelöscht werden ?")
+            : slot == Slot::Middle ? Text::tr("Soll das mittlere Teilbild gelöscht werden ?")
+                                   : Text::tr("Soll das rechte Teilbild gelöscht werden ?");
+        if (!ctx_.messages.confirm(question, DefaultButton::No))
             return;
     }
     removeIfExists(ctx_.state.slotFile(slot));
@@ -214,8 +223,8 @@ void SlotController::newCombination() {
     for (Slot slot : kAllSlots)
         anything = anything || document(slot).hasPicture() || fileExists(ctx_.state.slotFile(slot));
     if (anything &&
-        !ctx_.messages.confirm(QStringLiteral("Neues Kombibild anlegen:\nsollen alle Teilbilder "
-                                              "und das kombinierte Bild gelöscht werden ?"),
+        !ctx_.messages.confirm(Text::tr("Neues Kombibild anlegen:\nsollen alle Teilbilder "
+                                        "und das kombinierte Bild gelöscht werden ?"),
                                DefaultButton::No))
         return;
     removeIfExists(ctx_.state.slotFile(Slot::Right));
@@ -306,14 +315,13 @@ void SlotController::rotateByAngle(Slot slot) {
     std::optional<double> degrees;
     while (!degrees) {
         const auto text = ctx_.messages.askText(
-            QStringLiteral("Bild drehen"),
-            QStringLiteral("Gradangabe (Drehrichtung links = positiv / negativ = rechts) :"),
-            preset);
+            Text::tr("Bild drehen"),
+            Text::tr("Gradangabe (Drehrichtung links = positiv / negativ = rechts) :"), preset);
         if (!text)
             return;
         degrees = parseAngle(*text);
         if (!degrees) {
-            ctx_.messages.error(QStringLiteral("Ungütige Zahlenangabe"));
+            ctx_.messages.error(Text::tr("Ungütige Zahlenangabe"));
             preset = *text;
         }
     }
@@ -344,17 +352,16 @@ void SlotController::lineCompleted(Slot slot, QPoint press, QPoint release) {
     // the text, so that a slip is mended rather than typed again.
     QString preset;
     std::optional<double> mm;
-    const QString prompt = QStringLiteral("Die Linie misst %1 Pixel. Wie lang ist sie in "
-                                          "Millimetern (0,1 bis 1000) ?")
+    const QString prompt = Text::tr("Die Linie misst %1 Pixel. Wie lang ist sie in "
+                                    "Millimetern (0,1 bis 1000) ?")
                                .arg(pixelsText(pixels));
     while (!mm) {
-        const auto text =
-            ctx_.messages.askText(QStringLiteral("Maßstab festlegen"), prompt, preset);
+        const auto text = ctx_.messages.askText(Text::tr("Maßstab festlegen"), prompt, preset);
         if (!text)
             return;
         mm = parseCalibrationMm(*text);
         if (!mm) {
-            ctx_.messages.error(QStringLiteral(
+            ctx_.messages.error(Text::tr(
                 "Bitte eine Länge von 0,1 bis 1000 mm angeben, mit Komma oder Punkt (z. B. 10 "
                 "oder 2,5)."));
             preset = *text;
@@ -404,7 +411,7 @@ void SlotController::mouseMoved(Slot slot, QPoint viewPos) {
         // The line's length in the photo's pixels, as the view shows it now.
         const double length = measuredPixels(measure_.start, viewPos, view(slot).scalePercent());
         ctx_.status.setPanelText(Panel::Selection,
-                                 QStringLiteral("Messlinie : %1 Pixel").arg(pixelsText(length)));
+                                 Text::tr("Messlinie : %1 Pixel").arg(pixelsText(length)));
         return;
     }
     if (!(crop_.dragging && crop_.armed))
@@ -443,7 +450,7 @@ void SlotController::selectionCompleted(Slot slot, QPoint press, QPoint release)
             clippedSelectionSize(press, release, crop_.viewFactor, d.pictureSize()).height();
         if (hr < kMinRowHeight &&
             !ctx_.messages.confirm(
-                QStringLiteral("relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"))) {
+                Text::tr("relative Ausschnittshöhe < 1200 Pixel, trotzdem übernehmen ?"))) {
             ctx_.status.clearSelection();
             return; // still armed: the user can draw again at once
         }
@@ -480,11 +487,11 @@ void SlotController::saveCrop(Slot slot) {
             const int a = must(imaging::probe(otherFile)).width;
             const int b = d.picture().width();
             if (std::abs(a - b) > kMaxWidthDifference &&
-                !ctx_.messages.confirm(QStringLiteral("Bildbreite der beiden Teilbilder (") +
-                                       QString::number(a) + QStringLiteral(" und ") +
-                                       QString::number(b) +
-                                       QStringLiteral(" Pixel)\nstark unterschiedlich. "
-                                                      "Trotzdem verarbeiten ?")))
+                !ctx_.messages.confirm(Text::tr("Bildbreite der beiden Teilbilder (%1 und %2 "
+                                                "Pixel)\nstark unterschiedlich. Trotzdem "
+                                                "verarbeiten ?")
+                                           .arg(a)
+                                           .arg(b)))
                 return;
         }
     }
@@ -579,21 +586,23 @@ QString unsavedSlotsQuestion(const std::vector<Slot>& unsaved) {
     QStringList names;
     for (Slot slot : unsaved) {
         switch (slot) {
-        case Slot::Left: names << QStringLiteral("das linke"); break;
-        case Slot::Middle: names << QStringLiteral("das mittlere"); break;
-        case Slot::Right: names << QStringLiteral("das rechte"); break;
+        case Slot::Left: names << Text::tr("das linke"); break;
+        case Slot::Middle: names << Text::tr("das mittlere"); break;
+        case Slot::Right: names << Text::tr("das rechte"); break;
         }
     }
-    QString who = names.join(QStringLiteral(", "));
-    if (names.size() > 1) {
-        const qsizetype last = who.lastIndexOf(QStringLiteral(", "));
-        who.replace(last, 2, QStringLiteral(" und "));
-    }
+    // "das linke, das mittlere und das rechte": the last two joined by "und".
+    QString who = names.takeLast();
+    if (!names.isEmpty())
+        who = Text::tr("%1 und %2").arg(names.join(QStringLiteral(", ")), who);
     who[0] = who[0].toUpper();
-    return who +
-           (names.size() > 1 ? QStringLiteral(" Teilbild sind") : QStringLiteral(" Teilbild ist")) +
-           QStringLiteral(" geladen, aber nicht gespeichert (Ausschnitt speichern).\n"
-                          "Bilder trotzdem kombinieren ?");
+    return unsaved.size() > 1
+               ? Text::tr("%1 Teilbild sind geladen, aber nicht gespeichert (Ausschnitt "
+                          "speichern).\nBilder trotzdem kombinieren ?")
+                     .arg(who)
+               : Text::tr("%1 Teilbild ist geladen, aber nicht gespeichert (Ausschnitt "
+                          "speichern).\nBilder trotzdem kombinieren ?")
+                     .arg(who);
 }
 
 } // namespace triptona::subimages

@@ -23,8 +23,8 @@ class QMenu;
 namespace triptona::subimages {
 
 // Captions of the slot menus' items, in menu order; the first one is the size
-// toggle's as it reads before the menu first opens (ui::kFitCaption).
-const QStringList& slotMenuCaptions();
+// toggle's as it reads before the menu first opens (ui::fitCaption()).
+QStringList slotMenuCaptions();
 
 // The crop selection in progress. Armed by "Ausschnitt bestimmen", it lasts
 // until the release ends it (or a load, reload, restore or page switch

@@ -1,10 +1,19 @@
 #include "slot_view.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Views)
+};
+
+} // namespace
 
 namespace triptona::subimages {
 
@@ -222,7 +231,7 @@ SlotView* createSlotView(SlotDocument& document, QWidget* parent) {
     auto* view = new SlotView(parent);
     view->setDocument(&document);
     view->setObjectName(QLatin1String(slotInfo(document.slot()).view));
-    view->setToolTip(QStringLiteral("rechte Maustaste für Optionen"));
+    view->setToolTip(Text::tr("rechte Maustaste für Optionen"));
     view->resize(1010, 683);
     return view;
 }

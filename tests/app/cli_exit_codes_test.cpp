@@ -222,8 +222,8 @@ TEST(CliHelp, ExplainsEveryOption) {
             QStringList names = c.syntax.flags + c.syntax.values;
             for (QString& name : names)
                 name.prepend("--");
-            if (!c.syntax.positional.isEmpty())
-                names << c.syntax.positional;
+            if (*c.syntax.positional)
+                names << cliText(c.syntax.positional);
             for (const QString& name : names) {
                 // A sentence, not a repeated placeholder.
                 EXPECT_GE(explanation(outText, name).size(), 12) << name.toStdString();
@@ -241,8 +241,11 @@ struct CliRun {
 };
 
 // triptona-cli as a script starts it: no display, no XDG_RUNTIME_DIR, no
-// platform chosen unless platform names one.
-CliRun runCli(const QStringList& args, const QString& platform = {}) {
+// platform chosen unless platform names one. German unless args name
+// another language.
+CliRun runCli(QStringList args, const QString& platform = {}) {
+    if (!args.join(' ').contains("--lang"))
+        args.prepend("--lang=de");
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -297,7 +300,7 @@ TEST(CliOverview, ListsEverySubcommand) {
                                           QRegularExpression::MultilineOption);
             const QRegularExpressionMatch m = line.match(overview);
             EXPECT_TRUE(m.hasMatch()) << h.name;
-            EXPECT_EQ(m.captured(1), h.syntax.summary) << h.name;
+            EXPECT_EQ(m.captured(1), cliText(h.syntax.summary)) << h.name;
         }
         EXPECT_TRUE(overview.contains("3 von den Regeln des Programms abgelehnt"));
     }

@@ -226,7 +226,7 @@ TEST_F(ForecastWindow, TwoQuickChangesEndWithTheLastSettings) {
     auto& page = window->settingsPage();
     choose(page.outputWidthList(), 1);
     ASSERT_TRUE(waitUntil([&] { return started == 1; }));
-    EXPECT_EQ(line(), output::kForecastPending);
+    EXPECT_EQ(line(), output::forecastPending());
     choose(page.sizeLimitList(), 3);
     gate.release();
     const output::Forecast* forecast = settledForecast();

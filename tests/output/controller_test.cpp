@@ -282,12 +282,15 @@ TEST_F(ControllerTest, MessagesAppearWithTheNormalCursor) {
              document.doc.setComposition(imaging::Picture());
          },
          {640, 0},
-         kNoPictureMessage},
+         noPictureMessage()},
         {"limit out of reach",
          [&] { compose(test::noisePicture(1400, 1400, 127)); },
          {1600, 20}, // not reduced
          "Die Größenbeschränkung von 20 kB"},
-        {"stored", [&] { compose(test::gradientPicture(3000, 1000)); }, {640, 0}, kSavedMessage},
+        {"stored",
+         [&] { compose(test::gradientPicture(3000, 1000)); },
+         {640, 0},
+         savedMessage(QString())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,7 +349,7 @@ TEST_F(ControllerTest, EmptyViewStoresNothing) {
     const QByteArray before = combinedBytes();
     document.doc.setComposition(imaging::Picture());
     controller.saveCombined();
-    EXPECT_EQ(messages.texts_of("information"), QStringList{kNoPictureMessage});
+    EXPECT_EQ(messages.texts_of("information"), QStringList{noPictureMessage()});
     EXPECT_EQ(combinedBytes(), before);
     EXPECT_TRUE(outFiles().isEmpty());
 }

@@ -220,14 +220,14 @@ TEST(DialogWithRealBoxes, RefusalDuringAClickKeepsTheDialogOpen) {
 
 TEST_F(DialogTest, SaveChecksGenusThenLocality) {
     dialog->saveButton()->click();
-    EXPECT_EQ(messages.texts_of("information"), QStringList{kNoGenusMessage});
+    EXPECT_EQ(messages.texts_of("information"), QStringList{noGenusMessage()});
     EXPECT_EQ(QApplication::focusWidget(), dialog->genusField());
     EXPECT_TRUE(dialog->isVisible());
 
     messages.clear();
     dialog->genusField()->setText("Ammonit");
     dialog->saveButton()->click();
-    EXPECT_EQ(messages.texts_of("information"), QStringList{kNoLocalityMessage});
+    EXPECT_EQ(messages.texts_of("information"), QStringList{noLocalityMessage()});
     EXPECT_EQ(QApplication::focusWidget(), dialog->localityField());
     EXPECT_TRUE(dialog->isVisible());
 

@@ -100,7 +100,7 @@ TEST(ExportForecaster, TheNewestRequestWinsAndAnOvertakenResultIsDropped) {
     f.input = inputOf(2000, 0);
     f.forecaster.refresh();
     ASSERT_TRUE(waitUntil([&] { return f.shown.size() == 3; }));
-    EXPECT_EQ(f.shown.last(), kForecastPending);
+    EXPECT_EQ(f.shown.last(), forecastPending());
     EXPECT_EQ(f.forecaster.current(), nullptr);
 
     f.gate.release(2);
