@@ -18,6 +18,16 @@ namespace triptona::app {
 
 QString MainWindow::windowCaption() {
     // Product, version and edition, the maker's notice far to the right.
+    //: Glossary of the English translation: Teilbild = view (linkes, mittleres,
+    //: rechtes Teilbild = left, middle, right view); Ausschnitt = crop; kombiniertes
+    //: Bild, Kombibild = combined picture; Übersicht = overview; Verzeichnis =
+    //: folder; Original - Verzeichnis = originals folder; Ausgabe - Verzeichnis =
+    //: output folder; Gattung = genus; Art = species; Fundort = locality; Größe
+    //: (of a specimen) = size; Maßstab = scale (Maßstabsbalken = scale bar);
+    //: Miniaturbild, Thumbnail = thumbnail; Größengrenze, Größenbeschränkung = size
+    //: limit; Ausgabebreite = output width; Stempel = stamp; Farbprofil = colour
+    //: profile; Pixel = pixels. British spelling (colour). Petrovia, Posting and the
+    //: forum's own names stay as they are.
     return Text::tr("Triptona 1.0 (Petrovia-Edition)") + QString(40, QLatin1Char(' ')) +
            Text::tr("© Triptona-Entwickler, frei für Mitglieder der Petrovia-Gemeinschaft");
 }

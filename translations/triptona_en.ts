@@ -466,22 +466,6 @@ Argumente und Optionen:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Aufruf: triptona-cli [--lang de|en] BEFEHL [ARGUMENTE...]
-
-Befehle:
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>
-&quot;triptona-cli BEFEHL --help&quot; erklärt den Aufruf und die Optionen eines Befehls.
---lang de oder --lang en: Deutsch oder Englisch, ohne Angabe die Sprache des Systems.
-Rückgabewert: 0 erledigt, 1 fehlgeschlagen (Datei fehlt oder ist unlesbar,
-Schreiben misslungen), 2 falscher Aufruf, 3 von den Regeln des Programms abgelehnt.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Unbekannter Befehl: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -497,6 +481,23 @@ Schreiben misslungen), 2 falscher Aufruf, 3 von den Regeln des Programms abgeleh
     </message>
     <message>
         <source>Qt meldet: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufruf: triptona-cli BEFEHL [ARGUMENTE...]
+
+Befehle:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+&quot;triptona-cli BEFEHL --help&quot; erklärt den Aufruf und die Optionen eines Befehls.
+Mit --lang de oder --lang en spricht es Deutsch oder Englisch, ohne Angabe die Sprache
+des Systems.
+Rückgabewert: 0 erledigt, 1 fehlgeschlagen (Datei fehlt oder ist unlesbar,
+Schreiben misslungen), 2 falscher Aufruf, 3 von den Regeln des Programms abgelehnt.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1501,6 +1502,7 @@ Bilder trotzdem kombinieren ?</source>
     </message>
     <message>
         <source>Triptona 1.0 (Petrovia-Edition)</source>
+        <extracomment>Glossary of the English translation: Teilbild = view (linkes, mittleres, rechtes Teilbild = left, middle, right view); Ausschnitt = crop; kombiniertes Bild, Kombibild = combined picture; Übersicht = overview; Verzeichnis = folder; Original - Verzeichnis = originals folder; Ausgabe - Verzeichnis = output folder; Gattung = genus; Art = species; Fundort = locality; Größe (of a specimen) = size; Maßstab = scale (Maßstabsbalken = scale bar); Miniaturbild, Thumbnail = thumbnail; Größengrenze, Größenbeschränkung = size limit; Ausgabebreite = output width; Stempel = stamp; Farbprofil = colour profile; Pixel = pixels. British spelling (colour). Petrovia, Posting and the forum&apos;s own names stay as they are.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
