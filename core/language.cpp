@@ -123,8 +123,8 @@ void useLanguage(Language language) {
 }
 
 QString textBeforeStart(const char* context, const char* sourceText) {
-    if (QCoreApplication::instance())
-        return QCoreApplication::translate(context, sourceText);
+    // The loaded translation itself: while the application object is being
+    // made (a platform that fails to load), it has no translators yet.
     const QString translated =
         programTexts() ? programTexts()->translate(context, sourceText) : QString();
     return translated.isEmpty() ? QString::fromUtf8(sourceText) : translated;

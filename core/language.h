@@ -28,8 +28,8 @@ Result<Language> takeLanguageOption(QStringList& arguments);
 // textBeforeStart(); call it again once the object exists.
 void useLanguage(Language language);
 
-// QCoreApplication::translate(), also before the application object exists
-// (a message of a failed start).
+// A text in the language of the last useLanguage(), also before and while
+// the application object is made (a message of a failed start).
 QString textBeforeStart(const char* context, const char* sourceText);
 
 // The language made the program's by useLanguage(); German before any call.

@@ -12,6 +12,7 @@
 #include "tests/output/fakes.h"
 #include "tests/support/photo_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/translation.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,7 @@ TEST(CliExitCodes, EverySubcommandFollowsTheTable) {
         for (QString a : c.args) {
             a.replace("$IN", in)
                 .replace("$NOISE", noise)
-                .replace("$MISSING", dir.file("fehlt.jpg"));
+                .replace("$MISSING", dir.file("missing.jpg"));
             a.replace("$OUT", out).replace("$DIR", folder);
             a.replace("$NOWHERE", nowhere);
             args << a;
@@ -243,13 +244,19 @@ struct CliRun {
 // triptona-cli as a script starts it: no display, no XDG_RUNTIME_DIR, no
 // platform chosen unless platform names one. German unless args name
 // another language.
-CliRun runCli(QStringList args, const QString& platform = {}) {
-    if (!args.join(' ').contains("--lang"))
+CliRun runCli(QStringList args, const QString& platform = {}, const QString& locale = {}) {
+    if (locale.isEmpty() && !args.join(' ').contains("--lang"))
         args.prepend("--lang=de");
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(name);
+    // The system's language as a locale setting names it.
+    if (!locale.isEmpty()) {
+        for (const char* name : {"LANGUAGE", "LANG", "LC_MESSAGES"})
+            env.remove(name);
+        env.insert("LC_ALL", locale);
+    }
     if (!platform.isEmpty())
         env.insert("QT_QPA_PLATFORM", platform);
     process.setProcessEnvironment(env);
@@ -460,6 +467,70 @@ TEST(CliPhotoTypes, EverySubcommandTakesTiffHeicPngAndJpeg) {
         EXPECT_EQ(exported.status, exitStatus(ExitCode::Done)) << exported.err.toStdString();
         EXPECT_TRUE(isJpegOf({640, 480}));
     }
+}
+
+// The system's language decides (German for every German locale, English
+// for any other) and --lang overrides it, wherever it stands; Qt's texts
+// and the program's own follow.
+TEST(CliLanguage, SystemLanguageOrOptionDecides) {
+    test::TempDir dir;
+    const QString missing = dir.file("missing.jpg");
+    const test::GermanWords german(test::readTranslationFile(test::translationFilePath()));
+    ASSERT_GT(german.size(), 100);
+    struct LanguageCase {
+        const char* locale;
+        QStringList args;
+        bool inGerman;
+    };
+    const LanguageCase cases[] = {
+        {"de_DE.UTF-8", {"--help"}, true},
+        {"de_AT.UTF-8", {"--help"}, true},
+        {"en_GB.UTF-8", {"--help"}, false},
+        {"fr_FR.UTF-8", {"--help"}, false},
+        {"C.UTF-8", {"--help"}, false},
+        {"C.UTF-8", {"--lang", "de", "--help"}, true},
+        {"de_DE.UTF-8", {"--lang", "en", "--help"}, false},
+        {"de_DE.UTF-8", {"probe", "--help", "--lang=en"}, false},
+        {"de_DE.UTF-8", {"probe", missing}, true},
+        {"de_DE.UTF-8", {"probe", missing, "--lang", "en"}, false},
+        {"en_US.UTF-8", {"compose", "--arrangement", "circle"}, false},
+        {"en_US.UTF-8", {"compose", "--arrangement", "circle", "--lang", "de"}, true},
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.args.join(' ').toStdString());
+        const CliRun run = runCli(c.args, {}, QString::fromLatin1(c.locale));
+        const QString text = run.out + run.err;
+        ASSERT_FALSE(text.isEmpty());
+        const QStringList found = german.in(text);
+        if (c.inGerman)
+            EXPECT_FALSE(found.isEmpty()) << text.toStdString();
+        else
+            EXPECT_TRUE(found.isEmpty()) << found.join(' ').toStdString() << "\n"
+                                         << text.toStdString();
+    }
+}
+
+// The failures of the option itself, and of a start that cannot draw text,
+// in English.
+TEST(CliLanguage, UnknownLanguageAndMissingPlatform) {
+    const CliRun unknown = runCli({"--lang", "fr", "--help"});
+    EXPECT_EQ(unknown.status, exitStatus(ExitCode::Usage));
+    EXPECT_TRUE(unknown.err.contains("\"fr\"")) << unknown.err.toStdString();
+    EXPECT_EQ(unknown.out, QString());
+
+    test::TempDir dir;
+    const QString in = dir.file("in.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(64, 48), in, {}).ok());
+    const CliRun run = runCli({"--lang", "en", "export", in, "--edge", "640", "--limit", "80",
+                               "--out", dir.file("f.jpg")},
+                              "nichtda");
+    EXPECT_EQ(run.status, exitStatus(ExitCode::Failed));
+    const test::GermanWords german(test::readTranslationFile(test::translationFilePath()));
+    EXPECT_TRUE(run.err.startsWith("triptona-cli: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\"nichtda\"")) << run.err.toStdString();
+    // The platform's name and Qt's own report are no texts of the program.
+    const QString ours = run.err.section(QLatin1Char('\n'), 0, 0).remove("\"nichtda\"");
+    EXPECT_EQ(german.in(ours), QStringList()) << run.err.toStdString();
 }
 
 } // namespace
