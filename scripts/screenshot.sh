@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renews docs/screenshot.png, the main window as the README shows it: builds
+# Renews docs/screenshot.png and docs/screenshot-en.png, the main window in
+# German and in English as the README shows it: builds
 # the program like ./run, copies it into a scratch program folder (portable
 # mode) with a settings file, an original folder of generated fossil photos
 # and three saved views, starts it under Xvfb on a screen of the window's size
@@ -50,7 +51,7 @@ printf '[directories]\r\nin=%s/\r\nout=%s/\r\n[THB]\r\nsize=1\r\n[Copyright]\r\n
 # the screen taken a second apart agree and show more than a blank screen.
 cat >"$scratch/shoot.sh" <<'SHOOT'
 set -eu
-"$1/triptona" & pid=$!
+"$1/triptona" --lang "$3" & pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 last=""
 for _ in $(seq 60); do
@@ -67,8 +68,12 @@ done
 echo "the window did not settle within 60 s" >&2
 exit 1
 SHOOT
-XDG_CACHE_HOME=$scratch/cache xvfb-run -a -s '-screen 0 1024x768x24' \
-  bash "$scratch/shoot.sh" "$program" "$scratch/shot.png"
 mkdir -p docs
-convert "$scratch/shot.png" -strip -colors 256 PNG8:docs/screenshot.png
-echo "docs/screenshot.png: $(identify -format '%wx%h' docs/screenshot.png), $(stat -c %s docs/screenshot.png) bytes"
+for lang in de en; do
+  shot=docs/screenshot.png
+  [ "$lang" = de ] || shot=docs/screenshot-$lang.png
+  XDG_CACHE_HOME=$scratch/cache xvfb-run -a -s '-screen 0 1024x768x24' \
+    bash "$scratch/shoot.sh" "$program" "$scratch/shot.png" "$lang"
+  convert "$scratch/shot.png" -strip -colors 256 PNG8:"$shot"
+  echo "$shot: $(identify -format '%wx%h' "$shot"), $(stat -c %s "$shot") bytes"
+done

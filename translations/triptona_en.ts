@@ -1236,7 +1236,7 @@ The picture was not saved.</translation>
     </message>
     <message>
         <source>Bilderanordnung :</source>
-        <translation>Picture arrangement:</translation>
+        <translation>Arrangement:</translation>
     </message>
     <message>
         <source>nur 1 Bild verarbeiten</source>

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace triptona;
 using namespace triptona::test;
 
@@ -58,6 +60,28 @@ QStringList germanIn(const QStringList& texts, const GermanWords& german) {
     return found;
 }
 
+// No control of parent is cut short or lies over another (a word-wrapped
+// label wraps instead).
+void expectTextsFit(QWidget* parent) {
+    QList<QWidget*> controls;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            controls << w;
+    for (QWidget* w : controls) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (qobject_cast<QAbstractButton*>(w) || (label && !label->wordWrap())) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+        }
+        for (QWidget* other : controls) {
+            if (std::less<QWidget*>()(w, other)) {
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << w->objectName().toStdString() << " over "
+                    << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
 GermanWords germanWords() { return GermanWords(readTranslationFile(translationFilePath())); }
 
 } // namespace
@@ -86,8 +110,14 @@ TEST(EnglishWindow, NoGermanOnAnyPageMenuOrPanel) {
     EXPECT_GT(texts.size(), 60);
     EXPECT_EQ(germanIn(texts, german), QStringList());
 
+    // The longer English texts fit.
+    window.activatePage(Page::Settings);
+    expectTextsFit(&window.settingsPage());
+
     output::FileInfoDialog dialog(messages);
     dialog.setAlias(QStringLiteral("Mia"));
+    dialog.show();
+    expectTextsFit(&dialog);
     EXPECT_EQ(germanIn(shownTexts(&dialog), german), QStringList());
 }
 
