@@ -1,7 +1,10 @@
 // The window in English: every page, menu, status panel and the save dialog
 // show no German word, and a whole road (first start, settings, load, crop,
 // combine, save) meets none in its messages either.
+#include "combine/layout.h"
+#include "output/forecast.h"
 #include "output/widgets/fileinfodialog.h"
+#include "slots/widgets/slot_controller.h"
 #include "tests/support/translation.h"
 #include "window_fixture.h"
 
@@ -177,4 +180,46 @@ TEST(EnglishWindow, TheWholeRoadInEnglish) {
     EXPECT_TRUE(messages.shown.back().text.startsWith("Picture saved"));
     const QStringList shown = messages.all().replaceInStrings(dir.out(), QStringLiteral("/"));
     EXPECT_EQ(germanIn(shown, german), QStringList()) << shown.join('\n').toStdString();
+}
+
+// Texts put together from values and pieces read whole in both languages,
+// each value in its place.
+TEST(EnglishTexts, ValuesFilledInTheirPlaces) {
+    output::ExportOutcome outcome;
+    outcome.width = 640;
+    outcome.height = 427;
+    outcome.bytes = 79 * 1024;
+    outcome.quality = 83;
+    struct Case {
+        std::function<QString()> text;
+        QString german;
+        QString english;
+    };
+    const Case cases[] = {
+        {[] { return combine::widthRefusalText(500, 640); },
+         "Gesamtbildbreite (500 Pixel) geringer als eingestellte Ausgabebreite (640).",
+         "Total picture width (500 pixels) is less than the output width set (640)."},
+        {[] {
+             return subimages::unsavedSlotsQuestion({Slot::Left, Slot::Right});
+         },
+         "Das linke und das rechte Teilbild sind geladen, aber nicht gespeichert (Ausschnitt "
+         "speichern).\nBilder trotzdem kombinieren ?",
+         "The left and the right views are loaded but not saved (Save crop).\nCombine the "
+         "pictures anyway?"},
+        {[] {
+             return subimages::unsavedSlotsQuestion({Slot::Left, Slot::Middle, Slot::Right});
+         },
+         "Das linke, das mittlere und das rechte Teilbild sind geladen, aber nicht gespeichert "
+         "(Ausschnitt speichern).\nBilder trotzdem kombinieren ?",
+         "The left, the middle and the right views are loaded but not saved (Save crop).\n"
+         "Combine the pictures anyway?"},
+        {[&] { return output::forecastLine(outcome); },
+         "Ergebnis : 640x427 Pixel, 79 kB, Qualität 83",
+         "Result: 640x427 pixels, 79 kB, quality 83"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text(), c.german);
+        LanguageScope english(Language::English);
+        EXPECT_EQ(c.text(), c.english);
+    }
 }
