@@ -72,8 +72,6 @@ void printOverview(QTextStream& stream) {
                << triptona::cliText(c.syntax->summary) << '\n';
     stream << Text::tr("\n\"triptona-cli BEFEHL --help\" erklärt den Aufruf und die Optionen "
                        "eines Befehls.\n"
-                       "Mit --lang de oder --lang en spricht es Deutsch oder Englisch, ohne "
-                       "Angabe die Sprache\ndes Systems.\n"
                        "Rückgabewert: 0 erledigt, 1 fehlgeschlagen (Datei fehlt oder ist "
                        "unlesbar,\nSchreiben misslungen), 2 falscher Aufruf, 3 von den Regeln "
                        "des Programms abgelehnt.\n");

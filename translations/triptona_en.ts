@@ -501,15 +501,11 @@ Commands:
     <message>
         <source>
 &quot;triptona-cli BEFEHL --help&quot; erklärt den Aufruf und die Optionen eines Befehls.
-Mit --lang de oder --lang en spricht es Deutsch oder Englisch, ohne Angabe die Sprache
-des Systems.
 Rückgabewert: 0 erledigt, 1 fehlgeschlagen (Datei fehlt oder ist unlesbar,
 Schreiben misslungen), 2 falscher Aufruf, 3 von den Regeln des Programms abgelehnt.
 </source>
         <translation>
 &quot;triptona-cli COMMAND --help&quot; explains the usage and options of a command.
-With --lang de or --lang en it speaks German or English, without it the
-language of the system.
 Exit status: 0 done, 1 failed (file missing or unreadable,
 writing failed), 2 wrong usage, 3 refused by the rules of the program.
 </translation>
