@@ -498,6 +498,12 @@ TEST(CliLanguage, SystemLanguageOrOptionDecides) {
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.args.join(' ').toStdString());
+#ifdef Q_OS_WIN
+        // Windows takes its language from the user's account, not from the
+        // environment: there only --lang decides here.
+        if (!c.args.join(' ').contains("--lang"))
+            continue;
+#endif
         const CliRun run = runCli(c.args, {}, QString::fromLatin1(c.locale));
         const QString text = run.out + run.err;
         ASSERT_FALSE(text.isEmpty());

@@ -6,7 +6,10 @@
 #include "tests/support/translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -113,5 +116,11 @@ TEST(Language, EnglishShowsTranslatedEntriesButReadsTheGermanOnes) {
     }
     EXPECT_EQ(currentLanguage(), Language::German);
     EXPECT_EQ(shownEntries(sizeLimitEntries()), sizeLimitEntries());
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
+    // Qt's German texts where Qt has them (a Debian system; the Windows tests
+    // run without them).
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German), "qtbase", "_",
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
+    }
 }
