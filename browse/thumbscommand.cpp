@@ -7,12 +7,12 @@
 #include "core/cli.h"
 #include "core/filewriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSet>
 
-#include <QCoreApplication>
 #include <optional>
 
 namespace {

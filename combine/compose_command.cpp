@@ -8,10 +8,10 @@
 #include "core/result.h"
 #include "core/scratch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
-#include <QCoreApplication>
 #include <limits>
 #include <optional>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "imaging/imaging.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

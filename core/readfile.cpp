@@ -2,11 +2,11 @@
 
 #include "filewriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
-#include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

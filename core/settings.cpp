@@ -4,12 +4,12 @@
 #include "readfile.h"
 #include "windows1252.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -73,10 +73,6 @@ QString keyOf(const QString& line) {
         return {};
     return line.left(eq).trimmed();
 }
-
-} // namespace
-
-namespace {
 
 // The entries' German texts; the settings page shows them translated.
 constexpr const char* kThumbnailSizeEntries[] = {

@@ -1,10 +1,10 @@
 #include "imaging/colour.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 
 #include <lcms2.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <memory>

@@ -10,11 +10,11 @@
 #include "imaging/picture_memory.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QPointF>
 
 #include <libheif/heif.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <memory>

@@ -11,9 +11,9 @@
 #include "imaging/orientation.h"
 #include "imaging/picture_memory.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "core/filewriter.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 

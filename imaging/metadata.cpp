@@ -1,12 +1,12 @@
 #include "metadata.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
 
 #include "exiv2_headers.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <exception>

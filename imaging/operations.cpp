@@ -5,13 +5,13 @@
 #include "imaging/orientation.h"
 #include "imaging/picture_memory.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTransform>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstring>

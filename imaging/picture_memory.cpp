@@ -4,6 +4,7 @@
 
 #if defined(Q_OS_LINUX)
 #include <QCoreApplication>
+
 #include <sys/mman.h>
 
 namespace {

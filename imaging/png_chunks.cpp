@@ -3,6 +3,7 @@
 #include "imaging/codec_internal.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 

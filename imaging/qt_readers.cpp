@@ -15,11 +15,11 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <optional>

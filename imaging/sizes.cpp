@@ -3,10 +3,10 @@
 
 #include "imaging/imaging.h"
 
+#include <QCoreApplication>
 #include <QPolygonF>
 #include <QTransform>
 
-#include <QCoreApplication>
 #include <cmath>
 
 namespace {

@@ -9,10 +9,10 @@
 #include "imaging/picture_memory.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 
 #include <tiffio.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>

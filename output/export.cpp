@@ -4,6 +4,7 @@
 #include "core/filewriter.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 

@@ -4,6 +4,7 @@
 #include "core/workspace.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <utility>

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 
 #include <QCoreApplication>
+
 #include <cmath>
 
 namespace {

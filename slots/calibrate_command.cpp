@@ -7,6 +7,7 @@
 #include "imaging/picture_file.h"
 
 #include <QCoreApplication>
+
 #include <optional>
 
 namespace {

@@ -1,6 +1,7 @@
 #include "undo_history.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
 #include <set>
 

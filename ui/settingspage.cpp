@@ -5,8 +5,8 @@
 #include "core/settings.h"
 
 #include <QButtonGroup>
-
 #include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {

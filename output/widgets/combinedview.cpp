@@ -1,10 +1,10 @@
 #include "combinedview.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {

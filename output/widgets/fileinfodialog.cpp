@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {

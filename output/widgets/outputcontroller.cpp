@@ -8,6 +8,7 @@
 #include "imaging/picture_file.h"
 
 #include <QCoreApplication>
+
 #include <utility>
 
 namespace {

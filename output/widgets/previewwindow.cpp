@@ -3,6 +3,7 @@
 #include "core/frame.h"
 #include "core/messages.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPixmap>
@@ -10,7 +11,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace {

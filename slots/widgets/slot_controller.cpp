@@ -3,10 +3,10 @@
 #include "core/messages.h"
 #include "core/scale.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 
-#include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
 
