@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -19,7 +20,6 @@ struct Text {
 };
 
 } // namespace
-#endif
 
 namespace triptona {
 

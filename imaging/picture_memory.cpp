@@ -1,11 +1,12 @@
 #include "imaging/picture_memory.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 
 #if defined(Q_OS_LINUX)
-#include <QCoreApplication>
-
 #include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -14,7 +15,6 @@ struct Text {
 };
 
 } // namespace
-#endif
 
 namespace triptona::imaging::detail {
 
