@@ -29,12 +29,15 @@ convert -size 800x500 gradient:white-maroon -quality 92 "$dir/rechts.jpg"
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 w() { winpath "$dir/$1"; }
 
-# run NAME ARG...: the CLI with its output in $out, its errors in $err, its
-# exit code in $rc; the variables in the array extra_env are set for it.
+# run NAME ARG...: the CLI (in German unless ARG names --lang) with its output
+# in $out, its errors in $err, its exit code in $rc; the variables in the array
+# extra_env are set for it.
 extra_env=()
 run() {
     local name=$1
     shift
+    # German, as the checks below read it, unless the call names a language.
+    [[ " $* " == *" --lang "* ]] || set -- --lang de "$@"
     (cd "$dir" && env "${extra_env[@]}" timeout 120 "$wine" "$cli" "$@") \
         >"$scratch/$name.out" 2>"$scratch/$name.err"
     rc=$?
@@ -81,6 +84,12 @@ check licences '[ -s "$(dirname "$cli")/LICENSE.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/libde265.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/GCC-runtime.txt" ]' \
     '[ -s "$(dirname "$cli")/licenses/MinGW-w64-winpthreads.txt" ]'
+
+# The program's English is built into it; German is its own.
+run help-en --lang en --help
+check help-en '[[ $out == "Usage: triptona-cli COMMAND"* ]]'
+run help-de --lang de --help
+check help-de '[[ $out == "Aufruf: triptona-cli BEFEHL"* ]]'
 
 run probe probe "$(w links.jpg)" "$(w rechts.jpg)"
 check probe '[[ $out == "800x600 "*"Mein Ordner ä"?"links.jpg"$'"'\\n'"'"800x500 "*"rechts.jpg" ]]'
@@ -147,14 +156,17 @@ run compose-types compose --left "$(w Fotos/IMG_0001.HEIC)" --middle "$(w Fotos/
 [ "$err" = "$offer" ] && err=""
 check compose-types '[[ $out == "1600x600 800" ]]' '[ -s "$dir/Fotos/komplett.jpg" ]'
 
-# A platform the zip does not ship ends with a German message and code 1,
-# not with a box that waits for OK.
+# A platform the zip does not ship ends with a message in the chosen
+# language and code 1, not with a box that waits for OK.
 extra_env=(WINEQT_QPA_PLATFORM=nichtda)
-run platform export "$(w komplett.jpg)" --edge 640 --limit 120 --out "$(w nie.jpg)"
+for lang in de:Qt-Plattform en:"Qt platform"; do
+    run platform --lang "${lang%%:*}" export "$(w komplett.jpg)" --edge 640 --limit 120 \
+        --out "$(w nie.jpg)"
+    if [ "$rc" -eq 1 ] && [[ $err == *"${lang#*:}"* ]] && [ ! -e "$dir/nie.jpg" ]; then
+        echo "passed platform-missing-${lang%%:*}"
+    else
+        echo "FAILED platform-missing-${lang%%:*}: Code $rc"
+        printf '    err: %s\n' "$err" | head -n 8
+    fi
+done
 extra_env=()
-if [ "$rc" -eq 1 ] && [[ $err == *"Qt-Plattform"* ]] && [ ! -e "$dir/nie.jpg" ]; then
-    echo "passed platform-missing"
-else
-    echo "FAILED platform-missing: Code $rc"
-    printf '    err: %s\n' "$err" | head -n 8
-fi
