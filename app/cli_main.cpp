@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -83,11 +82,11 @@ bool asksForHelp(const QStringList& arguments) {
            (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"));
 }
 
-const Command* findCommand(int argc, char** argv) {
-    if (argc < 2)
+const Command* findCommand(const QStringList& arguments) {
+    if (arguments.size() < 2)
         return nullptr;
     for (const Command& c : kCommands) {
-        if (qstrcmp(argv[1], c.name) == 0)
+        if (arguments[1] == QLatin1String(c.name))
             return &c;
     }
     return nullptr;
@@ -189,41 +188,14 @@ bool platformPluginPresent(const QByteArray& candidates) {
 }
 #endif
 
-// Takes the --lang option out of argv before the subcommand reads it: argv
-// keeps the rest, the result is the program's name and the option alone.
-QStringList takeLanguageArguments(int& argc, char** argv) {
-    QStringList option{QStringLiteral("triptona-cli")};
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--lang") {
-            option << QString::fromLocal8Bit(a);
-            if (i + 1 < argc)
-                option << QString::fromLocal8Bit(argv[++i]);
-        } else if (a.startsWith("--lang=")) {
-            option << QString::fromLocal8Bit(a);
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return option;
-}
-
 // Runs the call in the language of the --lang option (the system's without
-// it); an unknown language is a wrong call.
-int runIn(QStringList languageOption, const Command* command, const QStringList& arguments) {
-    triptona::useLanguage(triptona::systemLanguage());
-    const triptona::Result<triptona::Language> language =
-        triptona::takeLanguageOption(languageOption);
-    if (!language) {
+// it), the option taken out; an unknown language is a wrong call.
+int runIn(const Command* command, QStringList arguments) {
+    if (const triptona::Status language = triptona::useLanguageOf(arguments); !language) {
         QTextStream err(stderr);
         err << language.message() << '\n';
         return triptona::exitStatus(triptona::ExitCode::Usage);
     }
-    if (*language != triptona::currentLanguage())
-        triptona::useLanguage(*language);
     return run(command, arguments);
 }
 
@@ -237,14 +209,13 @@ int main(int argc, char** argv) {
     _set_error_mode(_OUT_TO_STDERR);
 #endif
     qtHandler = qInstallMessageHandler(keepQtNotesOut);
-    const QStringList languageOption = takeLanguageArguments(argc, argv);
-    {
-        // The texts for a failed start, before the application object exists.
-        QStringList option = languageOption;
-        const triptona::Result<triptona::Language> language = triptona::takeLanguageOption(option);
-        triptona::useLanguage(language ? *language : triptona::systemLanguage());
-    }
-    const Command* command = findCommand(argc, argv);
+    // The language is loaded before the application object exists, for the
+    // message of a failed start; the command is named after the option.
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    triptona::useLanguageOf(given);
+    const Command* command = findCommand(given);
     if (command && command->needsGui) {
         // Text is drawn with the fonts of a Qt platform, but no window opens.
         // On Windows the program's own platform serves (it ships beside the
@@ -266,9 +237,9 @@ int main(int argc, char** argv) {
         QGuiApplication app(argc, argv);
         startingPlatform.clear();
         triptona::imaging::setUpReaders();
-        return runIn(languageOption, command, app.arguments());
+        return runIn(command, app.arguments());
     }
     QCoreApplication app(argc, argv);
     triptona::imaging::setUpReaders();
-    return runIn(languageOption, command, app.arguments());
+    return runIn(command, app.arguments());
 }

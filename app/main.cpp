@@ -16,13 +16,9 @@ int main(int argc, char** argv) {
 
     // German or English: the system's language, or --lang de|en. An unknown
     // --lang value is reported (in the system's language), and that is used.
-    triptona::useLanguage(triptona::systemLanguage());
     QStringList arguments = QApplication::arguments();
-    const triptona::Result<triptona::Language> language = triptona::takeLanguageOption(arguments);
-    if (!language)
+    if (const triptona::Status language = triptona::useLanguageOf(arguments); !language)
         std::fprintf(stderr, "triptona: %s\n", qPrintable(language.message()));
-    else if (*language != triptona::currentLanguage())
-        triptona::useLanguage(*language);
 
     // Thumbnails are read on worker threads; Qt's image readers are set up here first.
     triptona::imaging::setUpReaders();

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 namespace triptona {
 
@@ -18,33 +19,36 @@ struct Text {
 // The English translation is built into the program (a Qt resource).
 const QString kTranslationFolder = QStringLiteral(":/i18n");
 
-std::unique_ptr<QTranslator>& programTexts() {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+// The translators of the language loaded last, and whether they are
+// installed (they are only loaded while no application object exists).
+struct Loaded {
+    std::optional<Language> language;
+    std::unique_ptr<QTranslator> programTexts;
+    std::unique_ptr<QTranslator> qtTexts;
+    bool installed = false;
+};
+
+Loaded& loaded() {
+    static Loaded state;
+    return state;
 }
 
-std::unique_ptr<QTranslator>& qtTexts() {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+void install(Loaded& state) {
+    if (state.installed || !QCoreApplication::instance())
+        return;
+    for (QTranslator* translator : {state.programTexts.get(), state.qtTexts.get()})
+        if (translator)
+            QCoreApplication::installTranslator(translator);
+    state.installed = true;
 }
 
-Language& current() {
-    static Language language = Language::German;
-    return language;
-}
-
-void drop(std::unique_ptr<QTranslator>& translator) {
-    if (translator && QCoreApplication::instance())
-        QCoreApplication::removeTranslator(translator.get());
-    translator.reset();
-}
-
-// Installed where an application object exists; before it, only loaded (for
-// textBeforeStart()).
-void keep(std::unique_ptr<QTranslator>& slot, std::unique_ptr<QTranslator> translator) {
-    if (QCoreApplication::instance())
-        QCoreApplication::installTranslator(translator.get());
-    slot = std::move(translator);
+void unload(Loaded& state) {
+    if (state.installed && QCoreApplication::instance()) {
+        for (QTranslator* translator : {state.programTexts.get(), state.qtTexts.get()})
+            if (translator)
+                QCoreApplication::removeTranslator(translator);
+    }
+    state = Loaded{};
 }
 
 std::optional<Language> languageNamed(const QString& name) {
@@ -53,6 +57,54 @@ std::optional<Language> languageNamed(const QString& name) {
     if (name == QLatin1String("en"))
         return Language::English;
     return std::nullopt;
+}
+
+// What the --lang options of arguments say, all of them taken out: the
+// language of the last good one, and the first wrong one.
+struct LanguageOption {
+    std::optional<Language> language;
+    bool wrong = false;
+    bool missing = false; // "--lang" at the end, without a value
+    QString value;        // the wrong value
+};
+
+LanguageOption takeLanguageOptions(QStringList& arguments) {
+    LanguageOption option;
+    for (qsizetype i = 1; i < arguments.size();) {
+        const QString& a = arguments[i];
+        std::optional<QString> value;
+        qsizetype taken = 1;
+        if (a == QLatin1String("--lang")) {
+            if (i + 1 < arguments.size()) {
+                value = arguments[i + 1];
+                taken = 2;
+            }
+        } else if (a.startsWith(QLatin1String("--lang="))) {
+            value = a.mid(7);
+        } else {
+            ++i;
+            continue;
+        }
+        const std::optional<Language> named = value ? languageNamed(*value) : std::nullopt;
+        if (named) {
+            option.language = named;
+        } else if (!option.wrong) {
+            option.wrong = true;
+            option.missing = !value;
+            option.value = value.value_or(QString());
+        }
+        arguments.remove(i, taken);
+    }
+    return option;
+}
+
+// The error of a wrong option, worded in the language in use.
+Error wrongOption(const LanguageOption& option) {
+    return Error{
+        option.missing
+            ? Text::tr("Die Option --lang braucht einen Wert: de oder en.")
+            : Text::tr("Unbekannte Sprache \"%1\" für --lang: de oder en.").arg(option.value),
+        ErrorKind::Failed};
 }
 
 } // namespace
@@ -65,37 +117,29 @@ Language systemLanguage() {
 }
 
 Result<Language> takeLanguageOption(QStringList& arguments) {
-    std::optional<Language> chosen;
-    for (qsizetype i = 1; i < arguments.size();) {
-        const QString& a = arguments[i];
-        QString value;
-        qsizetype taken = 0;
-        if (a == QLatin1String("--lang")) {
-            if (i + 1 >= arguments.size())
-                return Error{Text::tr("Die Option --lang braucht einen Wert: de oder en."),
-                             ErrorKind::Failed};
-            value = arguments[i + 1];
-            taken = 2;
-        } else if (a.startsWith(QLatin1String("--lang="))) {
-            value = a.mid(7);
-            taken = 1;
-        } else {
-            ++i;
-            continue;
-        }
-        chosen = languageNamed(value);
-        if (!chosen)
-            return Error{Text::tr("Unbekannte Sprache \"%1\" für --lang: de oder en.").arg(value),
-                         ErrorKind::Failed};
-        arguments.remove(i, taken);
-    }
-    return chosen.value_or(systemLanguage());
+    const LanguageOption option = takeLanguageOptions(arguments);
+    if (option.wrong)
+        return wrongOption(option);
+    return option.language.value_or(systemLanguage());
+}
+
+Status useLanguageOf(QStringList& arguments) {
+    const LanguageOption option = takeLanguageOptions(arguments);
+    useLanguage(!option.wrong && option.language ? *option.language : systemLanguage());
+    if (option.wrong)
+        return wrongOption(option);
+    return Status::success();
 }
 
 void useLanguage(Language language) {
-    drop(programTexts());
-    drop(qtTexts());
-    current() = language;
+    Loaded& state = loaded();
+    // Loaded already (before the application object existed): installed now.
+    if (state.language == language) {
+        install(state);
+        return;
+    }
+    unload(state);
+    state.language = language;
     if (language == Language::German) {
         // German number format ("0,00") and Qt's own German texts for the
         // standard buttons ("Ja", "Nein", "Abbrechen"). The portable Windows
@@ -109,27 +153,28 @@ void useLanguage(Language language) {
         for (const QString& dir : dirs) {
             if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                          dir)) {
-                keep(qtTexts(), std::move(qt));
+                state.qtTexts = std::move(qt);
                 break;
             }
         }
-        return;
+    } else {
+        // English: the program's translation; Qt's own texts are English already.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto texts = std::make_unique<QTranslator>();
+        if (texts->load(QStringLiteral("triptona_en"), kTranslationFolder))
+            state.programTexts = std::move(texts);
     }
-    // English: the program's translation; Qt's own texts are English already.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    auto texts = std::make_unique<QTranslator>();
-    if (texts->load(QStringLiteral("triptona_en"), kTranslationFolder))
-        keep(programTexts(), std::move(texts));
+    install(state);
 }
 
 QString textBeforeStart(const char* context, const char* sourceText) {
     // The loaded translation itself: while the application object is being
     // made (a platform that fails to load), it has no translators yet.
-    const QString translated =
-        programTexts() ? programTexts()->translate(context, sourceText) : QString();
+    const QTranslator* texts = loaded().programTexts.get();
+    const QString translated = texts ? texts->translate(context, sourceText) : QString();
     return translated.isEmpty() ? QString::fromUtf8(sourceText) : translated;
 }
 
-Language currentLanguage() { return current(); }
+Language currentLanguage() { return loaded().language.value_or(Language::German); }
 
 } // namespace triptona

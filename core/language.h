@@ -22,10 +22,16 @@ Language systemLanguage();
 // an error, worded in the language in use.
 Result<Language> takeLanguageOption(QStringList& arguments);
 
+// Takes the --lang option out of arguments as takeLanguageOption() does and
+// makes the language it names the program's (useLanguage()); without it, or
+// with an unknown value, the system's. The error is worded in that language.
+Status useLanguageOf(QStringList& arguments);
+
 // Makes language the program's: its texts, Qt's own (standard buttons,
 // dialogs) and the number format. A later call replaces the earlier one.
 // Called before the application object exists, it only loads the texts for
-// textBeforeStart(); call it again once the object exists.
+// textBeforeStart(); called again once the object exists, it installs them
+// (without loading them again).
 void useLanguage(Language language);
 
 // A text in the language of the last useLanguage(), also before and while
