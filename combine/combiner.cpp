@@ -50,7 +50,7 @@ void Combiner::showSingleImage() {
         const imaging::PictureFile file =
             must(imaging::readPictureFile(context_.state.combinedFile()));
         document_.setRead(must(imaging::decodePictureFile(file)), file.info.exportMark,
-                          imaging::readScales(file.bytes));
+                          imaging::readScales(file.bytes, file.info.width, file.info.height));
         document_.setFitMode(true);
         document_.requestRepaint();
     }

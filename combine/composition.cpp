@@ -96,8 +96,9 @@ PartScales compositionScales(const SlotFilesRead& read, const Layout& layout) {
         if (!part.present || !read.sizes[i].present)
             continue;
         const imaging::PictureFile& file = read.files[i];
-        const double calibration = imaging::calibrationOf(imaging::readScales(file.bytes),
-                                                          file.info.width, file.info.height);
+        const double calibration = imaging::calibrationOf(
+            imaging::readScales(file.bytes, file.info.width, file.info.height), file.info.width,
+            file.info.height);
         any = any || calibration > 0;
         scales.push_back(
             {QRect(part.x, part.y, part.width, part.height),

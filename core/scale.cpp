@@ -75,14 +75,20 @@ PartScales resizedScales(const PartScales& parts, int fromWidth, int fromHeight,
 }
 
 double roundLength(double targetMm) {
-    if (!(targetMm > 0.1))
+    if (!(targetMm > 0.1)) // NaN too
         return 0.1;
+    if (targetMm >= kLongestRoundLengthMm)
+        return kLongestRoundLengthMm;
+    // The candidates are 1, 2 and 5 times the target's decade and the next
+    // decade: found by a logarithm, not by a search, so that every finite
+    // length ends in the same few steps.
+    const int exponent = static_cast<int>(std::floor(std::log10(targetMm)));
     double best = 0.1;
     double bestDistance = std::abs(std::log(targetMm / best));
-    for (double decade = 0.1; decade <= targetMm * 10; decade *= 10) {
+    for (int k = std::max(exponent, -1); k <= exponent + 1; ++k) {
         for (const double step : {1.0, 2.0, 5.0}) {
-            // Built from integers of tenths: 0.1 * 10^k * step without drift.
-            const double length = std::round(decade * step * 10) / 10;
+            // Built from integers of tenths: 10^k * step without drift.
+            const double length = std::round(std::pow(10.0, k + 1) * step) / 10;
             const double distance = std::abs(std::log(targetMm / length));
             if (distance < bestDistance - 1e-12) {
                 best = length;
@@ -90,7 +96,7 @@ double roundLength(double targetMm) {
             }
         }
     }
-    return best;
+    return std::min(best, kLongestRoundLengthMm);
 }
 
 QString lengthLabel(double mm) {

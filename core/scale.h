@@ -15,6 +15,20 @@ namespace triptona {
 inline constexpr double kShortestCalibrationMm = 0.1;
 inline constexpr double kLongestCalibrationMm = 1000.0;
 
+// The scales a user can give a view, typed or measured: 0.01 to 10000 pixels
+// per millimetre (a ruler photographed from a metre away to a thousandth of a
+// millimetre under the microscope).
+struct ScaleRange {
+    double least;
+    double most;
+    bool contains(double pxPerMm) const { return pxPerMm >= least && pxPerMm <= most; }
+};
+inline constexpr ScaleRange kCalibrationRange{0.01, 10000.0};
+// The scales read from a file: the calibration range with room for the
+// composition's and the export's scaling (a factor of 100 either way).
+// Anything else is a forgery or damage and is not trusted.
+inline constexpr ScaleRange kStoredScaleRange{0.0001, 1e6};
+
 // A non-negative decimal number as typed: digits with at most one decimal
 // comma or point, blanks around it allowed; no sign, no exponent, no "inf".
 // Nothing else parses.
@@ -50,7 +64,10 @@ double resizedScale(double pxPerMm, int fromWidth, int toWidth);
 
 // The round length (0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50 ... mm) nearest to
 // targetMm on a logarithmic scale (a tie goes to the shorter one); at least
-// 0.1 mm.
+// 0.1 mm and at most kLongestRoundLengthMm. Any input gives one, in a fixed
+// number of steps: NaN and lengths below 0.1 mm give 0.1 mm, infinity the
+// longest.
+inline constexpr double kLongestRoundLengthMm = 1e12;
 double roundLength(double targetMm);
 
 // The label of a round length: "0,5 mm" and "5 mm" below a centimetre,

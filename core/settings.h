@@ -141,6 +141,11 @@ std::optional<int> parseIniInt(const QString& text);
 // categories Cc, Zl, Zp): such a text would break the file's lines.
 bool hasControlCharacter(const QString& text);
 
+// The longest copyright line the program stamps and stores, in characters
+// (UTF-16 code units, as a line edit counts them). A real one holds a few
+// dozen; a hundred kilobytes would not even fit into a JPEG's XMP segment.
+inline constexpr int kLongestCopyright = 1000;
+
 // A real settings file holds well under 2 KB; a larger one than this is not read.
 inline constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
 

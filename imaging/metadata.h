@@ -4,6 +4,7 @@
 
 #include "core/result.h"
 #include "core/scale.h"
+#include "core/settings.h"
 #include "imaging/imaging.h"
 
 #include <QByteArray>
@@ -24,11 +25,18 @@ struct OwnerData {
     bool operator==(const OwnerData&) const = default;
 };
 
+// What keeps a copyright line from being stored, as a German sentence about
+// "Die Copyrightangabe", or an empty text when it can be: more than
+// kLongestCopyright characters, or a line break or another control character
+// (Unicode Cc, Zl, Zp), which EXIF would keep and XMP turn into a blank.
+QString copyrightProblem(const QString& copyright);
+
 // The JPEG with the owner's data added, every text as UTF-8: EXIF Copyright
 // and Artist, XMP dc:rights, dc:creator and dc:description (the XMP packet
 // without padding, so it costs no more bytes than it holds). The picture's
 // data, its comment and its other segments stay as they are. Nothing else is
-// added. An error (in German) when the bytes are no JPEG exiv2 can write.
+// added. An error (in German) when the bytes are no JPEG exiv2 can write;
+// a refusal (copyrightProblem) for a copyright line that cannot be stored.
 Result<QByteArray> withOwnerData(QByteArrayView jpeg, const OwnerData& owner);
 
 // The JPEG with the scales of its parts in its XMP (Xmp.triptona.Parts, one
@@ -43,11 +51,12 @@ Result<QByteArray> withScales(QByteArrayView jpeg, const PartScales& parts);
 Status encodeToFile(const Picture& picture, const QString& path, const EncodeOptions& options,
                     const PartScales& scales);
 
-// The scales a JPEG carries (withScales); none when it carries none or they
-// cannot be read whole: an entry that is not five numbers, a negative or
-// enormous size, a scale that is not a finite number between 0 and 10^6
-// pixels per mm discards them all.
-PartScales readScales(QByteArrayView jpeg);
+// The scales a JPEG of width x height pixels carries (withScales), each entry
+// on its own: one that is not five numbers, whose rectangle is empty or leaves
+// the picture, or whose scale lies outside kStoredScaleRange is dropped, and
+// the others are kept. Entries under another namespace than the program's
+// own are not read. None when none of the kept parts is calibrated.
+PartScales readScales(QByteArrayView jpeg, int width, int height);
 
 // The calibration of a view's file: the scale of its one part when that
 // covers the whole width x height picture; 0 otherwise.

@@ -146,6 +146,14 @@ std::optional<ExportParams> exportParams(const CliArgs& args, const CliSyntax& s
     return params;
 }
 
+// A copyright line that cannot be stored is refused before anything is read
+// or encoded.
+Status checkCopyright(const ExportParams& params) {
+    if (const QString problem = imaging::copyrightProblem(params.copyright); !problem.isEmpty())
+        return refusal(problem);
+    return Status::success();
+}
+
 // The export shared by both commands: probe and decode the file and render
 // the export in memory, with the owner's data in the file.
 Result<RenderedExport> renderFile(const QString& file, ExportParams params,
@@ -159,7 +167,7 @@ Result<RenderedExport> renderFile(const QString& file, ExportParams params,
     if (info->exportMark)
         params.copyright.clear();
     else
-        params.scales = imaging::readScales(read->bytes);
+        params.scales = imaging::readScales(read->bytes, info->width, info->height);
     // The program reduces the picture it already holds in memory; here it has
     // to be read first, and most of that time goes into decoding pixels that
     // the reduction throws away. libjpeg's DCT scaling decodes straight to the
@@ -193,6 +201,8 @@ int runExportCommand(const QStringList& args, QTextStream& out, QTextStream& err
     const auto params = exportParams(parsed, kExportSyntax, err);
     if (!params)
         return exitStatus(ExitCode::Usage);
+    if (const Status copyright = checkCopyright(*params); !copyright)
+        return cliFailure(copyright, err);
     // The copyright goes into the file also when the picture is stamped already.
     const imaging::OwnerData owner{params->copyright, {}, {}};
     const auto rendered =
@@ -224,6 +234,8 @@ int runSaveCommand(const QStringList& args, QTextStream& out, QTextStream& err) 
     const auto params = exportParams(parsed, kSaveSyntax, err);
     if (!params)
         return exitStatus(ExitCode::Usage);
+    if (const Status copyright = checkCopyright(*params); !copyright)
+        return cliFailure(copyright, err);
     const imaging::OwnerData owner{params->copyright, alias, specimenLine(data)};
     const auto rendered =
         renderFile(parsed.positional.first(), *params, owner, parsed.has(kFullDecode));

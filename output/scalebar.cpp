@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,10 +21,15 @@ namespace {
 
 std::optional<ScaleBar> barFor(const PartScale& part, const QRect& stamp,
                                const LabelSize& labelSize) {
-    const double mm = roundLength(part.rect.width() / 5.0 / part.pxPerMm);
-    const int length = static_cast<int>(roundHalfEven(static_cast<long double>(mm) * part.pxPerMm));
-    if (length < 1)
+    const double fifth = part.rect.width() / 5.0;
+    const double mm = roundLength(fifth / part.pxPerMm);
+    // The nearest round length lies within a factor of 1.6 of any target;
+    // further off, roundLength stopped at one of its ends (a scale no
+    // photo has, from damage or forgery), and such a bar would not be true.
+    const double exact = mm * part.pxPerMm;
+    if (!(exact >= 1 && exact >= fifth / 2 && exact <= fifth * 2))
         return std::nullopt;
+    const int length = static_cast<int>(roundHalfEven(static_cast<long double>(exact)));
     ScaleBar bar;
     bar.mm = mm;
     bar.lengthPx = length;
@@ -51,23 +57,23 @@ std::optional<ScaleBar> barFor(const PartScale& part, const QRect& stamp,
 
 std::vector<ScaleBar> placeScaleBars(const PartScales& parts, const QRect& stamp,
                                      const LabelSize& labelSize) {
-    std::vector<const PartScale*> calibrated;
+    // Only these get a bar, and only these decide whether the scales agree.
+    PartScales drawable;
     for (const PartScale& p : parts)
-        if (p.calibrated() && !p.rect.isEmpty())
-            calibrated.push_back(&p);
-    if (scalesAgree(parts)) {
-        const PartScale* rightmost = calibrated.front();
-        for (const PartScale* p : calibrated) {
-            const int right = p->rect.left() + p->rect.width();
-            const int best = rightmost->rect.left() + rightmost->rect.width();
-            if (right > best || (right == best && p->rect.top() > rightmost->rect.top()))
-                rightmost = p;
-        }
-        calibrated = {rightmost};
+        if (p.calibrated() && std::isfinite(p.pxPerMm) && !p.rect.isEmpty())
+            drawable.push_back(p);
+    if (scalesAgree(drawable)) {
+        const PartScale rightmost = *std::max_element(
+            drawable.begin(), drawable.end(), [](const PartScale& a, const PartScale& b) {
+                const qint64 aRight = qint64(a.rect.left()) + a.rect.width();
+                const qint64 bRight = qint64(b.rect.left()) + b.rect.width();
+                return aRight < bRight || (aRight == bRight && a.rect.top() < b.rect.top());
+            });
+        drawable = {rightmost};
     }
     std::vector<ScaleBar> bars;
-    for (const PartScale* p : calibrated)
-        if (auto bar = barFor(*p, stamp, labelSize))
+    for (const PartScale& p : drawable)
+        if (auto bar = barFor(p, stamp, labelSize))
             bars.push_back(*bar);
     return bars;
 }

@@ -24,12 +24,9 @@ namespace {
 
 const QString kPxPerMm = QStringLiteral("px-per-mm");
 const QString kRemove = QStringLiteral("remove");
-// More would be a millimetre longer than any picture.
-constexpr double kMostPixelsPerMm = 1e6;
-
 std::optional<double> parsePixelsPerMm(const QString& text) {
     const std::optional<double> value = parseDecimal(text);
-    if (!value || *value <= 0 || *value > kMostPixelsPerMm)
+    if (!value || !kCalibrationRange.contains(*value))
         return std::nullopt;
     return value;
 }
@@ -43,9 +40,8 @@ const CliSyntax kCalibrateSyntax{
     .help = {{QT_TRANSLATE_NOOP("Cli", "DATEI"),
               QT_TRANSLATE_NOOP("Cli", "das Teilbild (JPEG); es wird ersetzt")},
              {QT_TRANSLATE_NOOP("Cli", "--px-per-mm X"),
-              QT_TRANSLATE_NOOP("Cli",
-                                "wie viele Bildpunkte einen Millimeter ausmachen (größer als 0, "
-                                "Komma oder Punkt)")},
+              QT_TRANSLATE_NOOP("Cli", "wie viele Bildpunkte einen Millimeter ausmachen (0,01 bis "
+                                       "10000, Komma oder Punkt)")},
              {QT_TRANSLATE_NOOP("Cli", "--remove"),
               QT_TRANSLATE_NOOP("Cli", "entfernt den Maßstab")}},
     .output = QT_TRANSLATE_NOOP("Cli",
@@ -68,7 +64,10 @@ int runCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
         const auto given = parsePixelsPerMm(parsed.value(kPxPerMm));
         if (!given)
             return usageError(kCalibrateSyntax,
-                              Text::tr("--px-per-mm braucht eine Zahl größer als 0"), err);
+                              Text::tr("--px-per-mm braucht eine Zahl von %1 bis %2")
+                                  .arg(millimetreText(kCalibrationRange.least),
+                                       millimetreText(kCalibrationRange.most)),
+                              err);
         pxPerMm = *given;
     }
     const QString file = parsed.positional.first();

@@ -64,7 +64,7 @@ Status writeSlotJpeg(const imaging::Picture& picture, const QString& path, doubl
 }
 
 double slotCalibration(QByteArrayView bytes, int width, int height) {
-    return imaging::calibrationOf(imaging::readScales(bytes), width, height);
+    return imaging::calibrationOf(imaging::readScales(bytes, width, height), width, height);
 }
 
 } // namespace triptona::subimages

@@ -321,10 +321,6 @@ Arguments and options:
         <translation>--px-per-mm X</translation>
     </message>
     <message>
-        <source>wie viele Bildpunkte einen Millimeter ausmachen (größer als 0, Komma oder Punkt)</source>
-        <translation>how many pixels make one millimetre (greater than 0, comma or point)</translation>
-    </message>
-    <message>
         <source>--remove</source>
         <translation>--remove</translation>
     </message>
@@ -509,6 +505,10 @@ Schreiben misslungen), 2 falscher Aufruf, 3 von den Regeln des Programms abgeleh
 Exit status: 0 done, 1 failed (file missing or unreadable,
 writing failed), 2 wrong usage, 3 refused by the rules of the program.
 </translation>
+    </message>
+    <message>
+        <source>wie viele Bildpunkte einen Millimeter ausmachen (0,01 bis 10000, Komma oder Punkt)</source>
+        <translation>how many pixels make one millimetre (0.01 to 10000, comma or point)</translation>
     </message>
 </context>
 <context>
@@ -1095,6 +1095,14 @@ The picture was not saved.</translation>
         <source>Farbprofil: zu groß, um es aus den Kopfdaten zu lesen</source>
         <translation>Colour profile: too large to read from the header data</translation>
     </message>
+    <message>
+        <source>Die Copyrightangabe ist %1 Zeichen lang; höchstens %2 Zeichen sind möglich.</source>
+        <translation>The copyright line is %1 characters long; at most %2 characters are possible.</translation>
+    </message>
+    <message>
+        <source>Die Copyrightangabe enthält ein Steuerzeichen (Code %1).</source>
+        <translation>The copyright line contains a control character (code %1).</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -1288,6 +1296,10 @@ Unticked, the best quality that fits is searched for.</translation>
         <source>&lt;h3 style=&apos;margin-bottom:2px&apos;&gt;Triptona 1.0&lt;/h3&gt;&lt;p style=&apos;margin-top:0&apos;&gt;&lt;b&gt;Petrovia-Edition&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Setzt bis zu drei Ansichten eines Fossils zu einem Bild zusammen, das den Vorgaben von Forum und Galerie der Petrovia entspricht.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Hinweis des Herstellers:&lt;/b&gt; Triptona wurde von Sammlern für Sammler geschrieben und wird ohne Gewähr bereitgestellt. Für verlorene oder beschädigte Bilder wird keine Haftung übernommen; bitte arbeiten Sie nur mit Kopien Ihrer Originale.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Nutzungsbedingungen:&lt;/b&gt; Triptona ist freie Software unter der GNU General Public License, Version 3 oder später: Mitglieder dürfen es frei nutzen, weitergeben und verändern, ohne jede Gewährleistung. Die Rechte an den bearbeiteten Bildern bleiben bei ihren Urhebern.&lt;/p&gt;</source>
         <translation>&lt;h3 style=&apos;margin-bottom:2px&apos;&gt;Triptona 1.0&lt;/h3&gt;&lt;p style=&apos;margin-top:0&apos;&gt;&lt;b&gt;Petrovia Edition&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Combines up to three views of a fossil into one picture that meets the requirements of the Petrovia forum and gallery.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Note from the makers:&lt;/b&gt; Triptona was written by collectors for collectors and is provided without warranty. No liability is accepted for lost or damaged pictures; please work only with copies of your originals.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Terms of use:&lt;/b&gt; Triptona is free software under the GNU General Public License, version 3 or later: members may use, share and modify it freely, without any warranty. The rights to the edited pictures remain with their authors.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>zu lang: %1 von höchstens %2 Zeichen, nicht übernommen</source>
+        <translation>too long: %1 of at most %2 characters, not taken</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
@@ -1475,12 +1487,16 @@ Combine the pictures anyway?</translation>
         <translation>give either --px-per-mm X or --remove</translation>
     </message>
     <message>
-        <source>--px-per-mm braucht eine Zahl größer als 0</source>
-        <translation>--px-per-mm needs a number greater than 0</translation>
-    </message>
-    <message>
         <source>%1: ohne Maßstab</source>
         <translation>%1: no scale</translation>
+    </message>
+    <message>
+        <source>--px-per-mm braucht eine Zahl von %1 bis %2</source>
+        <translation>--px-per-mm needs a number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 Pixel auf %2 mm ergeben %3 Pixel/mm; der Maßstab muss zwischen %4 und %5 Pixel/mm liegen.</source>
+        <translation>%1 pixels over %2 mm make %3 pixels/mm; the scale must lie between %4 and %5 pixels/mm.</translation>
     </message>
 </context>
 <context>

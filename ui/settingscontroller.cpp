@@ -131,7 +131,19 @@ void SettingsController::onCopyrightChanged() {
         page_.copyrightEdit()->setText(context_.state.settings.copyright);
         return;
     }
-    context_.state.settings.copyright = page_.copyrightEdit()->text();
+    // A line too long to be stored is said beside the field and not taken:
+    // the last one that fits stays in force until the line is shortened.
+    const QString text = page_.copyrightEdit()->text();
+    const bool tooLong = text.size() > kLongestCopyright;
+    page_.copyrightNote()->setText(
+        tooLong ? Text::tr("zu lang: %1 von höchstens %2 Zeichen, nicht übernommen")
+                      .arg(text.size())
+                      .arg(kLongestCopyright)
+                : QString());
+    page_.copyrightNote()->setVisible(tooLong);
+    if (tooLong)
+        return;
+    context_.state.settings.copyright = text;
     save(store().write(keys::kCopyright, keys::kName, context_.state.settings.copyright));
 }
 

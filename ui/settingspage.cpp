@@ -61,6 +61,9 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     copyright_->setToolTip(
         Text::tr("Optionale Copyrightangabe die in die bearbeiteten Bilder eingefügt wird"));
     addCaption(copyright_, Text::tr("Copyrightangabe im Bild : "));
+    copyrightNote_ = place(new QLabel(this), 585, 275, 400, "copyrightNote");
+    copyrightNote_->setStyleSheet(QStringLiteral("color: #b00000"));
+    copyrightNote_->hide();
 
     // The arrangement buttons carry their text left of the circle.
     rowArrangement_ =

@@ -23,6 +23,8 @@ public:
     SettingsComboBox* thumbnailSizeList() const { return thumbnailSize_; }
     QLineEdit* aliasEdit() const { return alias_; }
     QLineEdit* copyrightEdit() const { return copyright_; }
+    // Beside the copyright: shown while the line is too long to be taken.
+    QLabel* copyrightNote() const { return copyrightNote_; }
     QRadioButton* rowArrangementButton() const { return rowArrangement_; }
     QLabel* rowPicture() const { return rowPicture_; }
     QRadioButton* stackedArrangementButton() const { return stackedArrangement_; }
@@ -50,6 +52,7 @@ private:
     SettingsComboBox* thumbnailSize_;
     QLineEdit* alias_;
     QLineEdit* copyright_;
+    QLabel* copyrightNote_;
     QRadioButton* rowArrangement_;
     QLabel* rowPicture_;
     QRadioButton* stackedArrangement_;

@@ -5,6 +5,7 @@
 #include "core/filewriter.h"
 #include "core/result.h"
 #include "core/workspace.h"
+#include "imaging/metadata.h"
 #include "imaging/picture_file.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ void OutputController::reloadCombined() {
     // A combined file the save wrote is a stored picture: never stamped again.
     const imaging::PictureFile read = must(imaging::readPictureFile(file));
     document_.setRead(must(imaging::decodePictureFile(read)), read.info.exportMark,
-                      imaging::readScales(read.bytes));
+                      imaging::readScales(read.bytes, read.info.width, read.info.height));
 }
 
 bool OutputController::exportCombined(const OutputLimits& limits, const imaging::OwnerData& owner) {
@@ -163,6 +164,11 @@ void OutputController::saveWithin(const OutputLimits& limits) {
     // The file names its owner and its specimen; the copyright also when the
     // picture is stamped already.
     const imaging::OwnerData owner{ctx_.state.settings.copyright, alias, specimenLine(answer.data)};
+    // The settings page takes no such line, but the settings file is text.
+    if (const QString problem = imaging::copyrightProblem(owner.copyright); !problem.isEmpty()) {
+        ctx_.messages.information(problem);
+        return;
+    }
     if (!exportCombined(limits, owner))
         return;
 

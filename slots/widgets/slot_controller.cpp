@@ -365,6 +365,17 @@ void SlotController::lineCompleted(Slot slot, QPoint press, QPoint release) {
                 "Bitte eine Länge von 0,1 bis 1000 mm angeben, mit Komma oder Punkt (z. B. 10 "
                 "oder 2,5)."));
             preset = *text;
+        } else if (!kCalibrationRange.contains(pixels / *mm)) {
+            ctx_.messages.error(
+                Text::tr("%1 Pixel auf %2 mm ergeben %3 Pixel/mm; der Maßstab muss zwischen %4 "
+                         "und %5 Pixel/mm liegen.")
+                    .arg(pixelsText(pixels), millimetreText(*mm),
+                         QString::number(pixels / *mm, 'g', 3)
+                             .replace(QLatin1Char('.'), QLatin1Char(',')),
+                         millimetreText(kCalibrationRange.least),
+                         millimetreText(kCalibrationRange.most)));
+            preset = *text;
+            mm.reset();
         }
     }
     d.setCalibration(pixels / *mm);

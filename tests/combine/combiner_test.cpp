@@ -96,7 +96,7 @@ TEST_F(CombineTest, TheCompositionsScalesReachTheDocument) {
     ASSERT_EQ(row.size(), 2u);
     EXPECT_EQ(row[0], (PartScale{QRect(0, 0, 900, 600), 8}));
     EXPECT_EQ(row[1], (PartScale{QRect(900, 0, 600, 600), 0}));
-    EXPECT_EQ(imaging::readScales(*readRegularFile(state.combinedFile())), row);
+    EXPECT_EQ(imaging::readScales(*readRegularFile(state.combinedFile()), 1500, 600), row);
 
     chooseArrangement(state.settings, Arrangement::Single);
     writeJpeg(state.combinedFile(), 300, 200, kRed);

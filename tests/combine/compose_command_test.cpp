@@ -115,7 +115,7 @@ TEST_F(ComposeCommand, CarriesTheScalesOfCalibratedViews) {
                                 "no", "--yes", "--out", out});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "2595x900 720\n"); // equalised to 900: 720, 1200, 675 wide
-    const PartScales scales = imaging::readScales(tmp.read("combined.jpg"));
+    const PartScales scales = imaging::readScales(tmp.read("combined.jpg"), 2595, 900);
     ASSERT_EQ(scales.size(), 3u);
     EXPECT_EQ(scales[0].rect, QRect(0, 0, 720, 900));
     EXPECT_DOUBLE_EQ(scales[0].pxPerMm, 20.0 * 720 / 800);
@@ -128,7 +128,7 @@ TEST_F(ComposeCommand, CarriesTheScalesOfCalibratedViews) {
         compose({"--left", photo("a.jpg", 800, 1000), "--middle", photo("b.jpg", 1200, 900),
                  "--adapt", "no", "--yes", "--out", tmp.file("plain.jpg")});
     ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
-    EXPECT_TRUE(imaging::readScales(tmp.read("plain.jpg")).empty());
+    EXPECT_TRUE(imaging::readScales(tmp.read("plain.jpg"), 2000, 1000).empty());
 }
 
 TEST_F(ComposeCommand, NoAnswersKeepOwnSizes) {

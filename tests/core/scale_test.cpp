@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace triptona {
 namespace {
@@ -50,6 +51,28 @@ TEST(Scale, RoundLengthsAndLabels) {
         SCOPED_TRACE(c.target);
         EXPECT_DOUBLE_EQ(roundLength(c.target), c.length);
         EXPECT_EQ(lengthLabel(c.length), QString::fromUtf8(c.label));
+    }
+    // Any number ends in a round length: within the two ends for the
+    // extremes, the way to them bounded whatever the input.
+    const double denormal = std::numeric_limits<double>::denorm_min();
+    const struct {
+        const char* name;
+        double target, length;
+    } extremes[] = {
+        {"zero", 0, 0.1},
+        {"a denormal", denormal, 0.1},
+        {"1e-306", 1e-306, 0.1},
+        {"negative", -5, 0.1},
+        {"not a number", std::nan(""), 0.1},
+        {"a trillion millimetres", 1e12, kLongestRoundLengthMm},
+        {"1e300", 1e300, kLongestRoundLengthMm},
+        {"the largest double", std::numeric_limits<double>::max(), kLongestRoundLengthMm},
+        {"infinity", std::numeric_limits<double>::infinity(), kLongestRoundLengthMm},
+        {"just below the longest", 4e11, 5e11},
+    };
+    for (const auto& e : extremes) {
+        SCOPED_TRACE(e.name);
+        EXPECT_DOUBLE_EQ(roundLength(e.target), e.length);
     }
     EXPECT_EQ(millimetreText(12.5), "12,5");
     EXPECT_EQ(millimetreText(0.125), "0,125");

@@ -232,5 +232,84 @@ TEST(Commands, ExportAndSaveDrawAndNameTheScaleBars) {
     EXPECT_FALSE(again.out.contains("Maßstab"));
 }
 
+// A picture whose scale entries a forger wrote: calibrated parts without
+// pixels, scales too small for any bar, a part beside the picture. Export and
+// save read the picture and draw bars only where an entry is sound.
+TEST(Commands, ForgedScaleEntriesNeitherCrashNorHangNorDraw) {
+    TempDir dir, out;
+    const auto jpeg =
+        imaging::encode(imaging::Picture::filled(3000, 1000, qRgb(220, 215, 200)), {.quality = 95});
+    ASSERT_TRUE(jpeg.ok());
+    const struct {
+        const char* name;
+        std::vector<std::string> entries;
+        int bars;
+    } cases[] = {
+        {"two calibrated without pixels", {"0 0 0 0 10", "0 0 0 0 10"}, 0},
+        {"1e-306 px/mm", {"0 0 3000 1000 1e-306"}, 0},
+        {"1e-12 px/mm", {"0 0 3000 1000 1e-12"}, 0},
+        {"beside the picture", {"3000 0 1000 1000 25"}, 0},
+        {"left plus width past int", {"2147483000 0 2000 1000 25"}, 0},
+        {"a sound part among them", {"0 0 0 0 10", "0 0 1000 1000 25", "0 0 1000 1000 1e-306"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.file("forged.jpg");
+        dir.write("forged.jpg", test::withRawScaleEntries(*jpeg, c.entries));
+        const CliRun r = run(runExportCommand,
+                             {in, "--edge", "640", "--limit", "80", "--out", dir.file("out.jpg")});
+        ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.count("Maßstab"), c.bars) << r.out.toStdString();
+        const CliRun saved =
+            run(runSaveCommand, {in, "--outdir", out.path(), "--alias", "Mia", "--genus", "Ammonit",
+                                 "--edge", "640", "--limit", "80"});
+        ASSERT_EQ(saved.rc, 0) << saved.err.toStdString();
+        EXPECT_EQ(saved.out.count("Maßstab"), c.bars) << saved.out.toStdString();
+    }
+}
+
+// A copyright line that cannot be stored is refused by the program's rules
+// before anything is read or written: too long for the file, or holding a
+// control character that EXIF would keep and XMP turn into a blank.
+TEST(Commands, ACopyrightThatCannotBeStoredIsRefused) {
+    TempDir dir, out;
+    const QString in = dir.file("combined.jpg");
+    ASSERT_TRUE(imaging::encodeToFile(test::gradientPicture(800, 600), in, {.quality = 95}).ok());
+    const struct {
+        const char* name;
+        QString copyright;
+        const char* says;
+    } cases[] = {
+        {"a hundred kilobytes", QString(100000, QChar('c')),
+         "Die Copyrightangabe ist 100000 Zeichen lang; höchstens 1000 Zeichen sind möglich."},
+        {"one too many", QString(1001, QChar('c')), "ist 1001 Zeichen lang"},
+        {"escape", QStringLiteral("(c) Mia") + QChar(0x1B), "Steuerzeichen (Code 27)"},
+        {"U+0001", QChar(0x01) + QStringLiteral("Mia"), "Steuerzeichen (Code 1)"},
+        {"a line break", QStringLiteral("(c)\nMia"), "Steuerzeichen (Code 10)"},
+        {"a line separator", QStringLiteral("(c)") + QChar(0x2028), "Steuerzeichen (Code 8232)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun exported =
+            run(runExportCommand, {in, "--edge", "640", "--limit", "80", "--copyright", c.copyright,
+                                   "--out", dir.file("out.jpg")});
+        EXPECT_EQ(exported.rc, 3);
+        EXPECT_TRUE(exported.err.contains(QString::fromUtf8(c.says))) << exported.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.file("out.jpg")));
+        const CliRun saved =
+            run(runSaveCommand, {in, "--outdir", out.path(), "--alias", "Mia", "--genus", "A",
+                                 "--edge", "640", "--limit", "80", "--copyright", c.copyright});
+        EXPECT_EQ(saved.rc, 3);
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    }
+    // A thousand characters are stored as they are, in EXIF and XMP alike.
+    const QString longest(1000, QChar('c'));
+    const CliRun r = run(runExportCommand, {in, "--edge", "640", "--limit", "0", "--copyright",
+                                            longest, "--out", dir.file("out.jpg")});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    const auto metadata = test::metadataOf(dir.read("out.jpg"));
+    EXPECT_EQ(metadata.at("Exif.Image.Copyright"), longest.toStdString());
+}
+
 } // namespace
 } // namespace triptona::output

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace triptona::output {
 namespace {
@@ -60,6 +61,39 @@ TEST(ScaleBars, OneForPartsThatAgreeNoneWhereNothingFits) {
     EXPECT_TRUE(placeScaleBars({{QRect(0, 0, 40, 20), 4}}, QRect(), fixedLabel).empty());
     // A stamp filling the part's whole height leaves no room above it.
     EXPECT_TRUE(placeScaleBars({a}, QRect(0, 0, 300, 400), fixedLabel).empty());
+}
+
+// Parts a forged or damaged file could describe: calibrated ones without
+// pixels (which once took the agreement check past the end of the parts to
+// draw), scales from a denormal to infinity. None draws a bar that is not
+// true; the sound part beside them keeps its own.
+TEST(ScaleBars, DegenerateScalesGiveNoBarAndNoCrash) {
+    const PartScale sound{QRect(0, 0, 300, 200), 4.0};
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        PartScales parts;
+        std::size_t bars;
+    } cases[] = {
+        {"two calibrated without pixels", {{QRect(0, 0, 0, 0), 10}, {QRect(0, 0, 0, 0), 10}}, 0},
+        {"agreeing beside a sound part", {{QRect(), 4.0}, sound, {QRect(), 4.0}}, 1},
+        {"a denormal", {{QRect(0, 0, 300, 200), std::numeric_limits<double>::denorm_min()}}, 0},
+        {"1e-306", {{QRect(0, 0, 300, 200), 1e-306}}, 0},
+        {"1e-12", {{QRect(0, 0, 300, 200), 1e-12}}, 0},
+        {"1e300", {{QRect(0, 0, 300, 200), 1e300}}, 0},
+        {"infinity", {{QRect(0, 0, 300, 200), inf}}, 0},
+        {"not a number", {{QRect(0, 0, 300, 200), std::nan("")}}, 0},
+        {"infinity beside a sound part", {{QRect(300, 0, 300, 200), inf}, sound}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bars = placeScaleBars(c.parts, QRect(), fixedLabel);
+        ASSERT_EQ(bars.size(), c.bars);
+        for (const ScaleBar& bar : bars) {
+            EXPECT_TRUE(sound.rect.contains(bar.shape.box));
+            EXPECT_EQ(bar.lengthPx, 80);
+        }
+    }
 }
 
 // Through the export: the bar drawn into the reduced, stamped picture is

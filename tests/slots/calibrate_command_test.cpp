@@ -65,11 +65,23 @@ TEST(CalibrateCommand, RefusesWhatIsNoScale) {
          {QStringList{file}, QStringList{file, "--remove", "--px-per-mm", "3"},
           QStringList{file, "--px-per-mm", "0"}, QStringList{file, "--px-per-mm", "-2"},
           QStringList{file, "--px-per-mm", "zwölf"}, QStringList{file, "--px-per-mm", "1e3"},
-          QStringList{file, "--px-per-mm", "2000000"}}) {
+          QStringList{file, "--px-per-mm", "2000000"}, QStringList{file, "--px-per-mm", "10000,01"},
+          QStringList{file, "--px-per-mm", "0,0099"},
+          QStringList{file, "--px-per-mm", "0," + QString(310, '0') + "1"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const CliRun r = run(subimages::runCalibrateCommand, args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(dir.read("teil.jpg"), bytes);
+    }
+    // The refusal names the range; its ends are scales.
+    const CliRun tiny = run(subimages::runCalibrateCommand, {file, "--px-per-mm", "0,001"});
+    EXPECT_EQ(tiny.code, 2);
+    EXPECT_TRUE(tiny.err.contains("--px-per-mm braucht eine Zahl von 0,01 bis 10000"))
+        << tiny.err.toStdString();
+    for (const char* end : {"0,01", "10000"}) {
+        const CliRun r = run(subimages::runCalibrateCommand, {file, "--px-per-mm", end});
+        EXPECT_EQ(r.code, 0) << end;
+        EXPECT_EQ(r.out, file + ": " + end + " Pixel/mm\n");
     }
     const CliRun missing =
         run(subimages::runCalibrateCommand, {dir.file("fehlt.jpg"), "--px-per-mm", "3"});

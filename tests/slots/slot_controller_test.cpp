@@ -406,6 +406,19 @@ TEST(SlotController, AMeasuredLineCalibratesTheSlot) {
     drag(v, QPoint(10, 10), QPoint(110, 10));
     EXPECT_DOUBLE_EQ(w.doc(Slot::Left).calibration(), 25.0);
 
+    // A length that makes a scale outside 0,01 to 10000 pixels per mm is said
+    // and asked again: 4 photo pixels are no metre.
+    w.messages.clear();
+    w.controller.armMeasure(Slot::Left);
+    w.messages.texts = {QStringLiteral("1000"), QStringLiteral("2")};
+    drag(v, QPoint(10, 10), QPoint(11, 10));
+    ASSERT_EQ(w.messages.all().size(), 3);
+    EXPECT_EQ(w.messages.all()[1],
+              "error: 4,0 Pixel auf 1000 mm ergeben 0,004 Pixel/mm; der Maßstab muss zwischen "
+              "0,01 und 10000 Pixel/mm liegen.");
+    EXPECT_EQ(w.messages.presets.last(), "1000");
+    EXPECT_DOUBLE_EQ(w.doc(Slot::Left).calibration(), 2.0);
+
     w.controller.menuItem(Slot::Left, SlotController::kRemoveScale)->trigger();
     EXPECT_EQ(w.doc(Slot::Left).calibration(), 0);
 }

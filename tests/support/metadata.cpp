@@ -57,6 +57,19 @@ QByteArray withRawScaleEntries(QByteArrayView jpeg, const std::vector<std::strin
     }
 }
 
+QByteArray withXmpPacket(QByteArrayView jpeg, const std::string& packet) {
+    try {
+        auto image = openJpeg(jpeg);
+        image->setXmpPacket(packet);
+        image->writeXmpFromPacket(true);
+        image->writeMetadata();
+        return bytesOf(*image);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "exiv2 cannot write the file: " << e.what();
+        return {};
+    }
+}
+
 QByteArray withCameraMetadata(QByteArrayView jpeg) {
     try {
         auto image = openJpeg(jpeg);

@@ -21,6 +21,10 @@ std::map<std::string, std::string> metadataOf(QByteArrayView jpeg);
 // (for entries the program would never write).
 QByteArray withRawScaleEntries(QByteArrayView jpeg, const std::vector<std::string>& entries);
 
+// The JPEG with this XMP packet in place of any it had (for namespaces the
+// program would never write).
+QByteArray withXmpPacket(QByteArrayView jpeg, const std::string& packet);
+
 // The JPEG with what a phone puts into a photo: GPS position, the camera's
 // make, model and serial number, maker notes and an XMP location.
 QByteArray withCameraMetadata(QByteArrayView jpeg);

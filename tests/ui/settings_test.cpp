@@ -393,6 +393,27 @@ TEST(SettingsHandlers, FolderChooserFillsTheField) {
     EXPECT_EQ(p.h.state.inDir, withPlatformDelimiter(photos.path()));
 }
 
+// A copyright line longer than a JPEG can carry is said beside the field
+// and not taken; shortened, it is taken and the note goes.
+TEST(SettingsHandlers, ACopyrightTooLongIsSaidBesideTheFieldAndNotTaken) {
+    Program p;
+    p.page.copyrightEdit()->setText("(c) Mia");
+    EXPECT_FALSE(p.page.copyrightNote()->isVisibleTo(&p.page));
+    const QByteArray before = p.appDir.read("kombi.ini");
+    p.page.copyrightEdit()->setText(QString(kLongestCopyright + 1, QChar('x')));
+    EXPECT_TRUE(p.page.copyrightNote()->isVisibleTo(&p.page));
+    EXPECT_EQ(p.page.copyrightNote()->text(),
+              "zu lang: 1001 von höchstens 1000 Zeichen, nicht übernommen");
+    EXPECT_EQ(p.h.state.settings.copyright, "(c) Mia");
+    EXPECT_EQ(p.appDir.read("kombi.ini"), before);
+    EXPECT_TRUE(p.h.messages.all().isEmpty());
+
+    p.page.copyrightEdit()->setText(QString(kLongestCopyright, QChar('x')));
+    EXPECT_FALSE(p.page.copyrightNote()->isVisibleTo(&p.page));
+    EXPECT_EQ(p.h.state.settings.copyright, QString(kLongestCopyright, QChar('x')));
+    EXPECT_EQ(p.key("Copyright", "Name"), QString(kLongestCopyright, QChar('x')));
+}
+
 TEST(SettingsHandlers, TextsWithLineBreaksAreRefusedWhereTheyAreEntered) {
     TempDir photos;
     Program p;
