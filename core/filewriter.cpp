@@ -1,6 +1,9 @@
 #include "filewriter.h"
 
+#include "computer.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -62,13 +66,33 @@ Status reworded(const Status& failure, const QString& reason) {
 QString pathNotFound() { return Text::tr("Das System kann den angegebenen Pfad nicht finden."); }
 QString noFolderOnPath() { return Text::tr("Ein Teil des Pfades ist kein Ordner."); }
 
-// Temporaries: ".<name>.triptona-<pid>-<random>.tmp". The name is cut so that
-// a long target name cannot make the temporary's name too long to create.
+// Temporaries: ".<name>.triptona-<computer>-<pid>-<random>.tmp", <computer>
+// being computerTag(). The name is cut so that a long target name cannot make
+// the temporary's name too long to create.
 constexpr qsizetype kHintLength = 64;
-const QRegularExpression& temporaryPattern() {
-    static const QRegularExpression pattern(
+
+// A temporary nobody wrote to for this long is a leftover, whoever made it: no
+// write takes that long, and for a writer on another computer (or one of an
+// earlier version, whose temporaries name no computer) nothing else tells.
+constexpr qint64 kLeftoverAgeMs = 24 * 60 * 60 * 1000;
+
+// What the name of a temporary tells of its writer.
+struct TemporaryWriter {
+    QString computer; // empty: named by an earlier version, which named no computer
+    qint64 pid = 0;
+};
+
+std::optional<TemporaryWriter> writerOf(const QString& name) {
+    static const QRegularExpression current(
+        QStringLiteral("^\\..*\\.triptona-([0-9a-f]{%1})-(\\d+)-[0-9a-z]+\\.tmp$")
+            .arg(kComputerTagLength));
+    static const QRegularExpression earlier(
         QStringLiteral("^\\..*\\.triptona-(\\d+)-[0-9a-z]+\\.tmp$"));
-    return pattern;
+    if (const QRegularExpressionMatch match = current.match(name); match.hasMatch())
+        return TemporaryWriter{match.captured(1), match.captured(2).toLongLong()};
+    if (const QRegularExpressionMatch match = earlier.match(name); match.hasMatch())
+        return TemporaryWriter{QString(), match.captured(1).toLongLong()};
+    return std::nullopt;
 }
 
 // Whether a write into folder looks for what dead writers left there: the
@@ -92,9 +116,9 @@ QString temporaryName(const QString& nameHint) {
     if (!hint.isEmpty() && hint.back().isHighSurrogate())
         hint.chop(1);
     const quint64 random = QRandomGenerator::global()->generate64() % 2176782336u; // 36^6
-    // One arg() for all three: a "%2" in the hint stays as it is.
-    return QStringLiteral(".%1.triptona-%2-%3.tmp")
-        .arg(hint, QString::number(QCoreApplication::applicationPid()),
+    // One arg() for all four: a "%2" in the hint stays as it is.
+    return QStringLiteral(".%1.triptona-%2-%3-%4.tmp")
+        .arg(hint, computerTag(), QString::number(QCoreApplication::applicationPid()),
              QStringLiteral("%1").arg(random, 6, 36, QLatin1Char('0')));
 }
 
@@ -544,13 +568,20 @@ void removeDeadTemporaries(const QString& folder) {
     const QStringList names =
         dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     const qint64 self = QCoreApplication::applicationPid();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QString& name : names) {
-        const QRegularExpressionMatch match = temporaryPattern().match(name);
-        if (!match.hasMatch())
+        const std::optional<TemporaryWriter> writer = writerOf(name);
+        if (!writer)
             continue;
-        const qint64 pid = match.captured(1).toLongLong();
-        if (pid != self && !processAlive(pid))
-            removeFile(dir.filePath(name));
+        // A process id is looked up only where it was given out: a writer on
+        // another computer sharing the folder is not found here, yet runs.
+        const bool here = writer->computer == computerTag();
+        if (here && writer->pid == self)
+            continue; // being written by this process now
+        const QString path = dir.filePath(name);
+        if ((here && !processAlive(writer->pid)) ||
+            QFileInfo(path).lastModified().msecsTo(now) > kLeftoverAgeMs)
+            removeFile(path);
     }
 }
 

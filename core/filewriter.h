@@ -75,10 +75,10 @@ Status makeFolders(const QString& path);
 // A complete copy of some bytes, synced to disk under a temporary name in a
 // folder and not yet visible under its own name. The temporary is removed when
 // the object goes, unless it was published. Temporary names begin with "."
-// and end with ".tmp", and carry the writing process's id. A write first
-// removes what dead writers left in its folder (removeDeadTemporaries): the
-// first write of a process into a folder does, and the first after a pause of
-// some seconds.
+// and end with ".tmp", and name the writing computer (computerTag()) and the
+// writing process's id. A write first removes what dead writers left in its
+// folder (removeDeadTemporaries): the first write of a process into a folder
+// does, and the first after a pause of some seconds.
 class StagedFile {
 public:
     // Writes bytes to a new temporary file in folder; nameHint (the name the
@@ -109,8 +109,12 @@ private:
 };
 
 // Removes the temporaries that StagedFile left in folder from processes that
-// no longer run (a killed or crashed run). Leaves everything else alone, the
-// temporaries of live processes too.
+// no longer run (a killed or crashed run): those that name this computer and
+// a process that does not run here, and any not written to for a day (of
+// another computer sharing the folder, or of an earlier version that named no
+// computer, where nothing else tells whether the writer lives). Leaves
+// everything else alone: the temporaries of live processes, and of processes
+// on other computers, whose ids mean nothing here.
 void removeDeadTemporaries(const QString& folder);
 
 // True while a process with this id runs (also one of another user).

@@ -1,5 +1,6 @@
 #include "folderlock.h"
 
+#include "computer.h"
 #include "filewriter.h"
 
 #include <QDir>
@@ -185,17 +186,6 @@ QString lockFilePath(const QString& folder) {
     return QDir(folder).filePath(QLatin1String(kLockFileName));
 }
 
-namespace {
-// The host name as QLockFile records it.
-QString lockHostName() {
-#if defined(Q_OS_WIN)
-    return qEnvironmentVariable("COMPUTERNAME");
-#else
-    return QSysInfo::machineHostName();
-#endif
-}
-} // namespace
-
 bool lockRecordIsLive(const QByteArray& record, const QString& lockFile) {
     // As QLockFile writes it: id, program, host name, machine id, boot id.
     const QList<QByteArray> lines = record.split('\n');
@@ -206,7 +196,9 @@ bool lockRecordIsLive(const QByteArray& record, const QString& lockFile) {
     if (!number || pid <= 0)
         return false;
     const QString program = QString::fromUtf8(lines[1]);
-    if (QString::fromUtf8(lines[2]) != lockHostName() || lines[3] != QSysInfo::machineUniqueId() ||
+    // QLockFile names the computer as thisComputer() does.
+    const Computer here = thisComputer();
+    if (QString::fromUtf8(lines[2]) != here.hostName || lines[3] != here.machineId ||
         lines[4] != QSysInfo::bootUniqueId())
         return false;
     if (!processAlive(pid))

@@ -68,14 +68,16 @@ int firstFreeNumber(const QString& outDir, const QString& alias, const QString& 
 
 // Stores bytes in outDir under the first free name and returns the full path
 // (outDir followed by the name). The bytes are written and synced under a
-// hidden temporary name in outDir first (".<name>.triptona-<pid>-<random>.tmp",
-// never a "*.jpg"), then given the name in one step that fails when anything
-// has that name: an entry that appears under the chosen name between the
-// search and the store is never touched, the next free number is taken
-// instead. On failure nothing is left behind and the message names the file
-// and the reason. Temporaries that killed runs left in outDir are removed
-// first. beforeCreate, when set, runs just before each attempt to take a name
-// (lets tests stage a competing writer).
+// hidden temporary name in outDir first
+// (".<name>.triptona-<computer>-<pid>-<random>.tmp", never a "*.jpg"), then
+// given the name in one step that fails when anything has that name: an entry
+// that appears under the chosen name between the search and the store is
+// never touched, the next free number is taken instead. On failure nothing is
+// left behind and the message names the file and the reason. Temporaries that
+// killed runs left in outDir are removed first (removeDeadTemporaries: never
+// those of a save on another computer that is still writing). beforeCreate,
+// when set, runs just before each attempt to take a name (lets tests stage a
+// competing writer).
 Result<QString> storeUnderFreeName(QByteArrayView bytes, const QString& outDir,
                                    const QString& alias, const QString& middle,
                                    const std::function<void(const QString&)>& beforeCreate = {});

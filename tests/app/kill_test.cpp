@@ -27,6 +27,7 @@ namespace triptona {
 namespace {
 
 using test::entries;
+using test::isTemporary;
 using test::jpegOf;
 using test::readFile;
 using test::TempDir;
@@ -34,9 +35,6 @@ using test::writeFile;
 
 constexpr int kRuns = 30;
 constexpr int kSteps = int(WriteStep::SyncFolder) + 1;
-
-// A temporary of the writer: hidden, never a picture's name.
-bool isTemporary(const QString& name) { return name.startsWith('.') && name.endsWith(".tmp"); }
 
 // How a run ends: at the n-th time a write reaches step, or killed after
 // delayMs, or not at all.

@@ -22,6 +22,11 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// A temporary of the writer: hidden, never a picture's name.
+inline bool isTemporary(const QString& name) {
+    return name.startsWith('.') && name.endsWith(".tmp");
+}
+
 // Every entry of folder, hidden ones and links too.
 inline QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |

@@ -2,12 +2,15 @@
 // publishing under a new name without ever replacing anything.
 
 #include "tests/support/ended_process.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_fault.h"
 
+#include "core/computer.h"
 #include "core/filewriter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -242,8 +245,11 @@ TEST(StagedFile, AnUnpublishedFileLeavesNothing) {
         StagedFile staged(dir.path(), "x%2.jpg", "bytes");
         ASSERT_TRUE(staged.ok());
         EXPECT_TRUE(QFileInfo::exists(staged.temporaryPath()));
-        // The hint shows as it is, even with what looks like a placeholder.
-        EXPECT_TRUE(QFileInfo(staged.temporaryPath()).fileName().startsWith(".x%2.jpg.triptona-"))
+        // The hint shows as it is, even with what looks like a placeholder;
+        // then this computer and this process.
+        const QString start = QStringLiteral(".x%2.jpg.triptona-") + computerTag() + '-' +
+                              QString::number(QCoreApplication::applicationPid()) + '-';
+        EXPECT_TRUE(QFileInfo(staged.temporaryPath()).fileName().startsWith(start))
             << staged.temporaryPath().toStdString();
     }
     EXPECT_EQ(entries(dir.path()), before);
@@ -254,30 +260,77 @@ TEST(StagedFile, AnUnpublishedFileLeavesNothing) {
     EXPECT_EQ(entries(dir.path()), before);
 }
 
-TEST(StagedFile, TemporariesOfDeadProcessesAreRemoved) {
+// Sets when path was last written to, hoursAgo hours before now.
+void lastWritten(const QString& path, int hoursAgo) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-qint64(hoursAgo) * 3600),
+                                 QFileDevice::FileModificationTime));
+}
+
+// A temporary is a leftover when it names this computer and a process that
+// does not run here, or when nobody wrote to it for a day. A writer on another
+// computer sharing the folder is not found among this computer's processes,
+// yet may be writing: its temporary stays, as does that of a live writer here.
+TEST(StagedFile, OnlyTemporariesOfDeadWritersHereOrOfADayAgoAreRemoved) {
+    using test::earlierTemporaryName;
+    using test::temporaryName;
+    const qint64 dead = test::endedProcessId();
+    TempDir elsewhere;
+    const test::LockHolder running(elsewhere.path()); // a live process on this computer
+    ASSERT_TRUE(running.holds());
+    const qint64 live = running.processId();
+    const qint64 self = QCoreApplication::applicationPid();
+    const QString other = computerTagOf({"anderer-rechner", "0123456789abcdef"}, {});
+    ASSERT_NE(other, computerTag());
+    const struct {
+        const char* what;
+        QString name;
+        int hoursAgo; // last written
+        bool removed;
+    } cases[] = {
+        {"here, process ended", temporaryName("a.jpg", dead), 0, true},
+        {"here, process runs", temporaryName("b.jpg", live), 0, false},
+        {"here, this process", temporaryName("c.jpg", self), 0, false},
+        {"here, this process, however old", temporaryName("d.jpg", self), 48, false},
+        {"here, a day old (the id taken again)", temporaryName("e.jpg", live), 25, true},
+        {"another computer, id unknown here", temporaryName("f.jpg", dead, other), 0, false},
+        {"another computer, id running here", temporaryName("g.jpg", live, other), 0, false},
+        {"another computer, under a day", temporaryName("h.jpg", dead, other), 23, false},
+        {"another computer, a day old", temporaryName("i.jpg", dead, other), 25, true},
+        {"another computer, its clock ahead", temporaryName("j.jpg", dead, other), -48, false},
+        {"earlier version, process ended", earlierTemporaryName("k.jpg", dead), 0, false},
+        {"earlier version, under a day", earlierTemporaryName("l.jpg", dead), 23, false},
+        {"earlier version, a day old", earlierTemporaryName("m.jpg", live), 25, true},
+        {"no process id", ".n.jpg.triptona-x-abc123.tmp", 48, false},
+        {"no writer's name", ".versteckt.tmp", 48, false},
+        {"no temporary", "o.jpg", 48, false},
+    };
     TempDir dir;
-    const qint64 deadPid = test::endedProcessId();
-    const QString dead = QStringLiteral(".a.jpg.triptona-%1-abc123.tmp").arg(deadPid);
-    const QString alive =
-        QStringLiteral(".a.jpg.triptona-%1-abc123.tmp").arg(QCoreApplication::applicationPid());
-    const QStringList unrelated{".a.jpg.triptona-x-abc123.tmp", "a.jpg", ".versteckt.tmp"};
-    for (const QString& name : QStringList{dead, alive} + unrelated)
-        dir.write(name, "x");
+    QStringList expected;
+    for (const auto& c : cases) {
+        dir.write(c.name, "x");
+        lastWritten(dir.file(c.name), c.hoursAgo);
+        if (!c.removed)
+            expected << c.name;
+    }
     removeDeadTemporaries(dir.path());
-    QStringList expected = QStringList{alive} + unrelated;
+    const QStringList left = entries(dir.path());
+    for (const auto& c : cases)
+        EXPECT_EQ(!left.contains(c.name), c.removed) << c.what << ": " << c.name.toStdString();
     expected.sort();
-    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(left, expected);
 }
 
 // A killed writer leaves its temporary beside the target; the next write of
 // any file in that folder removes it, and never the temporary of a writer
-// that still runs.
+// that still runs, here or on another computer.
 TEST(FileWriter, TheNextWriteIntoAFolderRemovesTheTemporariesOfDeadWriters) {
+    using test::temporaryName;
     const qint64 deadPid = test::endedProcessId();
-    const auto temporary = [](const QString& name, qint64 pid) {
-        return QStringLiteral(".%1.triptona-%2-k1ll3d.tmp").arg(name).arg(pid);
-    };
-    const QString live = temporary("ziel.jpg", QCoreApplication::applicationPid());
+    const QString live = temporaryName("ziel.jpg", QCoreApplication::applicationPid());
+    const QString elsewhere =
+        temporaryName("ziel.jpg", deadPid, computerTagOf({"anderer-rechner", {}}, {}));
     const QStringList unrelated{"ziel.jpg", ".ziel.jpg.triptona-x-abc123.tmp", ".eigenes.tmp"};
     const struct {
         const char* name;
@@ -294,16 +347,15 @@ TEST(FileWriter, TheNextWriteIntoAFolderRemovesTheTemporariesOfDeadWriters) {
     for (const auto& w : writers) {
         SCOPED_TRACE(w.name);
         TempDir dir;
-        for (const QString& name :
-             QStringList{temporary("ziel.jpg", deadPid), temporary("anderes.jpg", deadPid), live} +
-                 unrelated)
+        const QStringList dead{temporaryName("ziel.jpg", deadPid),
+                               temporaryName("anderes.jpg", deadPid)};
+        for (const QString& name : dead + QStringList{live, elsewhere} + unrelated)
             dir.write(name, "x");
         ASSERT_TRUE(w.write(dir.path()));
         const QStringList left = entries(dir.path());
-        EXPECT_FALSE(left.contains(temporary("ziel.jpg", deadPid)));
-        EXPECT_FALSE(left.contains(temporary("anderes.jpg", deadPid)));
-        EXPECT_TRUE(left.contains(live));
-        for (const QString& name : unrelated)
+        for (const QString& name : dead)
+            EXPECT_FALSE(left.contains(name)) << name.toStdString();
+        for (const QString& name : QStringList{live, elsewhere} + unrelated)
             EXPECT_TRUE(left.contains(name)) << name.toStdString();
     }
 }

@@ -190,9 +190,7 @@ TEST(Startup, ASecondProgramInTheFolderSaysSoAndTouchesNothing) {
         TempDir photos;
         app.write("temp/mitte.jpg", "x");
         // Not even a temporary the running program may see as its own is touched.
-        app.write(
-            QStringLiteral("temp/.komplett.jpg.triptona-%1-abc123.tmp").arg(test::endedProcessId()),
-            "x");
+        app.write("temp/" + test::temporaryName("komplett.jpg", test::endedProcessId()), "x");
         if (c.settingsFile)
             app.write("kombi.ini", "[directories]\r\nin=" + photos.dirText().toUtf8() + "\r\nout=" +
                                        photos.dirText().toUtf8() + "\r\n[THB]\r\nsize=4\r\n");
@@ -249,12 +247,13 @@ TEST(Startup, TheTemporariesOfDeadRunsLeaveTheWorkspace) {
     TempDir app;
     const qint64 dead = test::endedProcessId();
     const QStringList gone{
-        QStringLiteral(".komplett.jpg.triptona-%1-abc123.tmp").arg(dead),
-        QStringLiteral(".komplett.jpg.triptona-%1-def456.tmp").arg(dead),
-        QStringLiteral(".links.jpg.triptona-%1-0a1b2c.tmp").arg(dead),
+        test::temporaryName("komplett.jpg", dead),
+        test::temporaryName("links.jpg", dead),
     };
     const QStringList kept{
-        QStringLiteral(".mitte.jpg.triptona-%1-abc123.tmp").arg(QCoreApplication::applicationPid()),
+        test::temporaryName("mitte.jpg", QCoreApplication::applicationPid()),
+        // Of a run on another computer that shares the folder.
+        test::temporaryName("rechts.jpg", dead, computerTagOf({"anderer-rechner", {}}, {})),
         "mitte.jpg",
         ".notiz.tmp",
     };

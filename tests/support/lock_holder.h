@@ -31,6 +31,7 @@ public:
     }
 
     bool holds() const { return answer_ == "taken"; }
+    qint64 processId() const { return process_.processId(); }
     // Kills the holder without a chance to release the lock, as a crash would.
     void kill() {
         process_.kill();
