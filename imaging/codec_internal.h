@@ -59,8 +59,8 @@ struct Session {
     uchar* exif = nullptr;    // kExifKeep bytes for reading it
     bool exportMark = false;  // a comment that is kExportMark
     IccChunks* icc = nullptr; // collects the ICC_PROFILE chunks when set
-    // When set: whether a profile chunk of this many bytes may be read.
-    bool (*iccAllowance)(j_decompress_ptr, long bytes) = nullptr;
+    // When set: called before a profile chunk of this many bytes is read.
+    void (*makeRoomForIcc)(j_decompress_ptr, long bytes) = nullptr;
 };
 
 inline Session& sessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }

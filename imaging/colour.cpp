@@ -84,8 +84,9 @@ QString descriptionOf(void* profile) {
 }
 
 bool fits(void* profile, PixelLayout layout) {
-    const cmsColorSpaceSignature space =
-        layout == PixelLayout::Rgb32 ? cmsSigRgbData : cmsSigCmykData;
+    const cmsColorSpaceSignature space = layout == PixelLayout::Rgb32    ? cmsSigRgbData
+                                         : layout == PixelLayout::Grey32 ? cmsSigGrayData
+                                                                         : cmsSigCmykData;
     return cmsGetColorSpace(profile) == space;
 }
 
@@ -102,6 +103,7 @@ ProfileUse useOf(void* profile, PixelLayout layout) {
 cmsUInt32Number inputFormat(PixelLayout layout) {
     switch (layout) {
     case PixelLayout::Rgb32: break;
+    case PixelLayout::Grey32: return TYPE_GRAY_8;
     case PixelLayout::Cmyk: return TYPE_CMYK_8;
     case PixelLayout::CmykInverted: return TYPE_CMYK_8_REV;
     }
@@ -119,8 +121,11 @@ cmsHTRANSFORM transformOf(void* profile, PixelLayout layout, cmsUInt32Number fla
         flags |= cmsFLAGS_COPY_ALPHA;
     // A profile of its own for each transform: handles are not shared between threads.
     const Profile srgb(cmsCreate_sRGBProfile());
-    return cmsCreateTransform(profile, inputFormat(layout), srgb.get(),
-                              inputFormat(PixelLayout::Rgb32), INTENT_RELATIVE_COLORIMETRIC, flags);
+    // Grey goes through a table of its 256 values: RGB out, no alpha.
+    const cmsUInt32Number output =
+        layout == PixelLayout::Grey32 ? TYPE_RGB_8 : inputFormat(PixelLayout::Rgb32);
+    return cmsCreateTransform(profile, inputFormat(layout), srgb.get(), output,
+                              INTENT_RELATIVE_COLORIMETRIC, flags);
 }
 
 // Whether a transform can be built from the profile, tried without the
@@ -138,6 +143,8 @@ bool buildable(void* profile, PixelLayout layout) {
 ProfileReport reportProfile(QByteArrayView icc, PixelLayout layout) {
     if (icc.isEmpty())
         return {};
+    if (icc.size() > kMaxIccBytes)
+        return tooLargeProfile();
     const Profile profile = open(icc);
     ProfileUse use = useOf(profile.get(), layout);
     if (use == ProfileUse::Converted && !buildable(profile.get(), layout))
@@ -157,8 +164,9 @@ QString profileText(const ProfileReport& report) {
         return Text::tr("Farbprofil nicht lesbar: nicht beachtet, das Bild gilt als sRGB");
     case ProfileUse::Unsuitable:
         return Text::tr("%1: passt nicht zu den Farben des Bildes, nicht beachtet").arg(named);
-    case ProfileUse::NotRead:
-        return Text::tr("Farbprofil: zu groß, um es aus den Kopfdaten zu lesen");
+    case ProfileUse::TooLarge:
+        return Text::tr("Farbprofil: größer als %1 MB, nicht beachtet, das Bild gilt als sRGB")
+            .arg(kMaxIccBytes / (1024 * 1024));
     }
     return {};
 }
@@ -176,6 +184,21 @@ SrgbTransform::SrgbTransform(QByteArrayView icc, PixelLayout layout) {
             return;
         }
     }
+    if (layout == PixelLayout::Grey32) {
+        cmsHTRANSFORM transform = transformOf(source.get(), layout);
+        if (!transform)
+            return;
+        uchar values[256];
+        uchar rgb[256 * 3];
+        for (int v = 0; v < 256; ++v)
+            values[v] = uchar(v);
+        cmsDoTransform(transform, values, rgb, 256);
+        cmsDeleteTransform(transform);
+        grey_ = std::make_unique<std::array<QRgb, 256>>();
+        for (int v = 0; v < 256; ++v)
+            (*grey_)[size_t(v)] = qRgb(rgb[3 * v], rgb[3 * v + 1], rgb[3 * v + 2]);
+        return;
+    }
     lcms_ = transformOf(source.get(), layout);
 }
 
@@ -185,7 +208,8 @@ SrgbTransform::~SrgbTransform() {
 }
 
 SrgbTransform::SrgbTransform(SrgbTransform&& other) noexcept
-    : lcms_(std::exchange(other.lcms_, nullptr)), qt_(std::move(other.qt_)) {}
+    : lcms_(std::exchange(other.lcms_, nullptr)), qt_(std::move(other.qt_)),
+      grey_(std::move(other.grey_)) {}
 
 SrgbTransform& SrgbTransform::operator=(SrgbTransform&& other) noexcept {
     if (this != &other) {
@@ -193,6 +217,7 @@ SrgbTransform& SrgbTransform::operator=(SrgbTransform&& other) noexcept {
             cmsDeleteTransform(lcms_);
         lcms_ = std::exchange(other.lcms_, nullptr);
         qt_ = std::move(other.qt_);
+        grey_ = std::move(other.grey_);
     }
     return *this;
 }
@@ -201,7 +226,14 @@ void SrgbTransform::convertRows(uchar* rows, int width, int count, qsizetype str
                                 QImage::Format format) const {
     if (width <= 0 || count <= 0)
         return;
-    if (qt_) {
+    if (grey_) {
+        // Any channel holds the grey value; alpha stays.
+        for (int y = 0; y < count; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(rows + y * stride);
+            for (int x = 0; x < width; ++x)
+                row[x] = ((*grey_)[size_t(qGreen(row[x]))] & 0x00ffffffu) | (row[x] & 0xff000000u);
+        }
+    } else if (qt_) {
         // Views of the rows, converted in place. Qt hands a view of more
         // than 2 x 65536 pixels to its thread pool in parts and waits for
         // them; the conversion runs beside the decoding already, so each
@@ -273,10 +305,10 @@ void BandConverter::run() {
     }
 }
 
-bool convertToSrgb(QImage& image, QByteArrayView icc) {
+bool convertToSrgb(QImage& image, QByteArrayView icc, PixelLayout layout) {
     if (image.isNull() || icc.isEmpty())
         return false;
-    const SrgbTransform transform(icc, PixelLayout::Rgb32);
+    const SrgbTransform transform(icc, layout);
     if (!transform)
         return false;
     // The transform works on 32-bit pixels; other formats are brought there
@@ -297,8 +329,10 @@ char* IccChunks::add(int number, int count, qsizetype bytes) {
     seen_ = true;
     if (broken_)
         return nullptr;
-    if (number < 1 || count < 1 || number > count || (count_ != 0 && count != count_) ||
-        chunks_.count(number) || bytes < 0 || bytes > kMaxIccBytes - bytes_) {
+    if (bytes > kMaxIccBytes - bytes_)
+        tooLarge_ = true;
+    if (tooLarge_ || number < 1 || count < 1 || number > count ||
+        (count_ != 0 && count != count_) || chunks_.count(number) || bytes < 0) {
         broken_ = true;
         chunks_.clear();
         return nullptr;
@@ -311,7 +345,7 @@ char* IccChunks::add(int number, int count, qsizetype bytes) {
 }
 
 QByteArray IccChunks::profile() const {
-    if (broken_ || notRead_ || count_ == 0 || int(chunks_.size()) != count_)
+    if (broken_ || count_ == 0 || int(chunks_.size()) != count_)
         return {};
     QByteArray whole;
     whole.reserve(bytes_);
@@ -323,8 +357,8 @@ QByteArray IccChunks::profile() const {
 ProfileReport IccChunks::report(PixelLayout layout) const {
     if (!seen_)
         return {};
-    if (notRead_)
-        return {ProfileUse::NotRead, {}};
+    if (tooLarge_)
+        return tooLargeProfile();
     const QByteArray whole = profile();
     if (whole.isEmpty())
         return {ProfileUse::Unreadable, {}};

@@ -20,6 +20,7 @@
 
 #include <QColorTransform>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -35,6 +36,7 @@ inline constexpr qsizetype kMaxIccBytes = 4 * 1024 * 1024;
 // The pixels a profile is applied to.
 enum class PixelLayout {
     Rgb32,        // QImage::Format_RGB32 / ARGB32 (alpha kept)
+    Grey32,       // grey pixels as RGB32 / ARGB32 (red = green = blue; alpha kept)
     Cmyk,         // 4 bytes, 0 = no ink
     CmykInverted, // 4 bytes, 255 = no ink (Adobe's JPEGs)
 };
@@ -44,9 +46,9 @@ enum class ProfileUse {
     None,       // no profile: the picture is taken as sRGB
     Srgb,       // an sRGB profile: nothing to do
     Converted,  // the pixels are converted from it to sRGB
-    Unreadable, // Little CMS cannot read it (or it is too large): ignored
+    Unreadable, // Little CMS cannot read it: ignored
     Unsuitable, // a readable profile of another colour model than the pixels': ignored
-    NotRead,    // present, but the probe did not read it (too large for its budget)
+    TooLarge,   // larger than kMaxIccBytes: not read, ignored
 };
 
 struct ProfileReport {
@@ -54,7 +56,12 @@ struct ProfileReport {
     QString description; // the profile's own description (empty when none)
 };
 
+// What becomes of the profile icc for pixels of the layout given: the same
+// answer for every reader, by the probe and the decode alike. A profile of
+// more than kMaxIccBytes is TooLarge; readers that do not keep such a profile
+// report it with tooLargeProfile().
 ProfileReport reportProfile(QByteArrayView icc, PixelLayout layout = PixelLayout::Rgb32);
+inline ProfileReport tooLargeProfile() { return {ProfileUse::TooLarge, {}}; }
 
 // "Farbprofil "Display P3": in sRGB umgerechnet" and the like; empty for None.
 QString profileText(const ProfileReport& report);
@@ -76,9 +83,9 @@ public:
     SrgbTransform(const SrgbTransform&) = delete;
     SrgbTransform& operator=(const SrgbTransform&) = delete;
 
-    explicit operator bool() const { return lcms_ != nullptr || qt_; }
+    explicit operator bool() const { return lcms_ != nullptr || qt_ || grey_; }
     // Converts count rows of width RGB32 or ARGB32 pixels in place, the
-    // first at rows, one every stride bytes (layout Rgb32 only).
+    // first at rows, one every stride bytes (layouts Rgb32 and Grey32).
     void convertRows(uchar* rows, int width, int count, qsizetype stride,
                      QImage::Format format = QImage::Format_RGB32) const;
     // Converts count CMYK pixels from in to out, opaque RGB32 (layouts Cmyk
@@ -88,6 +95,8 @@ public:
 private:
     void* lcms_ = nullptr;
     std::unique_ptr<QColorTransform> qt_;
+    // Grey32: the sRGB colour of each grey value.
+    std::unique_ptr<std::array<QRgb, 256>> grey_;
 };
 
 // Converts the rows of a large picture to sRGB on a thread of its own while
@@ -119,8 +128,10 @@ private:
 
 // Converts image in place from profile icc to sRGB, as RGB32 or ARGB32 (a
 // picture of another format is converted to one of them first, and only when
-// the profile calls for a conversion). True when the pixels were converted.
-bool convertToSrgb(QImage& image, QByteArrayView icc);
+// the profile calls for a conversion). The pixels are of the layout given:
+// Rgb32, or Grey32 for a grey picture held as RGB. True when the pixels were
+// converted.
+bool convertToSrgb(QImage& image, QByteArrayView icc, PixelLayout layout = PixelLayout::Rgb32);
 
 // The ICC_PROFILE chunks of a JPEG's APP2 markers, reassembled in the order
 // their numbers give, with bounds on their count and total size.
@@ -131,8 +142,6 @@ public:
     // breaks the bounds or disagrees with the others (the profile is then
     // given up). The caller fills all of it.
     char* add(int number, int count, qsizetype bytes);
-    // A chunk that was passed over unread: the profile is not available.
-    void skipped() { seen_ = notRead_ = true; }
     // The whole profile; empty when chunks are missing, disagree or exceed the bounds.
     QByteArray profile() const;
     // What becomes of the profile for pixels of the layout given.
@@ -143,8 +152,8 @@ private:
     int count_ = 0;
     qsizetype bytes_ = 0;
     bool broken_ = false;
+    bool tooLarge_ = false;
     bool seen_ = false;
-    bool notRead_ = false;
 };
 
 } // namespace triptona::imaging

@@ -270,9 +270,9 @@ boolean onApp2(j_decompress_ptr cinfo) {
             const int count = nextByte(cinfo);
             read += 2;
             const long bytes = length - read;
-            if (s.iccAllowance && !s.iccAllowance(cinfo, bytes)) {
-                s.icc->skipped();
-            } else if (char* data = s.icc->add(number, count, bytes)) {
+            if (s.makeRoomForIcc)
+                s.makeRoomForIcc(cinfo, bytes);
+            if (char* data = s.icc->add(number, count, bytes)) {
                 for (long i = 0; i < bytes; ++i)
                     data[i] = char(nextByte(cinfo));
                 read = length;
@@ -435,15 +435,18 @@ void cmykToRgb32(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width, bool inverted
     }
 }
 
-// The probe reads a profile chunk only when it takes at most half of what is
-// left of its budget: the header after it must still fit.
-bool probeMayReadIcc(j_decompress_ptr cinfo, long bytes) {
-    const FileSource& src = fileSourceOf(cinfo);
-    const qint64 left = src.budget - src.bytesRead + qint64(src.pub.bytes_in_buffer);
-    return qint64(bytes) <= left / 2;
+// The probe reads a profile whole, wherever its chunks lie: its budget grows
+// by each chunk it reads, and the chunks together are bounded by kMaxIccBytes
+// (IccChunks::add refuses more, and the rest is passed over by seeking).
+void probeMakesRoomForIcc(j_decompress_ptr cinfo, long bytes) {
+    FileSource& src = fileSourceOf(cinfo);
+    if (src.budget >= 0 && bytes > 0 && bytes <= kMaxIccBytes)
+        src.budget += bytes;
 }
 
 PixelLayout layoutOf(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.jpeg_color_space == JCS_GRAYSCALE)
+        return PixelLayout::Grey32;
     if (cinfo.jpeg_color_space != JCS_CMYK && cinfo.jpeg_color_space != JCS_YCCK)
         return PixelLayout::Rgb32;
     return cinfo.saw_Adobe_marker ? PixelLayout::CmykInverted : PixelLayout::Cmyk;
@@ -656,7 +659,7 @@ Result<ProbeInfo> probeJpeg(const Input& in) {
     JpegRun run;
     if (in.file) {
         run.buffer.resize(size_t(kProbeChunk));
-        run.session.iccAllowance = probeMayReadIcc;
+        run.session.makeRoomForIcc = probeMakesRoomForIcc;
     }
     if (!guarded(run.session, [&] {
             run.readHeader(in, kProbeFirstRead, kProbeChunk, kProbeBudget);

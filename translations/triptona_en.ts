@@ -1092,16 +1092,16 @@ The picture was not saved.</translation>
         <translation>%1: does not match the colours of the picture, ignored</translation>
     </message>
     <message>
-        <source>Farbprofil: zu groß, um es aus den Kopfdaten zu lesen</source>
-        <translation>Colour profile: too large to read from the header data</translation>
-    </message>
-    <message>
         <source>Die Copyrightangabe ist %1 Zeichen lang; höchstens %2 Zeichen sind möglich.</source>
         <translation>The copyright line is %1 characters long; at most %2 characters are possible.</translation>
     </message>
     <message>
         <source>Die Copyrightangabe enthält ein Steuerzeichen (Code %1).</source>
         <translation>The copyright line contains a control character (code %1).</translation>
+    </message>
+    <message>
+        <source>Farbprofil: größer als %1 MB, nicht beachtet, das Bild gilt als sRGB</source>
+        <translation>Colour profile: larger than %1 MB, ignored, the picture counts as sRGB</translation>
     </message>
 </context>
 <context>

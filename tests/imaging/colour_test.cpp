@@ -241,7 +241,7 @@ TEST(Colour, UntaggedSrgbBrokenAndOversizedProfilesLeaveThePixels) {
         {"chunk number 0", app2(p3, 1, {0}), ProfileUse::Unreadable},
         {"not a profile", app2("kein Profil", 1), ProfileUse::Unreadable},
         {"truncated profile", app2(p3.left(p3.size() / 2), 1), ProfileUse::Unreadable},
-        {"beyond 4 MiB", app2(padded, 80), ProfileUse::Unreadable},
+        {"beyond 4 MiB", app2(padded, 80), ProfileUse::TooLarge},
     };
     for (const Case& c : cases) {
         const QByteArray jpeg = withMarkers(plain, c.markers);
@@ -397,8 +397,77 @@ TEST(Colour, ThePngProfileIsAppliedBeforeTransparencyMeetsWhite) {
     EXPECT_EQ(out.pixel(1, 0), qRgb(255, 255, 255)); // transparent: white, as before
 }
 
-// The probe command names the profile and says what the decode does with it;
-// a profile too large for the probe's budget is named as unread, not as missing.
+// A grey profile of the gamma given, as scanners and Photoshop embed them.
+QByteArray greyProfile(double gamma, const char* description) {
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+    cmsFreeToneCurve(curve);
+    return saved(profile, description);
+}
+
+// A grey JPEG (one component) of four flat patches.
+QByteArray greyJpeg() {
+    QImage image(64, 16, QImage::Format_Grayscale8);
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 16; ++y)
+            image.setPixel(x, y, qRgb(x / 16 * 80, x / 16 * 80, x / 16 * 80));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// A profile on pixels of its own kind is applied, on pixels of another kind
+// ignored, and the probe says so as the decode does it: a grey profile on a
+// grey photo converts it, an RGB one on it does not, nor a grey one on colour.
+// A large profile is read by the probe wherever it lies in the file.
+TEST(Colour, EveryKindOfProfileIsReportedAsItIsUsed) {
+    test::TempDir dir;
+    const QByteArray grey = greyJpeg();
+    const QByteArray colour = patchesJpeg(kPatches);
+    const QByteArray linearGrey = greyProfile(1.0, "Grau linear");
+    const QByteArray p3 = profileOf(kDisplayP3);
+    const struct {
+        const char* name;
+        QByteArray jpeg;
+        QByteArray icc;
+        ProfileUse use;
+    } cases[] = {
+        {"grey on grey", grey, linearGrey, ProfileUse::Converted},
+        {"RGB on grey", grey, p3, ProfileUse::Unsuitable},
+        {"grey on colour", colour, linearGrey, ProfileUse::Unsuitable},
+        {"91 KB", colour, p3 + QByteArray(91 * 1024, '\0'), ProfileUse::Converted},
+        {"3.5 MB", colour, p3 + QByteArray(3584 * 1024, '\0'), ProfileUse::Converted},
+        {"over 4 MB", colour, p3 + QByteArray(kMaxIccBytes, '\0'), ProfileUse::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tagged = withMarkers(c.jpeg, app2(c.icc, int(c.icc.size() / 60000) + 1));
+        dir.write("photo.jpg", tagged);
+        const auto probed = probe(dir.file("photo.jpg"));
+        ASSERT_TRUE(probed.ok()) << probed.message().toStdString();
+        EXPECT_EQ(probed->profile.use, c.use);
+        EXPECT_EQ(probeMemory(tagged)->profile.use, c.use);
+        const QImage plain = decoded(c.jpeg);
+        const QImage out = decoded(tagged);
+        if (c.use == ProfileUse::Converted)
+            EXPECT_NE(out, plain);
+        else
+            EXPECT_EQ(out, plain);
+    }
+    // Linear grey 80 / 255 is sRGB's 152, and grey stays grey.
+    const QImage out = decoded(withMarkers(grey, app2(linearGrey, 1)));
+    EXPECT_NEAR(qRed(out.pixel(20, 8)), 152, 2);
+    EXPECT_EQ(qRed(out.pixel(20, 8)), qGreen(out.pixel(20, 8)));
+    EXPECT_EQ(qRed(out.pixel(20, 8)), qBlue(out.pixel(20, 8)));
+}
+
+// The probe command names the profile and says what the decode does with it,
+// also for a profile far beyond the header's first 64 KiB; one over 4 MB is
+// named as ignored, not as missing.
 TEST(Colour, TheProbeCommandNamesTheProfile) {
     test::TempDir dir;
     const QByteArray plain = patchesJpeg(kPatches);
@@ -417,7 +486,10 @@ TEST(Colour, TheProbeCommandNamesTheProfile) {
          "  Farbprofil nicht lesbar: nicht beachtet, das Bild gilt als sRGB"},
         {"ohne.jpg", plain, {}},
         {"cmyk.jpg", withMarkers(cmyk, app2(icc, int(icc.size() / 60000) + 1)),
-         "  Farbprofil: zu groß, um es aus den Kopfdaten zu lesen"},
+         "  Farbprofil \"Druckfarben mit hellem Magenta\": in sRGB umgerechnet"},
+        {"riesig.jpg",
+         withMarkers(plain, app2(profileOf(kDisplayP3) + QByteArray(kMaxIccBytes, '\0'), 80)),
+         "  Farbprofil: größer als 4 MB, nicht beachtet, das Bild gilt als sRGB"},
     };
     for (const Case& c : cases) {
         QFile file(dir.file(c.file));
