@@ -7,9 +7,11 @@
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
 #include "png_fixtures.h"
+#include "tests/support/photo_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #if defined(Q_OS_LINUX)
 #include <sys/resource.h>
@@ -63,6 +66,45 @@ QByteArray announcing(QByteArray jpeg, int width, int height) {
     jpeg[sof + 7] = char(width >> 8);
     jpeg[sof + 8] = char(width & 0xFF);
     return jpeg;
+}
+
+// The tags of a TIFF of width x height, 8-bit RGB or 16-bit RGBA, Deflate,
+// without those of its blocks.
+test::RawTiff tiffOf(uint32_t width, uint32_t height, int bits = 8) {
+    const int samples = bits == 16 ? 4 : 3;
+    test::RawTiff t;
+    t.longs[TIFFTAG_IMAGEWIDTH] = {width};
+    t.longs[TIFFTAG_IMAGELENGTH] = {height};
+    t.shorts[TIFFTAG_BITSPERSAMPLE] = std::vector<uint16_t>(size_t(samples), uint16_t(bits));
+    t.shorts[TIFFTAG_COMPRESSION] = {COMPRESSION_ADOBE_DEFLATE};
+    t.shorts[TIFFTAG_PHOTOMETRIC] = {PHOTOMETRIC_RGB};
+    t.shorts[TIFFTAG_SAMPLESPERPIXEL] = {uint16_t(samples)};
+    t.shorts[TIFFTAG_PLANARCONFIG] = {PLANARCONFIG_CONTIG};
+    if (samples == 4)
+        t.shorts[TIFFTAG_EXTRASAMPLES] = {EXTRASAMPLE_UNASSALPHA};
+    return t;
+}
+
+// The page in blocks of block's bytes each, one after the other: strips of
+// rowsPerStrip rows, or tiles of tile x tile pixels.
+QByteArray inBlocks(test::RawTiff t, const QByteArray& block, uint32_t count, uint32_t rowsPerStrip,
+                    uint32_t tile = 0) {
+    t.data = block.repeated(count);
+    std::vector<uint32_t> offsets(count);
+    for (uint32_t i = 0; i < count; ++i)
+        offsets[i] = test::kRawTiffData + i * uint32_t(block.size());
+    const std::vector<uint32_t> bytes(count, uint32_t(block.size()));
+    if (tile > 0) {
+        t.longs[TIFFTAG_TILEWIDTH] = {tile};
+        t.longs[TIFFTAG_TILELENGTH] = {tile};
+        t.longs[TIFFTAG_TILEOFFSETS] = offsets;
+        t.longs[TIFFTAG_TILEBYTECOUNTS] = bytes;
+    } else {
+        t.longs[TIFFTAG_ROWSPERSTRIP] = {rowsPerStrip};
+        t.longs[TIFFTAG_STRIPOFFSETS] = offsets;
+        t.longs[TIFFTAG_STRIPBYTECOUNTS] = bytes;
+    }
+    return t.bytes();
 }
 
 std::vector<Bomb> bombs() {
@@ -228,3 +270,45 @@ TEST(ImagingBombs, RefusedBeforeAnyLargeAllocation) {
                     "under an address-space limit (setrlimit RLIMIT_AS).";
 #endif
 }
+
+#if defined(Q_OS_LINUX)
+// In the child: the decodes of a TIFF whose tile is larger than the
+// address space may grow; exits with the number of answers that are not
+// the memory message.
+[[noreturn]] void decodeWithoutMemoryAndExit(const QString& path, const QByteArray& tiff) {
+    limitAddressSpace(rlim_t(96) << 20);
+    const QString noMemory = QStringLiteral("Nicht genügend Arbeitsspeicher");
+    const QString aboutPath = QDir::toNativeSeparators(path) + QStringLiteral(": ") + noMemory;
+    QImage target(16, 16, QImage::Format_RGB32);
+    const struct {
+        const char* operation;
+        QString message;
+        QString wanted;
+    } answers[] = {
+        {"decode", decode(path).message(), aboutPath},
+        {"decode into a picture", decodeInto(path, target).message(), aboutPath},
+        {"decode in memory", decodeMemory(tiff).message(), noMemory},
+        {"decode the file's bytes", decodeFileBytes(tiff, path).message(), aboutPath},
+    };
+    int unexpected = 0;
+    for (const auto& a : answers) {
+        std::fprintf(stderr, "%s: %s\n", a.operation, qUtf8Printable(a.message));
+        unexpected += a.message == a.wanted ? 0 : 1;
+    }
+    std::fflush(stderr);
+    std::_Exit(unexpected);
+}
+
+// A reader's allocation beyond what the process may have ends as the
+// memory message, not as an exception that ends the program: the tile of
+// this TIFF takes 128 MiB where the child process may take 96.
+TEST(ImagingBombs, AnAllocationThatFailsInAReaderIsAnsweredAsNoMemory) {
+    test::TempDir dir;
+    const QByteArray tiff =
+        inBlocks(tiffOf(4096, 4096, 16), QByteArray(128 * 1024, 'Z'), 1, 0, 4096);
+    const QString path = dir.file(QStringLiteral("kachel.tif"));
+    dir.write(QStringLiteral("kachel.tif"), tiff);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(decodeWithoutMemoryAndExit(path, tiff), testing::ExitedWithCode(0), "");
+}
+#endif

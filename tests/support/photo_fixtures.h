@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace triptona::test {
 
@@ -37,6 +39,18 @@ struct TiffLayout {
 
 // The TIFF file's bytes; fails the test (and returns empty) when libtiff refuses.
 QByteArray writeTiff(const TiffLayout& layout);
+
+// A little-endian TIFF of one directory put together tag by tag, for files
+// no writer makes: strips that share their bytes, a million tiles, sizes the
+// data cannot hold. The block bytes lie at kRawTiffData; the arrays of the
+// entries follow them, the directory comes last.
+inline constexpr uint32_t kRawTiffData = 8;
+struct RawTiff {
+    QByteArray data;
+    std::map<int, std::vector<uint16_t>> shorts; // tag: SHORT values
+    std::map<int, std::vector<uint32_t>> longs;  // tag: LONG values
+    QByteArray bytes() const;
+};
 
 struct HeifOptions {
     int quality = 90;
