@@ -80,6 +80,13 @@ void unmapProc(thandle_t, void*, toff_t) {}
 // The most pixels a tile may hold beyond the picture's own count.
 constexpr uint64_t kLargestTile = uint64_t(1) << 20;
 
+// The most tiles or strips a page may have. A picture at the cap in tiles of
+// 32 x 32 pixels has 262144, a picture as tall as a JPEG may be has 65500
+// strips of one row (three or four times that in planes of their own); no
+// writer goes further. Each block costs a read and a start of its decoder:
+// a million tiny tiles took 24 s, and their offsets alone 16 MB.
+constexpr uint32_t kMostBlocks = uint32_t(1) << 18;
+
 // libtiff's own allocations (strip offsets, a strip's raw bytes) stay below
 // this; the pixels are allocated here, after the checks.
 constexpr tmsize_t kLibraryAllocationLimit = tmsize_t(256) * 1024 * 1024;
@@ -103,8 +110,9 @@ Result<TiffHandle> openTiff(TiffRun& run) {
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onTiffError, &run);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onTiffWarning, &run);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLibraryAllocationLimit);
-    // "m": no mapping; "h": the header only, the first directory is read.
-    TIFF* tif = TIFFClientOpenExt("tiff", "rm", &run, readProc, writeProc, seekProc, closeProc,
+    // "m": no mapping; "D": the offsets and byte counts of the blocks are
+    // read when they are first asked for, after their number is checked.
+    TIFF* tif = TIFFClientOpenExt("tiff", "rmD", &run, readProc, writeProc, seekProc, closeProc,
                                   sizeProc, mapProc, unmapProc, options.get());
     if (!tif)
         return Error{damaged(run)};
@@ -183,19 +191,27 @@ QString incompleteTiff(const Layout& l) {
         .arg(l.height);
 }
 
-// Refuses a page too large for the cap, of a kind not read, or whose blocks
-// (strips or tiles) lie beyond the file or cannot hold its pixels. Nothing of
-// the pixel data is read.
+Error unsupported(const QString& why) {
+    return Error{Text::tr("TIFF-Bild dieser Art wird nicht unterstützt (%1)").arg(why)};
+}
+
+// Refuses a page too large for the cap, of a kind not read, of more blocks
+// (strips or tiles) than kMostBlocks, or whose blocks lie beyond the file or
+// cannot hold its pixels. Nothing of the pixel data is read.
 Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, TiffRun& run) {
     if (l.width == 0 || l.height == 0)
         return Error{damaged(run)};
     if (!fitsPixelCap(l.width, l.height, maxPixels))
         return tooLargeError(l.width, l.height, maxPixels);
     if (l.colours == 0) {
+        // TIFFRGBAImageOK passes kinds its reader has no conversion for
+        // (16-bit CMYK, palette or YCbCr; RGB of 1, 2 or 4 bits); setting the
+        // reader up finds them, as the decoding would.
         char why[1024] = {};
-        if (!TIFFRGBAImageOK(tif, why))
-            return Error{Text::tr("TIFF-Bild dieser Art wird nicht unterstützt (%1)")
-                             .arg(QString::fromUtf8(why))};
+        TIFFRGBAImage reader;
+        if (!TIFFRGBAImageBegin(&reader, tif, 0, why))
+            return unsupported(QString::fromUtf8(why));
+        TIFFRGBAImageEnd(&reader);
     }
     if (l.tiled) {
         // Tiles may reach past the picture's edge, but one tile is read into
@@ -213,10 +229,16 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
                              .arg(l.width)
                              .arg(l.height)};
     }
+    // Counted from the tags; the offsets are read only below.
     const uint32_t blocks = l.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
     if (blocks == 0)
         return Error{incompleteTiff(l)};
-    double stored = 0;
+    if (blocks > kMostBlocks)
+        return unsupported(
+            l.tiled ? Text::tr("%1 Kacheln, höchstens %2").arg(blocks).arg(kMostBlocks)
+                    : Text::tr("%1 Streifen, höchstens %2").arg(blocks).arg(kMostBlocks));
+    std::vector<std::pair<uint64_t, uint64_t>> spans; // [offset, end) of each block
+    spans.reserve(blocks);
     for (uint32_t i = 0; i < blocks; ++i) {
         int failed = 0;
         const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
@@ -225,11 +247,22 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
             return Error{damaged(run)};
         if (offset > uint64_t(fileSize) || bytes > uint64_t(fileSize) - offset)
             return Error{incompleteTiff(l)};
-        stored += double(bytes);
+        spans.emplace_back(offset, offset + bytes);
+    }
+    // Blocks may share their bytes; the pixels come from the bytes the file
+    // holds, each counted once.
+    std::sort(spans.begin(), spans.end());
+    uint64_t stored = 0, covered = 0;
+    for (const auto& [from, to] : spans) {
+        const uint64_t start = std::max(from, covered);
+        if (to > start) {
+            stored += to - start;
+            covered = to;
+        }
     }
     const double bitsPerPixel = double(l.bits) * l.samples;
     const double needed = double(l.width) * double(l.height) * bitsPerPixel / 8.0;
-    if (stored * bestRatio(l.compression) < needed)
+    if (double(stored) * bestRatio(l.compression) < needed)
         return Error{incompleteTiff(l)};
     return {};
 }

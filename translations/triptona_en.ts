@@ -1095,6 +1095,14 @@ The picture was not saved.</translation>
         <source>Farbprofil: zu groß, um es aus den Kopfdaten zu lesen</source>
         <translation>Colour profile: too large to read from the header data</translation>
     </message>
+    <message>
+        <source>%1 Kacheln, höchstens %2</source>
+        <translation>%1 tiles, at most %2</translation>
+    </message>
+    <message>
+        <source>%1 Streifen, höchstens %2</source>
+        <translation>%1 strips, at most %2</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

@@ -68,6 +68,11 @@ QByteArray announcing(QByteArray jpeg, int width, int height) {
     return jpeg;
 }
 
+// Deflate's bytes (a zlib stream) of bytes zeros.
+QByteArray deflatedZeros(qsizetype bytes) {
+    return qCompress(QByteArray(bytes, '\0'), 9).mid(4); // without Qt's length in front
+}
+
 // The tags of a TIFF of width x height, 8-bit RGB or 16-bit RGBA, Deflate,
 // without those of its blocks.
 test::RawTiff tiffOf(uint32_t width, uint32_t height, int bits = 8) {
@@ -142,6 +147,32 @@ std::vector<Bomb> bombs() {
         {"progressive JPEG of 16384 x 16384 starting with an AC scan",
          [] { return test::flatGreyJpeg(16384, 16384, 10, true); },
          "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence"},
+    };
+}
+
+std::vector<Bomb> tiffBombs() {
+    return {
+        // 1024 strips of 16 rows give 820 kB, enough for the picture at
+        // Deflate's best ratio, but they all are the same 800 bytes.
+        {"TIFF of 16384 x 16384 whose 1024 strips all point at the same bytes",
+         [] {
+             test::RawTiff t = tiffOf(16384, 16384);
+             t.data = deflatedZeros(16384 * 16 * 3);
+             t.longs[TIFFTAG_ROWSPERSTRIP] = {16};
+             t.longs[TIFFTAG_STRIPOFFSETS] = std::vector<uint32_t>(1024, test::kRawTiffData);
+             t.longs[TIFFTAG_STRIPBYTECOUNTS] =
+                 std::vector<uint32_t>(1024, uint32_t(t.data.size()));
+             return t.bytes();
+         },
+         "TIFF-Datei ist unvollständig (die Bilddaten reichen nicht für 16384 x 16384 Pixel)"},
+        // Each block holds its own few bytes of Deflate; their offsets alone
+        // are 8 MB, which libtiff must not read before they are counted.
+        {"TIFF of 16384 x 16384 in a million tiles of 16 x 16",
+         [] { return inBlocks(tiffOf(16384, 16384), deflatedZeros(16 * 16 * 3), 1 << 20, 0, 16); },
+         "TIFF-Bild dieser Art wird nicht unterstützt (1048576 Kacheln, höchstens 262144)"},
+        {"TIFF of 256 x 1048576 in a million strips of a row",
+         [] { return inBlocks(tiffOf(256, 1 << 20), deflatedZeros(256 * 3), 1 << 20, 1); },
+         "TIFF-Bild dieser Art wird nicht unterstützt (1048576 Streifen, höchstens 262144)"},
     };
 }
 
@@ -244,9 +275,13 @@ TEST(ImagingBombs, TheChildsLimitStopsAGigabytePicture) {
 }
 #endif
 
-TEST(ImagingBombs, RefusedBeforeAnyLargeAllocation) {
+namespace {
+
+// Each bomb's answers, on Linux in a child process whose address space may
+// grow by budget bytes only.
+void expectAnswers(const std::vector<Bomb>& table, [[maybe_unused]] unsigned long long budget) {
     test::TempDir dir;
-    for (const Bomb& bomb : bombs()) {
+    for (const Bomb& bomb : table) {
         SCOPED_TRACE(bomb.name);
         const QByteArray bytes = bomb.make();
         const QString path = dir.file(QStringLiteral("bomb.jpg"));
@@ -255,7 +290,7 @@ TEST(ImagingBombs, RefusedBeforeAnyLargeAllocation) {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
-                limitAddressSpace(kBudget);
+                limitAddressSpace(rlim_t(budget));
                 answerAndExit(bomb, path, bytes);
             },
             testing::ExitedWithCode(0), "");
@@ -264,10 +299,29 @@ TEST(ImagingBombs, RefusedBeforeAnyLargeAllocation) {
             EXPECT_TRUE(a.expected) << a.operation.toStdString() << ": " << a.message.toStdString();
 #endif
     }
-#if !defined(Q_OS_LINUX)
+}
+
+} // namespace
+
+TEST(ImagingBombs, RefusedBeforeAnyLargeAllocation) {
+#if defined(Q_OS_LINUX)
+    expectAnswers(bombs(), kBudget);
+#else
+    expectAnswers(bombs(), 0);
     GTEST_SKIP() << "The refusals were checked in this process; that they come before any "
                     "large allocation is shown only on Linux, where a child process runs "
                     "under an address-space limit (setrlimit RLIMIT_AS).";
+#endif
+}
+
+// In a test of their own: each child process makes the bombs before its own
+// again.
+TEST(ImagingBombs, TiffsRefusedBeforeAnyLargeAllocation) {
+#if defined(Q_OS_LINUX)
+    expectAnswers(tiffBombs(), kBudget);
+#else
+    expectAnswers(tiffBombs(), 0);
+    GTEST_SKIP() << "Checked in this process; without a child under an address-space limit.";
 #endif
 }
 

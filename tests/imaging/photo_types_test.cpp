@@ -208,6 +208,47 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
     }
 }
 
+// libtiff's RGBA reader takes these kinds in TIFFRGBAImageOK but has no
+// conversion for them; the probe refuses them as the decoding does.
+TEST(Tiff, KindsThatAreNotReadAreRefusedByTheProbeAlready) {
+    const auto changed = [](auto change) {
+        TiffLayout s;
+        change(s);
+        return s;
+    };
+    const struct {
+        const char* name;
+        TiffLayout layout;
+    } cases[] = {
+        {"16-bit CMYK", changed([](TiffLayout& s) {
+             s.bits = 16;
+             s.samples = 4;
+             s.photometric = PHOTOMETRIC_SEPARATED;
+         })},
+        {"16-bit CMYK with alpha", changed([](TiffLayout& s) {
+             s.bits = 16;
+             s.samples = 5;
+             s.photometric = PHOTOMETRIC_SEPARATED;
+         })},
+        {"16-bit palette", changed([](TiffLayout& s) {
+             s.bits = 16;
+             s.samples = 1;
+             s.photometric = PHOTOMETRIC_PALETTE;
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tiff = writeTiff(c.layout);
+        const Result<ProbeInfo> info = probeMemory(tiff);
+        ASSERT_FALSE(info.ok());
+        EXPECT_TRUE(info.message().startsWith("TIFF-Bild dieser Art wird nicht unterstützt ("))
+            << info.message().toStdString();
+        const Result<Picture> picture = decodeMemory(tiff);
+        ASSERT_FALSE(picture.ok());
+        EXPECT_EQ(picture.message(), info.message());
+    }
+}
+
 TEST(Tiff, ThroughThePathAsThroughMemory) {
     TempDir dir;
     TiffLayout layout;

@@ -19,9 +19,9 @@ struct TiffLayout {
     int width = 8;
     int height = 6;
     int bits = 8;    // 8 or 16 (or 32 with floatSamples)
-    int samples = 3; // 1 grey, 2 grey + extra, 3 RGB, 4 RGB + extra
+    int samples = 3; // 1 grey, 2 grey + extra, 3 RGB, 4 RGB + extra (CMYK: 4, 5 with extra)
     int extra = 2;   // the extra sample's kind: 1 associated alpha, 2 unassociated, 0 unspecified
-    int photometric = 2; // PHOTOMETRIC_RGB; 0 min-is-white, 1 min-is-black, 3 palette
+    int photometric = 2; // PHOTOMETRIC_RGB; 0 min-is-white, 1 min-is-black, 3 palette, 5 CMYK
     int compression = 1; // COMPRESSION_NONE; 5 LZW, 8 Deflate, 32773 PackBits
     int predictor = 1;   // 2: horizontal differencing (LZW, Deflate)
     int rowsPerStrip = 2;
