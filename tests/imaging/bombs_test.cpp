@@ -176,6 +176,26 @@ std::vector<Bomb> tiffBombs() {
     };
 }
 
+// Pictures at the cap: the picture's gigabyte is what they may take, and the
+// decoding a little more, never a block of decoded pixels of their size. The
+// blocks hold damaged Deflate bytes (the decoding stops at the first row),
+// enough for the picture at Deflate's best ratio.
+std::vector<Bomb> atTheCap() {
+    const char* damagedDeflate = "TIFF-Datei ist fehlerhaft (ZIPDecode";
+    return {
+        {"16-bit RGBA TIFF of 16384 x 16384 in one strip (2 GiB decoded)",
+         [] { return inBlocks(tiffOf(16384, 16384, 16), QByteArray(2'000'000, 'Z'), 1, 16384); },
+         damagedDeflate, false},
+        {"8-bit RGB TIFF of 16384 x 16384 in one strip (768 MiB decoded)",
+         [] { return inBlocks(tiffOf(16384, 16384), QByteArray(800'000, 'Z'), 1, 16384); },
+         damagedDeflate, false},
+        // A tile is decoded whole: one of 2 GiB cannot be had beside the picture.
+        {"16-bit RGBA TIFF of 16384 x 16384 in one tile",
+         [] { return inBlocks(tiffOf(16384, 16384, 16), QByteArray(2'000'000, 'Z'), 1, 0, 16384); },
+         "Nicht genügend Arbeitsspeicher für 16384 x 16384 Pixel"},
+    };
+}
+
 struct Operation {
     const char* name;
     bool isProbe;
@@ -228,6 +248,8 @@ std::vector<Answer> answers(const Bomb& bomb, const QString& path, const QByteAr
 
 #if defined(Q_OS_LINUX)
 constexpr rlim_t kBudget = rlim_t(256) << 20;
+// A picture at the cap (1 GiB in RGB32) and 192 MiB.
+constexpr rlim_t kBudgetAtTheCap = (rlim_t(1) << 30) + (rlim_t(192) << 20);
 
 // Lets the address space grow by budget bytes beyond what is mapped now.
 void limitAddressSpace(rlim_t budget) {
@@ -326,6 +348,8 @@ TEST(ImagingBombs, TiffsRefusedBeforeAnyLargeAllocation) {
 }
 
 #if defined(Q_OS_LINUX)
+namespace {
+
 // In the child: the decodes of a TIFF whose tile is larger than the
 // address space may grow; exits with the number of answers that are not
 // the memory message.
@@ -351,6 +375,41 @@ TEST(ImagingBombs, TiffsRefusedBeforeAnyLargeAllocation) {
     }
     std::fflush(stderr);
     std::_Exit(unexpected);
+}
+
+} // namespace
+
+TEST(ImagingBombs, TiffsAtTheCapNeedLittleMoreThanThePicture) {
+    expectAnswers(atTheCap(), kBudgetAtTheCap);
+}
+
+// Decoded a row at a time, a strip of any size costs a row: this valid
+// picture of 16 MiB in a strip of 32 MiB is read with 16 MiB to spare.
+TEST(ImagingBombs, ATiffInOneLargeStripIsReadARowAtATime) {
+    test::TiffLayout layout;
+    layout.width = 2048;
+    layout.height = 2048;
+    layout.bits = 16;
+    layout.samples = 4;
+    layout.rowsPerStrip = 2048;
+    layout.compression = COMPRESSION_ADOBE_DEFLATE;
+    layout.pixel = [](int x, int) {
+        return std::array<uint32_t, 4>{0xFFFFu, 0x8000u, x == 2047 ? 0xFF00u : 0u, 0xFFFFu};
+    };
+    const QByteArray tiff = test::writeTiff(layout);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            limitAddressSpace((rlim_t(16) << 20) + (rlim_t(16) << 20));
+            const Result<Picture> picture = decodeMemory(tiff);
+            if (!picture.ok())
+                std::fprintf(stderr, "%s\n", qUtf8Printable(picture.message()));
+            const bool right = picture.ok() && picture->width() == 2048 &&
+                               picture->image().pixel(2047, 1024) == qRgb(255, 128, 254) &&
+                               picture->image().pixel(0, 2047) == qRgb(255, 128, 0);
+            std::_Exit(right ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A reader's allocation beyond what the process may have ends as the

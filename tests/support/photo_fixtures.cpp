@@ -23,7 +23,8 @@ bool writePage(TIFF* tif, const TiffLayout& layout, int width, int height) {
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(layout.bits));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(layout.samples));
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(layout.photometric));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG,
+                 uint16_t(layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
     TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(layout.compression));
     TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(layout.orientation));
     if (layout.floatSamples)
@@ -86,12 +87,21 @@ bool writePage(TIFF* tif, const TiffLayout& layout, int width, int height) {
     } else {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(layout.rowsPerStrip));
         std::vector<uchar> row(size_t(width) * pixelBytes);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                fill(row.data() + size_t(x) * pixelBytes, x, y);
-            if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0)
-                return false;
-        }
+        // With planes each sample's strips follow the previous sample's.
+        const int planes = layout.planes ? layout.samples : 1;
+        const size_t planeBytes = layout.planes ? size_t(bytesPerSample) : pixelBytes;
+        std::vector<uchar> plane(size_t(width) * planeBytes);
+        for (int s = 0; s < planes; ++s)
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    fill(row.data() + size_t(x) * pixelBytes, x, y);
+                for (int x = 0; x < width; ++x)
+                    std::memcpy(plane.data() + size_t(x) * planeBytes,
+                                row.data() + size_t(x) * pixelBytes + size_t(s) * planeBytes,
+                                planeBytes);
+                if (TIFFWriteScanline(tif, plane.data(), uint32_t(y), uint16_t(s)) < 0)
+                    return false;
+            }
     }
     return TIFFWriteDirectory(tif) != 0;
 }

@@ -22,6 +22,7 @@ struct TiffLayout {
     int samples = 3; // 1 grey, 2 grey + extra, 3 RGB, 4 RGB + extra (CMYK: 4, 5 with extra)
     int extra = 2;   // the extra sample's kind: 1 associated alpha, 2 unassociated, 0 unspecified
     int photometric = 2; // PHOTOMETRIC_RGB; 0 min-is-white, 1 min-is-black, 3 palette, 5 CMYK
+    bool planes = false; // each sample in strips of its own (planar configuration 2)
     int compression = 1; // COMPRESSION_NONE; 5 LZW, 8 Deflate, 32773 PackBits
     int predictor = 1;   // 2: horizontal differencing (LZW, Deflate)
     int rowsPerStrip = 2;
