@@ -93,11 +93,13 @@ constexpr uint32_t kMostBlocks = uint32_t(1) << 18;
 // one large strip some scanners write.
 constexpr uint64_t kPictureAndDecoding = uint64_t(kDefaultPixelCap) * 4 + (uint64_t(128) << 20);
 
-// libtiff's own allocations (the tags of the directory, the offsets of the
-// blocks, a block's stored bytes, a block the RGBA reader decodes) each stay
-// below this. The pages that need a larger block are refused before
-// libtiff tries to make it.
-constexpr tmsize_t kLibraryAllocationLimit = tmsize_t(256) * 1024 * 1024;
+// libtiff's own allocations (a tag of the directory, the offsets of the
+// blocks, a block the RGBA reader decodes) each stay below this. A larger tag
+// is left unread (a tag of 250 MB took twice that in the probe and the
+// program to 1.3 GB in the decode); a page whose RGBA block needs more is
+// refused before libtiff tries. The blocks' stored bytes go to a buffer of
+// the reader's own, counted in kPictureAndDecoding.
+constexpr tmsize_t kLibraryAllocationLimit = tmsize_t(64) * 1024 * 1024;
 
 // The direct path converts this many bytes of pixels at a time (whole rows).
 constexpr uint64_t kBandBytes = uint64_t(4) << 20;
@@ -127,6 +129,9 @@ Result<TiffHandle> openTiff(TiffRun& run) {
                                   sizeProc, mapProc, unmapProc, options.get());
     if (!tif)
         return Error{damaged(run)};
+    // What went wrong in a directory that could be read (a tag too large to
+    // keep, for one) is not why a later step fails.
+    run.error.clear();
     return TiffHandle(tif);
 }
 
@@ -229,8 +234,8 @@ DirectPlan directPlan(TIFF* tif, const Layout& l) {
     return p;
 }
 
-// The bytes of the buffers the decoding makes beside the picture: libtiff's
-// for a block's stored bytes (largestBlock) and, on the RGBA reader's path,
+// The bytes of the buffers the decoding makes beside the picture: one for
+// a block's stored bytes (largestBlock) and, on the RGBA reader's path,
 // libtiff's for a decoded block (strip or tile, of every plane); on the
 // direct path the plan's. Zero when libtiff finds the sizes absurd.
 uint64_t decodingBytes(TIFF* tif, const Layout& l, uint64_t largestBlock, uint64_t* libraryBlock) {
@@ -331,8 +336,7 @@ Result<uint64_t> checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 m
     if (decoding == 0)
         return Error{damaged(run)};
     const uint64_t picture = uint64_t(l.width) * l.height * 4;
-    if (largest > uint64_t(kLibraryAllocationLimit) ||
-        libraryBlock > uint64_t(kLibraryAllocationLimit) || decoding > kPictureAndDecoding ||
+    if (libraryBlock > uint64_t(kLibraryAllocationLimit) || decoding > kPictureAndDecoding ||
         picture > kPictureAndDecoding - decoding)
         return outOfMemory(l.width, l.height);
     return largest;
@@ -575,15 +579,22 @@ Result<ProbeInfo> probeTiff(QIODevice& device) {
 }
 
 Result<Picture> decodeTiff(QIODevice& device, const DecodeOptions& options) {
+    // libtiff reads each block's stored bytes into this buffer of the
+    // reader's (it frees only buffers it made); declared before the handle,
+    // so that it outlives it.
+    std::unique_ptr<uchar[]> storedBytes;
     TiffRun run{&device, {}};
     Result<TiffHandle> tif = openTiff(run);
     if (!tif.ok())
         return tif.error();
     const Layout l = layoutOf(tif->get());
-    if (const Result<uint64_t> checked =
-            checkPage(tif->get(), l, device.size(), options.maxPixels, run);
-        !checked.ok())
-        return checked.error();
+    const Result<uint64_t> largest =
+        checkPage(tif->get(), l, device.size(), options.maxPixels, run);
+    if (!largest.ok())
+        return largest.error();
+    const uint64_t bufferBytes = std::max<uint64_t>(*largest, 1);
+    storedBytes.reset(new uchar[size_t(bufferBytes)]);
+    TIFFReadBufferSetup(tif->get(), storedBytes.get(), tmsize_t(bufferBytes));
     // Both paths give the picture upright (the RGBA reader turns it itself),
     // in sRGB and RGB32.
     Result<QImage> read =

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -408,6 +409,58 @@ TEST(ImagingBombs, ATiffInOneLargeStripIsReadARowAtATime) {
                                picture->image().pixel(2047, 1024) == qRgb(255, 128, 254) &&
                                picture->image().pixel(0, 2047) == qRgb(255, 128, 0);
             std::_Exit(right ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The peak of this process's resident memory in KiB (VmHWM), -1 when unknown.
+long peakKiB() {
+    long kib = -1;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kib = std::atol(line + 6);
+        std::fclose(status);
+    }
+    return kib;
+}
+
+// Starts the peak anew at what the process holds now (Linux 4.0 and later).
+bool resetPeak() {
+    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool done = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && done;
+}
+
+// libtiff reads every tag of the directory it opens: one of 100 MB took
+// twice that in the probe, and stayed beside the picture in the decode.
+// Tags beyond 64 MiB are left unread.
+TEST(ImagingBombs, ATiffTagOfAHundredMegabytesIsLeftUnread) {
+    if (!resetPeak() || peakKiB() < 0)
+        GTEST_SKIP() << "the peak of resident memory cannot be reset or read here";
+    test::TempDir dir;
+    test::RawTiff t = tiffOf(64, 64);
+    t.shorts[TIFFTAG_COMPRESSION] = {COMPRESSION_NONE};
+    t.data = QByteArray(64 * 64 * 3, '\x50');
+    t.longs[TIFFTAG_ROWSPERSTRIP] = {64};
+    t.longs[TIFFTAG_STRIPOFFSETS] = {test::kRawTiffData};
+    t.longs[TIFFTAG_STRIPBYTECOUNTS] = {uint32_t(t.data.size())};
+    t.longs[65000] = std::vector<uint32_t>(25'000'000, 7); // a private tag
+    const QString path = dir.file(QStringLiteral("etikett.tif"));
+    dir.write(QStringLiteral("etikett.tif"), t.bytes());
+    t = {};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            resetPeak();
+            const long before = peakKiB();
+            const bool read = probe(path).ok() && decode(path).ok();
+            const long grown = peakKiB() - before;
+            std::fprintf(stderr, "read: %d, peak grew by %ld KiB\n", int(read), grown);
+            std::_Exit(read && grown < 32 * 1024 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
