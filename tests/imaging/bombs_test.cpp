@@ -177,6 +177,7 @@ std::vector<Bomb> tiffBombs() {
     };
 }
 
+#if defined(Q_OS_LINUX)
 // Pictures at the cap: the picture's gigabyte is what they may take, and the
 // decoding a little more, never a block of decoded pixels of their size. The
 // blocks hold damaged Deflate bytes (the decoding stops at the first row),
@@ -196,6 +197,7 @@ std::vector<Bomb> atTheCap() {
          "Nicht genügend Arbeitsspeicher für 16384 x 16384 Pixel"},
     };
 }
+#endif
 
 struct Operation {
     const char* name;
@@ -378,6 +380,28 @@ namespace {
     std::_Exit(unexpected);
 }
 
+// The peak of this process's resident memory in KiB (VmHWM), -1 when unknown.
+long peakKiB() {
+    long kib = -1;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kib = std::atol(line + 6);
+        std::fclose(status);
+    }
+    return kib;
+}
+
+// Starts the peak anew at what the process holds now (Linux 4.0 and later).
+bool resetPeak() {
+    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool done = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && done;
+}
+
 } // namespace
 
 TEST(ImagingBombs, TiffsAtTheCapNeedLittleMoreThanThePicture) {
@@ -411,28 +435,6 @@ TEST(ImagingBombs, ATiffInOneLargeStripIsReadARowAtATime) {
             std::_Exit(right ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
-}
-
-// The peak of this process's resident memory in KiB (VmHWM), -1 when unknown.
-long peakKiB() {
-    long kib = -1;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                kib = std::atol(line + 6);
-        std::fclose(status);
-    }
-    return kib;
-}
-
-// Starts the peak anew at what the process holds now (Linux 4.0 and later).
-bool resetPeak() {
-    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
-    if (!refs)
-        return false;
-    const bool done = std::fputs("5", refs) >= 0;
-    return std::fclose(refs) == 0 && done;
 }
 
 // libtiff reads every tag of the directory it opens: one of 100 MB took
