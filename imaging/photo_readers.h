@@ -17,12 +17,16 @@ namespace triptona::imaging::detail {
 bool looksLikeTiff(QByteArrayView head);
 // Width, height (upright) and profile from the first page's directory; the
 // pixel data is not read, only checked to lie within the file and to be able
-// to hold the pixels.
+// to hold the pixels. Refuses what the decode would refuse before reading
+// pixels: kinds it has no conversion for, too many blocks, a decoding that
+// would not fit beside the picture into the memory the cap allows.
 Result<ProbeInfo> probeTiff(QIODevice& device);
 // The first page, 8 or 16 bits per channel (16 bits rounded to 8), grey or
 // RGB with or without alpha (laid onto white), its ICC profile converted to
 // sRGB, turned upright by its orientation tag. Other kinds libtiff's RGBA
 // reader knows (palette, YCbCr, CMYK, 1-bit) come through that reader.
+// Beside the picture it holds one block's stored bytes and one decoded row
+// or tile (a strip or tile on the RGBA reader's path), never a second picture.
 Result<Picture> decodeTiff(QIODevice& device, const DecodeOptions& options);
 
 // An ISO base media file whose type box names a HEIF brand (heic, heix,

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace {
@@ -221,6 +222,13 @@ Status aboutFile(const QString& path, const Status& status) {
     return aboutFile(path, status.message());
 }
 
+// The public probes and decodes below catch std::bad_alloc, which a library
+// or a container in a reader may throw: a reader's allocation failure is
+// answered as memory that is not there, never as an exception.
+Error noMemory(const QString& path = {}) {
+    return path.isEmpty() ? Error{noMemoryText()} : aboutFile(path, noMemoryText());
+}
+
 // Opens path for decoding; true when it holds a JPEG, read from the start.
 Result<bool> openForDecoding(QFile& file, const QString& path) {
     if (const Status opened =
@@ -319,7 +327,7 @@ Picture Picture::filled(int width, int height, QRgb colour) {
     return p;
 }
 
-Result<ProbeInfo> probe(const QString& path) {
+Result<ProbeInfo> probe(const QString& path) try {
     QFile file;
     // Unbuffered: every byte the probe asks for is one the system reads, no more.
     if (const Status opened =
@@ -350,9 +358,11 @@ Result<ProbeInfo> probe(const QString& path) {
     if (info.ok())
         info->bytes = length;
     return aboutFile(path, std::move(info));
+} catch (const std::bad_alloc&) {
+    return noMemory(path);
 }
 
-Result<ProbeInfo> probeMemory(QByteArrayView data) {
+Result<ProbeInfo> probeMemory(QByteArrayView data) try {
     if (data.isEmpty())
         return Error{emptyFileData()};
     Result<ProbeInfo> info = Error{};
@@ -371,15 +381,19 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) {
     if (info.ok())
         info->bytes = data.size();
     return info;
+} catch (const std::bad_alloc&) {
+    return noMemory();
 }
 
-Result<ProbeInfo> probeFileBytes(QByteArrayView data, const QString& path) {
+Result<ProbeInfo> probeFileBytes(QByteArrayView data, const QString& path) try {
     if (data.isEmpty())
         return Error{emptyFileMessage(path)};
     return aboutFile(path, probeMemory(data));
+} catch (const std::bad_alloc&) {
+    return noMemory(path);
 }
 
-Result<Picture> decode(const QString& path, const DecodeOptions& options) {
+Result<Picture> decode(const QString& path, const DecodeOptions& options) try {
     QFile file;
     const Result<bool> jpeg = openForDecoding(file, path);
     if (!jpeg.ok())
@@ -387,9 +401,11 @@ Result<Picture> decode(const QString& path, const DecodeOptions& options) {
     if (*jpeg)
         return aboutFile(path, decodeJpeg(Input{&file, {}}, options));
     return aboutFile(path, decodeOther(file, options));
+} catch (const std::bad_alloc&) {
+    return noMemory(path);
 }
 
-Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options) {
+Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options) try {
     QFile file;
     const Result<bool> jpeg = openForDecoding(file, path);
     if (!jpeg.ok())
@@ -402,9 +418,11 @@ Status decodeInto(const QString& path, QImage& target, const DecodeOptions& opti
     if (!decoded.ok())
         return aboutFile(path, decoded.message());
     return aboutFile(path, copyWhole(decoded->image(), target));
+} catch (const std::bad_alloc&) {
+    return noMemory(path);
 }
 
-Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) {
+Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) try {
     if (data.isEmpty())
         return Error{emptyFileData()};
     if (looksLikeJpeg(data))
@@ -413,10 +431,12 @@ Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options) 
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     return decodeOther(buffer, options);
+} catch (const std::bad_alloc&) {
+    return noMemory();
 }
 
 Status decodeFileBytesInto(QByteArrayView data, const QString& path, QImage& target,
-                           const DecodeOptions& options) {
+                           const DecodeOptions& options) try {
     if (data.isEmpty())
         return Error{emptyFileMessage(path)};
     if (looksLikeJpeg(data))
@@ -430,13 +450,17 @@ Status decodeFileBytesInto(QByteArrayView data, const QString& path, QImage& tar
     if (!decoded.ok())
         return aboutFile(path, decoded.message());
     return aboutFile(path, copyWhole(decoded->image(), target));
+} catch (const std::bad_alloc&) {
+    return noMemory(path);
 }
 
 Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
-                                const DecodeOptions& options) {
+                                const DecodeOptions& options) try {
     if (data.isEmpty())
         return Error{emptyFileMessage(path)};
     return aboutFile(path, decodeMemory(data, options));
+} catch (const std::bad_alloc&) {
+    return noMemory(path);
 }
 
 } // namespace triptona::imaging

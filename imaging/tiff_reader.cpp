@@ -80,9 +80,29 @@ void unmapProc(thandle_t, void*, toff_t) {}
 // The most pixels a tile may hold beyond the picture's own count.
 constexpr uint64_t kLargestTile = uint64_t(1) << 20;
 
-// libtiff's own allocations (strip offsets, a strip's raw bytes) stay below
-// this; the pixels are allocated here, after the checks.
-constexpr tmsize_t kLibraryAllocationLimit = tmsize_t(256) * 1024 * 1024;
+// The most tiles or strips a page may have. A picture at the cap in tiles of
+// 32 x 32 pixels has 262144, a picture as tall as a JPEG may be has 65500
+// strips of one row (three or four times that in planes of their own); no
+// writer goes further. Each block costs a read and a start of its decoder:
+// a million tiny tiles took 24 s, and their offsets alone 16 MB.
+constexpr uint32_t kMostBlocks = uint32_t(1) << 18;
+
+// The memory a picture and its decoding may take together: a picture at the
+// cap (1 GiB in RGB32) leaves 128 MiB to the decoder, so that no TIFF takes
+// the program much beyond 1.25 GiB. A smaller picture leaves more, for the
+// one large strip some scanners write.
+constexpr uint64_t kPictureAndDecoding = uint64_t(kDefaultPixelCap) * 4 + (uint64_t(128) << 20);
+
+// libtiff's own allocations (a tag of the directory, the offsets of the
+// blocks, a block the RGBA reader decodes) each stay below this. A larger tag
+// is left unread (a tag of 250 MB took twice that in the probe and the
+// program to 1.3 GB in the decode); a page whose RGBA block needs more is
+// refused before libtiff tries. The blocks' stored bytes go to a buffer of
+// the reader's own, counted in kPictureAndDecoding.
+constexpr tmsize_t kLibraryAllocationLimit = tmsize_t(64) * 1024 * 1024;
+
+// The direct path converts this many bytes of pixels at a time (whole rows).
+constexpr uint64_t kBandBytes = uint64_t(4) << 20;
 
 struct TiffCloser {
     void operator()(TIFF* tif) const { TIFFClose(tif); }
@@ -103,11 +123,15 @@ Result<TiffHandle> openTiff(TiffRun& run) {
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onTiffError, &run);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onTiffWarning, &run);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLibraryAllocationLimit);
-    // "m": no mapping; "h": the header only, the first directory is read.
-    TIFF* tif = TIFFClientOpenExt("tiff", "rm", &run, readProc, writeProc, seekProc, closeProc,
+    // "m": no mapping; "D": the offsets and byte counts of the blocks are
+    // read when they are first asked for, after their number is checked.
+    TIFF* tif = TIFFClientOpenExt("tiff", "rmD", &run, readProc, writeProc, seekProc, closeProc,
                                   sizeProc, mapProc, unmapProc, options.get());
     if (!tif)
         return Error{damaged(run)};
+    // What went wrong in a directory that could be read (a tag too large to
+    // keep, for one) is not why a later step fails.
+    run.error.clear();
     return TiffHandle(tif);
 }
 
@@ -183,19 +207,74 @@ QString incompleteTiff(const Layout& l) {
         .arg(l.height);
 }
 
-// Refuses a page too large for the cap, of a kind not read, or whose blocks
-// (strips or tiles) lie beyond the file or cannot hold its pixels. Nothing of
-// the pixel data is read.
-Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, TiffRun& run) {
+Error unsupported(const QString& why) {
+    return Error{Text::tr("TIFF-Bild dieser Art wird nicht unterstützt (%1)").arg(why)};
+}
+
+// How the direct path reads a page: strips a row at a time, tiles a tile at
+// a time, each into one buffer of decoded samples, converted to a block of
+// pixels (a tile, or a band of whole rows) that is then put into the picture.
+struct DirectPlan {
+    uint64_t decoded = 0; // bytes of one row (strips) or one tile
+    uint32_t blockWidth = 0, blockHeight = 0;
+};
+
+DirectPlan directPlan(TIFF* tif, const Layout& l) {
+    DirectPlan p;
+    if (l.tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &p.blockWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &p.blockHeight);
+        p.decoded = TIFFTileSize64(tif);
+    } else {
+        p.blockWidth = l.width;
+        p.blockHeight =
+            uint32_t(std::clamp<uint64_t>(kBandBytes / (uint64_t(l.width) * 4), 1, l.height));
+        p.decoded = TIFFScanlineSize64(tif);
+    }
+    return p;
+}
+
+// The bytes of the buffers the decoding makes beside the picture: one for
+// a block's stored bytes (largestBlock) and, on the RGBA reader's path,
+// libtiff's for a decoded block (strip or tile, of every plane); on the
+// direct path the plan's. Zero when libtiff finds the sizes absurd.
+uint64_t decodingBytes(TIFF* tif, const Layout& l, uint64_t largestBlock, uint64_t* libraryBlock) {
+    if (l.colours > 0) {
+        const DirectPlan p = directPlan(tif, l);
+        *libraryBlock = 0;
+        if (p.decoded == 0)
+            return 0;
+        return largestBlock + p.decoded + uint64_t(p.blockWidth) * p.blockHeight * 4;
+    }
+    const uint64_t block = l.tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+    const uint64_t planes =
+        l.planar == PLANARCONFIG_SEPARATE ? std::min<uint16_t>(l.samples, 4) : 1;
+    *libraryBlock = block * planes;
+    if (block == 0)
+        return 0;
+    return largestBlock + *libraryBlock;
+}
+
+// Refuses a page too large for the cap, of a kind not read, of more blocks
+// (strips or tiles) than kMostBlocks, whose blocks lie beyond the file or
+// cannot hold its pixels, or whose decoding would not fit beside the picture
+// into kPictureAndDecoding. Nothing of the pixel data is read. Gives the
+// stored bytes of the largest block.
+Result<uint64_t> checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels,
+                           TiffRun& run) {
     if (l.width == 0 || l.height == 0)
         return Error{damaged(run)};
     if (!fitsPixelCap(l.width, l.height, maxPixels))
         return tooLargeError(l.width, l.height, maxPixels);
     if (l.colours == 0) {
+        // TIFFRGBAImageOK passes kinds its reader has no conversion for
+        // (16-bit CMYK, palette or YCbCr; RGB of 1, 2 or 4 bits); setting the
+        // reader up finds them, as the decoding would.
         char why[1024] = {};
-        if (!TIFFRGBAImageOK(tif, why))
-            return Error{Text::tr("TIFF-Bild dieser Art wird nicht unterstützt (%1)")
-                             .arg(QString::fromUtf8(why))};
+        TIFFRGBAImage reader;
+        if (!TIFFRGBAImageBegin(&reader, tif, 0, why))
+            return unsupported(QString::fromUtf8(why));
+        TIFFRGBAImageEnd(&reader);
     }
     if (l.tiled) {
         // Tiles may reach past the picture's edge, but one tile is read into
@@ -205,6 +284,8 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
         TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
         const uint64_t tile = uint64_t(tileWidth) * tileHeight;
+        if (tile == 0)
+            return Error{damaged(run)};
         if (tile > std::max<uint64_t>(uint64_t(l.width) * l.height, kLargestTile))
             return Error{Text::tr("TIFF-Datei ist fehlerhaft (Kacheln von %1 x %2 Pixel in "
                                   "einem Bild von %3 x %4 Pixel)")
@@ -213,10 +294,17 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
                              .arg(l.width)
                              .arg(l.height)};
     }
+    // Counted from the tags; the offsets are read only below.
     const uint32_t blocks = l.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
     if (blocks == 0)
         return Error{incompleteTiff(l)};
-    double stored = 0;
+    if (blocks > kMostBlocks)
+        return unsupported(
+            l.tiled ? Text::tr("%1 Kacheln, höchstens %2").arg(blocks).arg(kMostBlocks)
+                    : Text::tr("%1 Streifen, höchstens %2").arg(blocks).arg(kMostBlocks));
+    std::vector<std::pair<uint64_t, uint64_t>> spans; // [offset, end) of each block
+    spans.reserve(blocks);
+    uint64_t largest = 0;
     for (uint32_t i = 0; i < blocks; ++i) {
         int failed = 0;
         const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
@@ -225,17 +313,47 @@ Status checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 maxPixels, 
             return Error{damaged(run)};
         if (offset > uint64_t(fileSize) || bytes > uint64_t(fileSize) - offset)
             return Error{incompleteTiff(l)};
-        stored += double(bytes);
+        spans.emplace_back(offset, offset + bytes);
+        largest = std::max(largest, bytes);
+    }
+    // Blocks may share their bytes; the pixels come from the bytes the file
+    // holds, each counted once.
+    std::sort(spans.begin(), spans.end());
+    uint64_t stored = 0, covered = 0;
+    for (const auto& [from, to] : spans) {
+        const uint64_t start = std::max(from, covered);
+        if (to > start) {
+            stored += to - start;
+            covered = to;
+        }
     }
     const double bitsPerPixel = double(l.bits) * l.samples;
     const double needed = double(l.width) * double(l.height) * bitsPerPixel / 8.0;
-    if (stored * bestRatio(l.compression) < needed)
+    if (double(stored) * bestRatio(l.compression) < needed)
         return Error{incompleteTiff(l)};
-    return {};
+    uint64_t libraryBlock = 0;
+    const uint64_t decoding = decodingBytes(tif, l, largest, &libraryBlock);
+    if (decoding == 0)
+        return Error{damaged(run)};
+    const uint64_t picture = uint64_t(l.width) * l.height * 4;
+    if (libraryBlock > uint64_t(kLibraryAllocationLimit) || decoding > kPictureAndDecoding ||
+        picture > kPictureAndDecoding - decoding)
+        return outOfMemory(l.width, l.height);
+    return largest;
 }
 
 ProfileReport reportFor(const Layout& l) {
     return l.icc.isEmpty() ? ProfileReport{} : reportProfile(l.icc);
+}
+
+// A pixel of unassociated alpha laid onto white, as Picture::fromImage lays
+// transparent pictures.
+inline QRgb onWhite(QRgb p) {
+    const int a = qAlpha(p);
+    if (a == 255)
+        return p;
+    const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    return qRgb(over(qRed(p)), over(qGreen(p)), over(qBlue(p)));
 }
 
 // One sample as 8 bits: 16-bit values rounded to the nearest 8-bit value.
@@ -246,11 +364,12 @@ inline int sample8(const uchar* row, qsizetype index, bool sixteen) {
     return int((uint32_t(v) * 255u + 32767u) / 65535u);
 }
 
-// Converts count pixels of a block's row to RGB32 or ARGB32.
-void convertRow(const Layout& l, const uchar* in, QRgb* out, int count) {
+// Converts count pixels of a block's row to RGB32, or to ARGB32 (alpha
+// unassociated) when the page has alpha.
+void convertRow(const Layout& l, const uchar* in, QRgb* out, uint32_t count) {
     const bool sixteen = l.bits == 16;
     const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
-    for (int x = 0; x < count; ++x) {
+    for (uint32_t x = 0; x < count; ++x) {
         const qsizetype at = qsizetype(x) * l.samples;
         int r, g, b;
         if (l.colours == 1) {
@@ -260,65 +379,147 @@ void convertRow(const Layout& l, const uchar* in, QRgb* out, int count) {
             g = sample8(in, at + 1, sixteen);
             b = sample8(in, at + 2, sixteen);
         }
-        const int a = l.alpha ? sample8(in, at + l.colours, sixteen) : 255;
-        out[x] = qRgba(r, g, b, a);
+        if (!l.alpha) {
+            out[x] = qRgb(r, g, b);
+            continue;
+        }
+        const int a = sample8(in, at + l.colours, sixteen);
+        out[x] = l.premultiplied ? qUnpremultiply(qRgba(r, g, b, a)) : qRgba(r, g, b, a);
     }
 }
 
-// The direct path: 8 or 16 bits, grey or RGB, contiguous samples.
+// Turns a block of converted pixels into what the picture shows: its
+// profile's colours in sRGB, transparent pixels laid onto white.
+void finishBlock(const Layout& l, const SrgbTransform& toSrgb, QRgb* block, qsizetype stride,
+                 uint32_t columns, uint32_t rows) {
+    if (toSrgb)
+        toSrgb.convertRows(reinterpret_cast<uchar*>(block), int(columns), int(rows),
+                           stride * qsizetype(sizeof(QRgb)),
+                           l.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (!l.alpha)
+        return;
+    for (uint32_t y = 0; y < rows; ++y) {
+        QRgb* row = block + qsizetype(y) * stride;
+        for (uint32_t x = 0; x < columns; ++x)
+            row[x] = onWhite(row[x]);
+    }
+}
+
+// Puts blocks of stored pixels where the upright picture shows them (the
+// orientation tag's turn or mirror), so that the picture is made once, in
+// the memory the cap counts on.
+class Upright {
+public:
+    Upright(QImage& picture, const Layout& l)
+        : bits_(picture.bits()), stride_(picture.bytesPerLine() / qsizetype(sizeof(QRgb))),
+          width_(l.width), height_(l.height),
+          orientation_(l.orientation >= 1 && l.orientation <= 8 ? l.orientation : 1) {}
+
+    // The block of columns x rows pixels (one row every stride pixels)
+    // stored at left, top.
+    void put(const QRgb* block, qsizetype stride, uint32_t left, uint32_t top, uint32_t columns,
+             uint32_t rows) const {
+        const int o = orientation_;
+        if (!swapsSides(o)) {
+            const bool mirrored = o == 2 || o == 3; // x becomes width - 1 - x
+            const bool flipped = o == 3 || o == 4;  // y becomes height - 1 - y
+            for (uint32_t j = 0; j < rows; ++j) {
+                const uint32_t y = top + j;
+                QRgb* out = line(flipped ? height_ - 1 - y : y);
+                const QRgb* in = block + qsizetype(j) * stride;
+                if (mirrored)
+                    std::reverse_copy(in, in + columns, out + (width_ - left - columns));
+                else
+                    std::copy(in, in + columns, out + left);
+            }
+            return;
+        }
+        // Stored columns become rows: stored x picks the row, stored y the
+        // place in it (5 transpose, 6 clockwise, 7 transverse, 8 anticlockwise).
+        const bool fromRight = o == 6 || o == 7;  // y becomes height - 1 - y
+        const bool fromBottom = o == 7 || o == 8; // x becomes width - 1 - x
+        for (uint32_t i = 0; i < columns; ++i) {
+            const uint32_t x = left + i;
+            QRgb* out = line(fromBottom ? width_ - 1 - x : x);
+            const QRgb* in = block + i;
+            if (fromRight) {
+                QRgb* at = out + (height_ - 1 - top);
+                for (uint32_t j = 0; j < rows; ++j)
+                    *(at - j) = in[qsizetype(j) * stride];
+            } else {
+                QRgb* at = out + top;
+                for (uint32_t j = 0; j < rows; ++j)
+                    at[j] = in[qsizetype(j) * stride];
+            }
+        }
+    }
+
+private:
+    QRgb* line(uint32_t y) const { return reinterpret_cast<QRgb*>(bits_) + qsizetype(y) * stride_; }
+
+    uchar* bits_;
+    qsizetype stride_;
+    uint32_t width_, height_;
+    int orientation_;
+};
+
+// The direct path: 8 or 16 bits, grey or RGB, contiguous samples, read into
+// the upright sRGB picture through buffers of a row or a tile (DirectPlan).
 Result<QImage> readDirect(TIFF* tif, const Layout& l, TiffRun& run) {
-    const QImage::Format format = !l.alpha          ? QImage::Format_RGB32
-                                  : l.premultiplied ? QImage::Format_ARGB32_Premultiplied
-                                                    : QImage::Format_ARGB32;
-    QImage image = l.alpha ? QImage(int(l.width), int(l.height), format)
-                           : pictureBuffer(int(l.width), int(l.height));
+    const DirectPlan plan = directPlan(tif, l);
+    const uint64_t pixelBytes = uint64_t(l.samples) * (l.bits / 8);
+    // A row, or a tile's rows, of the samples convertRow reads.
+    const uint64_t samplesRead =
+        uint64_t(plan.blockWidth) * pixelBytes * (l.tiled ? plan.blockHeight : 1);
+    if (plan.blockWidth == 0 || plan.blockHeight == 0 || plan.decoded < samplesRead)
+        return Error{damaged(run)};
+    const std::unique_ptr<uchar[]> decoded(new uchar[size_t(plan.decoded)]);
+    const qsizetype blockStride = plan.blockWidth;
+    const std::unique_ptr<QRgb[]> block(new QRgb[size_t(plan.blockWidth) * plan.blockHeight]);
+    const bool swap = swapsSides(l.orientation);
+    QImage image = pictureBuffer(int(swap ? l.height : l.width), int(swap ? l.width : l.height));
     if (image.isNull())
         return outOfMemory(l.width, l.height);
-    const qsizetype pixelBytes = qsizetype(l.samples) * (l.bits / 8);
+    const SrgbTransform toSrgb =
+        l.icc.isEmpty() ? SrgbTransform() : SrgbTransform(l.icc, PixelLayout::Rgb32);
+    const Upright upright(image, l);
     if (l.tiled) {
-        uint32_t tileWidth = 0, tileHeight = 0;
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
-        const uint64_t tileBytes = TIFFTileSize64(tif);
-        if (tileWidth == 0 || tileHeight == 0 || tileBytes == 0 ||
-            tileBytes < uint64_t(tileWidth) * tileHeight * pixelBytes)
-            return Error{damaged(run)};
-        std::vector<uchar> buffer(tileBytes);
-        for (uint32_t ty = 0; ty < l.height; ty += tileHeight) {
-            for (uint32_t tx = 0; tx < l.width; tx += tileWidth) {
+        const qsizetype tileRowBytes = qsizetype(plan.blockWidth * pixelBytes);
+        for (uint32_t ty = 0; ty < l.height; ty += plan.blockHeight) {
+            for (uint32_t tx = 0; tx < l.width; tx += plan.blockWidth) {
                 const uint32_t tile = TIFFComputeTile(tif, tx, ty, 0, 0);
-                if (TIFFReadEncodedTile(tif, tile, buffer.data(), tmsize_t(tileBytes)) < 0)
+                if (TIFFReadEncodedTile(tif, tile, decoded.get(), tmsize_t(plan.decoded)) < 0)
                     return Error{damaged(run)};
-                const int count = int(std::min(tileWidth, l.width - tx));
-                const uint32_t rows = std::min(tileHeight, l.height - ty);
+                const uint32_t columns = std::min(plan.blockWidth, l.width - tx);
+                const uint32_t rows = std::min(plan.blockHeight, l.height - ty);
                 for (uint32_t y = 0; y < rows; ++y)
-                    convertRow(l, buffer.data() + qsizetype(y) * tileWidth * pixelBytes,
-                               reinterpret_cast<QRgb*>(image.scanLine(int(ty + y))) + tx, count);
+                    convertRow(l, decoded.get() + qsizetype(y) * tileRowBytes,
+                               block.get() + qsizetype(y) * blockStride, columns);
+                finishBlock(l, toSrgb, block.get(), blockStride, columns, rows);
+                upright.put(block.get(), blockStride, tx, ty, columns, rows);
             }
         }
         return image;
     }
-    uint32_t rowsPerStrip = l.height;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, l.height);
-    const qsizetype rowBytes = qsizetype(l.width) * pixelBytes;
-    std::vector<uchar> buffer(size_t(rowBytes) * rowsPerStrip);
-    for (uint32_t top = 0; top < l.height; top += rowsPerStrip) {
-        const uint32_t strip = TIFFComputeStrip(tif, top, 0);
-        const uint32_t rows = std::min(rowsPerStrip, l.height - top);
-        const tmsize_t got =
-            TIFFReadEncodedStrip(tif, strip, buffer.data(), tmsize_t(rowBytes * rows));
-        if (got < tmsize_t(rowBytes * rows))
-            return Error{got < 0 ? damaged(run) : incompleteTiff(l)};
-        for (uint32_t y = 0; y < rows; ++y)
-            convertRow(l, buffer.data() + rowBytes * y,
-                       reinterpret_cast<QRgb*>(image.scanLine(int(top + y))), int(l.width));
+    // Strips row by row: libtiff holds a strip's stored bytes, never its
+    // decoded pixels, however many rows it has.
+    for (uint32_t top = 0; top < l.height; top += plan.blockHeight) {
+        const uint32_t rows = std::min(plan.blockHeight, l.height - top);
+        for (uint32_t y = 0; y < rows; ++y) {
+            if (TIFFReadScanline(tif, decoded.get(), top + y, 0) < 0)
+                return Error{damaged(run)};
+            convertRow(l, decoded.get(), block.get() + qsizetype(y) * blockStride, l.width);
+        }
+        finishBlock(l, toSrgb, block.get(), blockStride, l.width, rows);
+        upright.put(block.get(), blockStride, 0, top, l.width, rows);
     }
     return image;
 }
 
-// Every other kind libtiff's RGBA reader takes (palette, YCbCr, CMYK, 1 bit):
-// 8 bits per channel, alpha unassociated.
+// Every other kind libtiff's RGBA reader takes (palette, YCbCr, CMYK, 1 bit),
+// read into the picture itself: libtiff decodes a strip or tile at a time
+// into the ABGR words of the picture's memory, which are then turned into
+// Qt's pixels in place.
 Result<QImage> readRgba(TIFF* tif, const Layout& l, TiffRun& run) {
     QImage image(int(l.width), int(l.height), QImage::Format_ARGB32);
     if (image.isNull())
@@ -327,14 +528,25 @@ Result<QImage> readRgba(TIFF* tif, const Layout& l, TiffRun& run) {
                                    reinterpret_cast<uint32_t*>(image.bits()), ORIENTATION_TOPLEFT,
                                    1))
         return Error{damaged(run)};
-    // libtiff's ABGR words into Qt's ARGB.
+    // libtiff's words carry associated alpha (it multiplies an unassociated
+    // one in); Qt's ARGB32 and the conversion to sRGB want it unassociated.
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const uint32_t p = row[x];
-            row[x] = qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p)));
+            row[x] = qUnpremultiply(
+                qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p))));
         }
     }
+    if (!l.icc.isEmpty())
+        convertToSrgb(image, l.icc); // in place: the image is ARGB32
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = onWhite(row[x]);
+    }
+    // Every pixel is opaque now: the same memory as RGB32, not a copy.
+    image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }
 
@@ -354,7 +566,8 @@ Result<ProbeInfo> probeTiff(QIODevice& device) {
     if (!tif.ok())
         return tif.error();
     const Layout l = layoutOf(tif->get());
-    if (const Status checked = checkPage(tif->get(), l, device.size(), kDefaultPixelCap, run);
+    if (const Result<uint64_t> checked =
+            checkPage(tif->get(), l, device.size(), kDefaultPixelCap, run);
         !checked.ok())
         return checked.error();
     ProbeInfo info;
@@ -366,31 +579,31 @@ Result<ProbeInfo> probeTiff(QIODevice& device) {
 }
 
 Result<Picture> decodeTiff(QIODevice& device, const DecodeOptions& options) {
+    // libtiff reads each block's stored bytes into this buffer of the
+    // reader's (it frees only buffers it made); declared before the handle,
+    // so that it outlives it.
+    std::unique_ptr<uchar[]> storedBytes;
     TiffRun run{&device, {}};
     Result<TiffHandle> tif = openTiff(run);
     if (!tif.ok())
         return tif.error();
     const Layout l = layoutOf(tif->get());
-    if (const Status checked = checkPage(tif->get(), l, device.size(), options.maxPixels, run);
-        !checked.ok())
-        return checked.error();
+    const Result<uint64_t> largest =
+        checkPage(tif->get(), l, device.size(), options.maxPixels, run);
+    if (!largest.ok())
+        return largest.error();
+    const uint64_t bufferBytes = std::max<uint64_t>(*largest, 1);
+    storedBytes.reset(new uchar[size_t(bufferBytes)]);
+    TIFFReadBufferSetup(tif->get(), storedBytes.get(), tmsize_t(bufferBytes));
+    // Both paths give the picture upright (the RGBA reader turns it itself),
+    // in sRGB and RGB32.
     Result<QImage> read =
         l.colours > 0 ? readDirect(tif->get(), l, run) : readRgba(tif->get(), l, run);
     if (!read.ok())
         return read.error();
-    QImage image = std::move(*read);
-    if (!l.icc.isEmpty())
-        convertToSrgb(image, l.icc);
-    Picture picture = Picture::fromImage(image);
+    Picture picture = Picture::fromImage(*read);
     if (picture.isEmpty())
         return outOfMemory(l.width, l.height);
-    // The RGBA reader turns the page itself; the direct path turns it here.
-    if (l.colours > 0 && l.orientation > 1 && l.orientation <= 8) {
-        const QImage upright = applyOrientation(picture.image(), l.orientation);
-        if (upright.isNull())
-            return outOfMemory(l.width, l.height);
-        return Picture::fromImage(upright);
-    }
     return picture;
 }
 

@@ -1103,6 +1103,14 @@ The picture was not saved.</translation>
         <source>Farbprofil: größer als %1 MB, nicht beachtet, das Bild gilt als sRGB</source>
         <translation>Colour profile: larger than %1 MB, ignored, the picture counts as sRGB</translation>
     </message>
+    <message>
+        <source>%1 Kacheln, höchstens %2</source>
+        <translation>%1 tiles, at most %2</translation>
+    </message>
+    <message>
+        <source>%1 Streifen, höchstens %2</source>
+        <translation>%1 strips, at most %2</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

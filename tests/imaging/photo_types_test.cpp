@@ -10,6 +10,7 @@
 #include <QColorSpace>
 #include <QColorTransform>
 #include <QFile>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -175,6 +176,37 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
          }),
          {8, 6},
          {{{4, 0}, qRgb(120, 135, 128)}}},
+        {"16-bit RGB with alpha in one Deflate strip of all rows",
+         changed([&](TiffLayout& s) {
+             s.bits = 16;
+             s.samples = 4;
+             s.compression = COMPRESSION_ADOBE_DEFLATE;
+             s.rowsPerStrip = 6;
+             s.pixel = sixteen;
+         }),
+         {8, 6},
+         {{{2, 3}, qRgb(254, 2, 60)}}},
+        {"8-bit CMYK, through libtiff's RGBA reader",
+         changed([](TiffLayout& s) {
+             s.samples = 4;
+             s.photometric = PHOTOMETRIC_SEPARATED;
+             s.pixel = [](int x, int) {
+                 return std::array<uint32_t, 4>{0, 255, 0, x < 4 ? 0u : 255u};
+             };
+         }),
+         {8, 6},
+         {{{1, 1}, qRgb(255, 0, 255)}, {{5, 1}, qRgb(0, 0, 0)}}},
+        // libtiff's RGBA reader multiplies an unassociated alpha in; laid onto
+        // white, 200 at half cover is 227, not 177.
+        {"8-bit RGB with alpha in planes of their own, through the RGBA reader, half covered",
+         changed([](TiffLayout& s) {
+             s.samples = 4;
+             s.planes = true;
+             s.pixel = [](int, int) { return std::array<uint32_t, 4>{200, 100, 50, 128}; };
+         }),
+         {8, 6},
+         {{{3, 3}, qRgb(227, 177, 152)}},
+         1},
         {"two pages: the first",
          changed([](TiffLayout& s) { s.secondPage = true; }),
          {8, 6},
@@ -205,6 +237,109 @@ TEST(Tiff, KindsOfTheFirstPageDecodeToTheirPixels) {
         for (const auto& [point, colour] : c.pixels)
             EXPECT_TRUE(near(at(*picture, point.x(), point.y()), colour, c.tolerance))
                 << point.x() << "," << point.y();
+    }
+}
+
+namespace {
+
+// The stored picture as its orientation tag says it is shown, by Qt's own
+// turns and mirrors.
+QImage shownAs(const QImage& stored, int orientation) {
+    const QTransform clockwise = QTransform().rotate(90);
+    switch (orientation) {
+    case 2: return stored.mirrored(true, false);
+    case 3: return stored.mirrored(true, true);
+    case 4: return stored.mirrored(false, true);
+    case 5: return stored.transformed(clockwise).mirrored(true, false);
+    case 6: return stored.transformed(clockwise);
+    case 7: return stored.transformed(clockwise).mirrored(false, true);
+    case 8: return stored.transformed(QTransform().rotate(270));
+    default: return stored;
+    }
+}
+
+} // namespace
+
+// The pixels are put where the orientation shows them as they are decoded,
+// in bands of rows or tile by tile.
+TEST(Tiff, EveryOrientationShowsThePictureAsQtTurnsIt) {
+    TiffLayout strips; // 1100 x 1000: more than one band of 4 MiB of pixels
+    strips.width = 1100;
+    strips.height = 1000;
+    strips.rowsPerStrip = 7;
+    strips.compression = COMPRESSION_LZW;
+    strips.pixel = [](int x, int y) {
+        return std::array<uint32_t, 4>{uint32_t(x % 256), uint32_t(y % 256),
+                                       uint32_t(x / 256 * 32 + y / 256), 255};
+    };
+    TiffLayout tiles; // tiles reaching past both edges, alpha laid onto white
+    tiles.width = 40;
+    tiles.height = 24;
+    tiles.tile = 16;
+    tiles.bits = 16;
+    tiles.samples = 4;
+    tiles.pixel = [](int x, int y) {
+        return std::array<uint32_t, 4>{uint32_t(x * 1500), uint32_t(y * 2500), 0x8000u,
+                                       uint32_t((x + y) * 1000)};
+    };
+    for (TiffLayout layout : {strips, tiles}) {
+        SCOPED_TRACE(layout.tile > 0 ? "tiles" : "strips");
+        const Result<Picture> stored = decodeMemory(writeTiff(layout));
+        ASSERT_TRUE(stored.ok()) << stored.message().toStdString();
+        for (int orientation = 2; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(orientation);
+            layout.orientation = orientation;
+            const QByteArray tiff = writeTiff(layout);
+            const QImage wanted =
+                shownAs(stored->image(), orientation).convertToFormat(QImage::Format_RGB32);
+            const Result<ProbeInfo> info = probeMemory(tiff);
+            ASSERT_TRUE(info.ok()) << info.message().toStdString();
+            EXPECT_EQ(QSize(info->width, info->height), wanted.size());
+            const Result<Picture> shown = decodeMemory(tiff);
+            ASSERT_TRUE(shown.ok()) << shown.message().toStdString();
+            EXPECT_TRUE(shown->image().convertToFormat(QImage::Format_RGB32) == wanted);
+        }
+    }
+}
+
+// libtiff's RGBA reader takes these kinds in TIFFRGBAImageOK but has no
+// conversion for them; the probe refuses them as the decoding does.
+TEST(Tiff, KindsThatAreNotReadAreRefusedByTheProbeAlready) {
+    const auto changed = [](auto change) {
+        TiffLayout s;
+        change(s);
+        return s;
+    };
+    const struct {
+        const char* name;
+        TiffLayout layout;
+    } cases[] = {
+        {"16-bit CMYK", changed([](TiffLayout& s) {
+             s.bits = 16;
+             s.samples = 4;
+             s.photometric = PHOTOMETRIC_SEPARATED;
+         })},
+        {"16-bit CMYK with alpha", changed([](TiffLayout& s) {
+             s.bits = 16;
+             s.samples = 5;
+             s.photometric = PHOTOMETRIC_SEPARATED;
+         })},
+        {"16-bit palette", changed([](TiffLayout& s) {
+             s.bits = 16;
+             s.samples = 1;
+             s.photometric = PHOTOMETRIC_PALETTE;
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tiff = writeTiff(c.layout);
+        const Result<ProbeInfo> info = probeMemory(tiff);
+        ASSERT_FALSE(info.ok());
+        EXPECT_TRUE(info.message().startsWith("TIFF-Bild dieser Art wird nicht unterstützt ("))
+            << info.message().toStdString();
+        const Result<Picture> picture = decodeMemory(tiff);
+        ASSERT_FALSE(picture.ok());
+        EXPECT_EQ(picture.message(), info.message());
     }
 }
 

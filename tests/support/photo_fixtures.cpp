@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace triptona::test {
@@ -21,14 +23,17 @@ bool writePage(TIFF* tif, const TiffLayout& layout, int width, int height) {
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(layout.bits));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(layout.samples));
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(layout.photometric));
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG,
+                 uint16_t(layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
     TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(layout.compression));
     TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(layout.orientation));
     if (layout.floatSamples)
         TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
     if (layout.predictor != 1)
         TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(layout.predictor));
-    const int base = layout.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    const int base = layout.photometric == PHOTOMETRIC_RGB         ? 3
+                     : layout.photometric == PHOTOMETRIC_SEPARATED ? 4
+                                                                   : 1;
     if (layout.samples > base) {
         const uint16_t kinds[] = {uint16_t(layout.extra)};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), kinds);
@@ -82,12 +87,21 @@ bool writePage(TIFF* tif, const TiffLayout& layout, int width, int height) {
     } else {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(layout.rowsPerStrip));
         std::vector<uchar> row(size_t(width) * pixelBytes);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                fill(row.data() + size_t(x) * pixelBytes, x, y);
-            if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0)
-                return false;
-        }
+        // With planes each sample's strips follow the previous sample's.
+        const int planes = layout.planes ? layout.samples : 1;
+        const size_t planeBytes = layout.planes ? size_t(bytesPerSample) : pixelBytes;
+        std::vector<uchar> plane(size_t(width) * planeBytes);
+        for (int s = 0; s < planes; ++s)
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    fill(row.data() + size_t(x) * pixelBytes, x, y);
+                for (int x = 0; x < width; ++x)
+                    std::memcpy(plane.data() + size_t(x) * planeBytes,
+                                row.data() + size_t(x) * pixelBytes + size_t(s) * planeBytes,
+                                planeBytes);
+                if (TIFFWriteScanline(tif, plane.data(), uint32_t(y), uint16_t(s)) < 0)
+                    return false;
+            }
     }
     return TIFFWriteDirectory(tif) != 0;
 }
@@ -114,6 +128,72 @@ QByteArray writeTiff(const TiffLayout& layout) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QByteArray RawTiff::bytes() const {
+    QByteArray out("II\x2a\0\0\0\0\0", 8);
+    auto put16 = [&out](uint32_t v) {
+        out.append(char(v & 0xff));
+        out.append(char((v >> 8) & 0xff));
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xffff);
+        put16(v >> 16);
+    };
+    out.append(data);
+    // The arrays that do not fit into their entry, and where each went.
+    std::map<int, uint32_t> placed;
+    auto align = [&out] {
+        if (out.size() % 2)
+            out.append('\0');
+    };
+    auto putArray = [&](int tag, const auto& values) {
+        align();
+        placed[tag] = uint32_t(out.size());
+        using Value = std::decay_t<decltype(values[0])>;
+        const qsizetype at = out.size();
+        out.resize(at + qsizetype(values.size() * sizeof(Value)));
+        qToLittleEndian<Value>(values.data(), qsizetype(values.size()), out.data() + at);
+    };
+    for (const auto& [tag, values] : shorts)
+        if (values.size() > 2)
+            putArray(tag, values);
+    for (const auto& [tag, values] : longs)
+        if (values.size() > 1)
+            putArray(tag, values);
+    align();
+    const auto directory = uint32_t(out.size());
+    out[4] = char(directory & 0xff);
+    out[5] = char((directory >> 8) & 0xff);
+    out[6] = char((directory >> 16) & 0xff);
+    out[7] = char(directory >> 24);
+    // Entries in ascending tag order, as a directory must list them.
+    std::map<int, std::pair<int, const void*>> entries;
+    for (const auto& [tag, values] : shorts)
+        entries[tag] = {TIFF_SHORT, &values};
+    for (const auto& [tag, values] : longs)
+        entries[tag] = {TIFF_LONG, &values};
+    put16(uint32_t(entries.size()));
+    for (const auto& [tag, entry] : entries) {
+        put16(uint32_t(tag));
+        put16(uint32_t(entry.first));
+        if (entry.first == TIFF_SHORT) {
+            const auto& values = *static_cast<const std::vector<uint16_t>*>(entry.second);
+            put32(uint32_t(values.size()));
+            if (values.size() > 2) {
+                put32(placed[tag]);
+            } else {
+                put16(values.empty() ? 0 : values[0]);
+                put16(values.size() > 1 ? values[1] : 0);
+            }
+        } else {
+            const auto& values = *static_cast<const std::vector<uint32_t>*>(entry.second);
+            put32(uint32_t(values.size()));
+            put32(values.size() > 1 ? placed[tag] : values.empty() ? 0 : values[0]);
+        }
+    }
+    put32(0); // no further directory
+    return out;
 }
 
 bool canEncodeHeif() { return heif_have_encoder_for_format(heif_compression_HEVC) != 0; }

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace triptona::test {
 
@@ -17,9 +19,10 @@ struct TiffLayout {
     int width = 8;
     int height = 6;
     int bits = 8;    // 8 or 16 (or 32 with floatSamples)
-    int samples = 3; // 1 grey, 2 grey + extra, 3 RGB, 4 RGB + extra
+    int samples = 3; // 1 grey, 2 grey + extra, 3 RGB, 4 RGB + extra (CMYK: 4, 5 with extra)
     int extra = 2;   // the extra sample's kind: 1 associated alpha, 2 unassociated, 0 unspecified
-    int photometric = 2; // PHOTOMETRIC_RGB; 0 min-is-white, 1 min-is-black, 3 palette
+    int photometric = 2; // PHOTOMETRIC_RGB; 0 min-is-white, 1 min-is-black, 3 palette, 5 CMYK
+    bool planes = false; // each sample in strips of its own (planar configuration 2)
     int compression = 1; // COMPRESSION_NONE; 5 LZW, 8 Deflate, 32773 PackBits
     int predictor = 1;   // 2: horizontal differencing (LZW, Deflate)
     int rowsPerStrip = 2;
@@ -37,6 +40,18 @@ struct TiffLayout {
 
 // The TIFF file's bytes; fails the test (and returns empty) when libtiff refuses.
 QByteArray writeTiff(const TiffLayout& layout);
+
+// A little-endian TIFF of one directory put together tag by tag, for files
+// no writer makes: strips that share their bytes, a million tiles, sizes the
+// data cannot hold. The block bytes lie at kRawTiffData; the arrays of the
+// entries follow them, the directory comes last.
+inline constexpr uint32_t kRawTiffData = 8;
+struct RawTiff {
+    QByteArray data;
+    std::map<int, std::vector<uint16_t>> shorts; // tag: SHORT values
+    std::map<int, std::vector<uint32_t>> longs;  // tag: LONG values
+    QByteArray bytes() const;
+};
 
 struct HeifOptions {
     int quality = 90;
