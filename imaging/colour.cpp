@@ -164,6 +164,10 @@ QString profileText(const ProfileReport& report) {
         return Text::tr("Farbprofil nicht lesbar: nicht beachtet, das Bild gilt als sRGB");
     case ProfileUse::Unsuitable:
         return Text::tr("%1: passt nicht zu den Farben des Bildes, nicht beachtet").arg(named);
+    case ProfileUse::NotApplied:
+        return Text::tr("%1: bei Bildern dieser Art nicht angewandt, die Farben werden ohne "
+                        "Profil umgerechnet")
+            .arg(named);
     case ProfileUse::TooLarge:
         return Text::tr("Farbprofil: größer als %1 MB, nicht beachtet, das Bild gilt als sRGB")
             .arg(kMaxIccBytes / (1024 * 1024));

@@ -49,6 +49,7 @@ enum class ProfileUse {
     Unreadable, // Little CMS cannot read it: ignored
     Unsuitable, // a readable profile of another colour model than the pixels': ignored
     TooLarge,   // larger than kMaxIccBytes: not read, ignored
+    NotApplied, // fits the pixels, but their reader converts them to sRGB without it
 };
 
 struct ProfileReport {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -141,11 +142,15 @@ struct Layout {
     uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG;
     uint16_t sampleFormat = SAMPLEFORMAT_UINT, compression = COMPRESSION_NONE;
     uint16_t orientation = ORIENTATION_TOPLEFT;
-    int colours = 0;    // 1 (grey) or 3 (RGB) for the direct path, else 0
+    int colours = 0;    // 1 (grey), 3 (RGB) or 4 (CMYK) for the direct path, else 0
     bool alpha = false; // the first extra sample is alpha
     bool premultiplied = false;
     bool tiled = false;
     QByteArray icc;
+    bool iccTooLarge = false;
+    // The pixels a profile is applied to; none where the reader converts
+    // them to RGB without one (Lab, CMYK with extra samples or 16 bits).
+    std::optional<PixelLayout> profilePixels;
 };
 
 Layout layoutOf(TIFF* tif) {
@@ -167,22 +172,37 @@ Layout layoutOf(TIFF* tif) {
         l.alpha = kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA;
         l.premultiplied = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
     }
-    const int base =
-        (l.photometric == PHOTOMETRIC_RGB)                                                     ? 3
-        : (l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE) ? 1
-                                                                                               : 0;
+    const bool grey =
+        l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE;
+    uint16_t inks = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inks);
+    const bool cmyk = l.photometric == PHOTOMETRIC_SEPARATED && inks == INKSET_CMYK;
+    const int base = l.photometric == PHOTOMETRIC_RGB ? 3 : grey ? 1 : 0;
     if (base > 0 && (l.bits == 8 || l.bits == 16) && l.sampleFormat == SAMPLEFORMAT_UINT &&
         l.planar == PLANARCONFIG_CONTIG && l.samples >= base && l.samples <= base + 4)
         l.colours = base;
+    else if (cmyk && l.bits == 8 && l.sampleFormat == SAMPLEFORMAT_UINT &&
+             l.planar == PLANARCONFIG_CONTIG && l.samples == 4)
+        l.colours = 4; // plain CMYK: through its profile, as a CMYK JPEG
     else
         l.alpha = false;
     if (l.colours > 0 && l.samples == base)
         l.alpha = false;
+    if (l.colours == 4)
+        l.profilePixels = PixelLayout::Cmyk;
+    else if (grey)
+        l.profilePixels = PixelLayout::Grey32;
+    else if (!cmyk && l.photometric != PHOTOMETRIC_CIELAB && l.photometric != PHOTOMETRIC_ICCLAB &&
+             l.photometric != PHOTOMETRIC_ITULAB)
+        l.profilePixels = PixelLayout::Rgb32; // RGB, palette, YCbCr
     uint32_t iccBytes = 0;
     void* iccData = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccBytes, &iccData) && iccData && iccBytes > 0 &&
-        qsizetype(iccBytes) <= kMaxIccBytes)
-        l.icc = QByteArray(static_cast<const char*>(iccData), qsizetype(iccBytes));
+    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccBytes, &iccData) && iccData && iccBytes > 0) {
+        if (qsizetype(iccBytes) <= kMaxIccBytes)
+            l.icc = QByteArray(static_cast<const char*>(iccData), qsizetype(iccBytes));
+        else
+            l.iccTooLarge = true;
+    }
     return l;
 }
 
@@ -343,7 +363,26 @@ Result<uint64_t> checkPage(TIFF* tif, const Layout& l, qint64 fileSize, qint64 m
 }
 
 ProfileReport reportFor(const Layout& l) {
-    return l.icc.isEmpty() ? ProfileReport{} : reportProfile(l.icc);
+    if (l.iccTooLarge)
+        return tooLargeProfile();
+    if (l.icc.isEmpty())
+        return {};
+    if (!l.profilePixels) {
+        ProfileReport report = reportProfile(l.icc);
+        if (report.use == ProfileUse::Converted || report.use == ProfileUse::Srgb ||
+            report.use == ProfileUse::Unsuitable)
+            report.use = ProfileUse::NotApplied;
+        return report;
+    }
+    return reportProfile(l.icc, *l.profilePixels);
+}
+
+// The conversion of the page's pixels to sRGB; none where its profile is not
+// applied (reportFor).
+SrgbTransform toSrgbOf(const Layout& l) {
+    if (l.icc.isEmpty() || !l.profilePixels)
+        return {};
+    return SrgbTransform(l.icc, *l.profilePixels);
 }
 
 // A pixel of unassociated alpha laid onto white, as Picture::fromImage lays
@@ -372,6 +411,14 @@ void convertRow(const Layout& l, const uchar* in, QRgb* out, uint32_t count) {
     for (uint32_t x = 0; x < count; ++x) {
         const qsizetype at = qsizetype(x) * l.samples;
         int r, g, b;
+        if (l.colours == 4) {
+            // Without a profile: plain under-colour removal, as libtiff's
+            // RGBA reader and the CMYK JPEGs do (0 is no ink).
+            const int k = 255 - in[at + 3];
+            out[x] = qRgb((255 - in[at]) * k / 255, (255 - in[at + 1]) * k / 255,
+                          (255 - in[at + 2]) * k / 255);
+            continue;
+        }
         if (l.colours == 1) {
             r = g = b = invert ? 255 - sample8(in, at, sixteen) : sample8(in, at, sixteen);
         } else {
@@ -388,11 +435,21 @@ void convertRow(const Layout& l, const uchar* in, QRgb* out, uint32_t count) {
     }
 }
 
+// Converts a decoded row: CMYK with a profile straight through it, anything
+// else by convertRow.
+void readRow(const Layout& l, const SrgbTransform& toSrgb, const uchar* in, QRgb* out,
+             uint32_t count) {
+    if (l.colours == 4 && toSrgb)
+        toSrgb.convertCmyk(in, reinterpret_cast<uchar*>(out), int(count));
+    else
+        convertRow(l, in, out, count);
+}
+
 // Turns a block of converted pixels into what the picture shows: its
 // profile's colours in sRGB, transparent pixels laid onto white.
 void finishBlock(const Layout& l, const SrgbTransform& toSrgb, QRgb* block, qsizetype stride,
                  uint32_t columns, uint32_t rows) {
-    if (toSrgb)
+    if (toSrgb && l.colours != 4) // CMYK goes through its profile row by row (readRow)
         toSrgb.convertRows(reinterpret_cast<uchar*>(block), int(columns), int(rows),
                            stride * qsizetype(sizeof(QRgb)),
                            l.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -480,8 +537,7 @@ Result<QImage> readDirect(TIFF* tif, const Layout& l, TiffRun& run) {
     QImage image = pictureBuffer(int(swap ? l.height : l.width), int(swap ? l.width : l.height));
     if (image.isNull())
         return outOfMemory(l.width, l.height);
-    const SrgbTransform toSrgb =
-        l.icc.isEmpty() ? SrgbTransform() : SrgbTransform(l.icc, PixelLayout::Rgb32);
+    const SrgbTransform toSrgb = toSrgbOf(l);
     const Upright upright(image, l);
     if (l.tiled) {
         const qsizetype tileRowBytes = qsizetype(plan.blockWidth * pixelBytes);
@@ -493,8 +549,8 @@ Result<QImage> readDirect(TIFF* tif, const Layout& l, TiffRun& run) {
                 const uint32_t columns = std::min(plan.blockWidth, l.width - tx);
                 const uint32_t rows = std::min(plan.blockHeight, l.height - ty);
                 for (uint32_t y = 0; y < rows; ++y)
-                    convertRow(l, decoded.get() + qsizetype(y) * tileRowBytes,
-                               block.get() + qsizetype(y) * blockStride, columns);
+                    readRow(l, toSrgb, decoded.get() + qsizetype(y) * tileRowBytes,
+                            block.get() + qsizetype(y) * blockStride, columns);
                 finishBlock(l, toSrgb, block.get(), blockStride, columns, rows);
                 upright.put(block.get(), blockStride, tx, ty, columns, rows);
             }
@@ -508,7 +564,7 @@ Result<QImage> readDirect(TIFF* tif, const Layout& l, TiffRun& run) {
         for (uint32_t y = 0; y < rows; ++y) {
             if (TIFFReadScanline(tif, decoded.get(), top + y, 0) < 0)
                 return Error{damaged(run)};
-            convertRow(l, decoded.get(), block.get() + qsizetype(y) * blockStride, l.width);
+            readRow(l, toSrgb, decoded.get(), block.get() + qsizetype(y) * blockStride, l.width);
         }
         finishBlock(l, toSrgb, block.get(), blockStride, l.width, rows);
         upright.put(block.get(), blockStride, 0, top, l.width, rows);
@@ -538,8 +594,9 @@ Result<QImage> readRgba(TIFF* tif, const Layout& l, TiffRun& run) {
                 qRgba(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p))));
         }
     }
-    if (!l.icc.isEmpty())
-        convertToSrgb(image, l.icc); // in place: the image is ARGB32
+    if (const SrgbTransform toSrgb = toSrgbOf(l)) // in place: the image is ARGB32
+        toSrgb.convertRows(image.bits(), image.width(), image.height(), image.bytesPerLine(),
+                           QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)

@@ -1111,6 +1111,10 @@ The picture was not saved.</translation>
         <source>%1 Streifen, höchstens %2</source>
         <translation>%1 strips, at most %2</translation>
     </message>
+    <message>
+        <source>%1: bei Bildern dieser Art nicht angewandt, die Farben werden ohne Profil umgerechnet</source>
+        <translation>%1: not applied to pictures of this kind, the colours are converted without it</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

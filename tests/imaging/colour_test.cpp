@@ -5,6 +5,7 @@
 #include "imaging/commands.h"
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
+#include "tests/support/photo_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QBuffer>
@@ -463,6 +464,64 @@ TEST(Colour, EveryKindOfProfileIsReportedAsItIsUsed) {
     EXPECT_NEAR(qRed(out.pixel(20, 8)), 152, 2);
     EXPECT_EQ(qRed(out.pixel(20, 8)), qGreen(out.pixel(20, 8)));
     EXPECT_EQ(qRed(out.pixel(20, 8)), qBlue(out.pixel(20, 8)));
+}
+
+// A TIFF's profile is reported and applied as a JPEG's: grey through a grey
+// profile, plain CMYK through its printing profile (and without one by plain
+// under-colour removal, as before), Lab converted by libtiff whatever its
+// profile says, one over 4 MB named as ignored.
+TEST(Colour, TiffProfilesAreReportedAndAppliedAsJpegsAre) {
+    const QByteArray cmykIcc = cmykProfile();
+    const QByteArray linearGrey = greyProfile(1.0, "Grau linear");
+    const QByteArray p3 = profileOf(kDisplayP3);
+    const auto tiff = [](int photometric, int samples, const QByteArray& icc) {
+        test::TiffLayout l;
+        l.width = 16;
+        l.height = 4;
+        l.photometric = photometric;
+        l.samples = samples;
+        l.icc = icc;
+        l.pixel = [](int x, int) {
+            return std::array<uint32_t, 4>{uint32_t(20 + x * 10), uint32_t(150 - x * 8), 60, 30};
+        };
+        return test::writeTiff(l);
+    };
+    const struct {
+        const char* name;
+        int photometric, samples;
+        QByteArray icc;
+        ProfileUse use;
+    } cases[] = {
+        {"grey, grey profile", 1, 1, linearGrey, ProfileUse::Converted},
+        {"grey, RGB profile", 1, 1, p3, ProfileUse::Unsuitable},
+        {"RGB, grey profile", 2, 3, linearGrey, ProfileUse::Unsuitable},
+        {"CMYK, CMYK profile", 5, 4, cmykIcc, ProfileUse::Converted},
+        {"CMYK, RGB profile", 5, 4, p3, ProfileUse::Unsuitable},
+        {"Lab, a Lab profile", 8, 3, saved(cmsCreateLab4Profile(nullptr), "Lab"),
+         ProfileUse::NotApplied},
+        {"RGB, over 4 MB", 2, 3, p3 + QByteArray(kMaxIccBytes, '\0'), ProfileUse::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tagged = tiff(c.photometric, c.samples, c.icc);
+        const QByteArray plain = tiff(c.photometric, c.samples, {});
+        ASSERT_FALSE(tagged.isEmpty());
+        const auto probed = probeMemory(tagged);
+        ASSERT_TRUE(probed.ok()) << probed.message().toStdString();
+        EXPECT_EQ(probed->profile.use, c.use);
+        const QImage out = decoded(tagged);
+        if (c.use == ProfileUse::Converted)
+            EXPECT_NE(out, decoded(plain));
+        else
+            EXPECT_EQ(out, decoded(plain));
+    }
+    // Plain CMYK without a profile: libtiff's own under-colour removal;
+    // through the printing profile: its lighter magenta, as in a JPEG.
+    const QImage naive = decoded(tiff(5, 4, {}));
+    const QRgb ink = naive.pixel(3, 1);
+    EXPECT_EQ(ink, qRgb((255 - 50) * 225 / 255, (255 - 126) * 225 / 255, (255 - 60) * 225 / 255));
+    const QImage converted = decoded(tiff(5, 4, cmykIcc));
+    EXPECT_LT(deltaE(converted.pixel(3, 1), lightMagentaModel(ink)), 1.5);
 }
 
 // The probe command names the profile and says what the decode does with it,

@@ -31,9 +31,10 @@ bool writePage(TIFF* tif, const TiffLayout& layout, int width, int height) {
         TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
     if (layout.predictor != 1)
         TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(layout.predictor));
-    const int base = layout.photometric == PHOTOMETRIC_RGB         ? 3
-                     : layout.photometric == PHOTOMETRIC_SEPARATED ? 4
-                                                                   : 1;
+    const int base =
+        layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_CIELAB ? 3
+        : layout.photometric == PHOTOMETRIC_SEPARATED                                     ? 4
+                                                                                          : 1;
     if (layout.samples > base) {
         const uint16_t kinds[] = {uint16_t(layout.extra)};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), kinds);
