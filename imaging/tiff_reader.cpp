@@ -650,8 +650,12 @@ Result<Picture> decodeTiff(QIODevice& device, const DecodeOptions& options) {
     if (!largest.ok())
         return largest.error();
     const uint64_t bufferBytes = std::max<uint64_t>(*largest, 1);
-    storedBytes.reset(new uchar[size_t(bufferBytes)]);
-    TIFFReadBufferSetup(tif->get(), storedBytes.get(), tmsize_t(bufferBytes));
+    // Old-style JPEG reads its stored bytes itself; libtiff asserts (and
+    // aborts the program) when it is given a buffer for them.
+    if (l.compression != COMPRESSION_OJPEG) {
+        storedBytes.reset(new uchar[size_t(bufferBytes)]);
+        TIFFReadBufferSetup(tif->get(), storedBytes.get(), tmsize_t(bufferBytes));
+    }
     // Both paths give the picture upright (the RGBA reader turns it itself),
     // in sRGB and RGB32.
     Result<QImage> read =

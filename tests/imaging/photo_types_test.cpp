@@ -436,6 +436,23 @@ TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
 }
 
 // Every cut and every flipped byte gives a picture or a message.
+// Found by the fuzzer: a TIFF of 514 bytes in old-style JPEG compression,
+// whose codec reads its stored bytes itself; libtiff aborted the program when
+// the decoder gave it a buffer for them. Now it is answered like any file.
+TEST(Tiff, OldStyleJpegIsAnsweredWithoutAnAbort) {
+    QFile file(QStringLiteral(TRIPTONA_IMAGING_FIXTURES "/fuzz-tiff-old-style-jpeg.tif"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray tiff = file.readAll();
+    const auto probed = probeMemory(tiff);
+    const auto decoded = decodeMemory(tiff);
+    if (decoded.ok()) {
+        ASSERT_TRUE(probed.ok());
+        EXPECT_EQ(QSize(decoded->width(), decoded->height()), QSize(probed->width, probed->height));
+    } else {
+        EXPECT_TRUE(decoded.message().startsWith("TIFF-")) << decoded.message().toStdString();
+    }
+}
+
 TEST(Tiff, DamagedFilesNeverCrash) {
     TiffLayout layout;
     layout.bits = 16;
