@@ -7,6 +7,7 @@
 #include "imaging/imaging.h"
 #include "jpeg_fixtures.h"
 #include "png_fixtures.h"
+#include "tests/support/photo_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 #include <QBuffer>
@@ -38,6 +39,8 @@ struct Bomb {
     // False where the header the probe reads is sound and the damage lies
     // beyond it: the probe then gives the size.
     bool probeRefuses = true;
+    // Made with libheif's HEVC encoder, which the Windows build lacks.
+    bool needsHeifEncoder = false;
 };
 
 // A PNG of one grey pixel written by Qt.
@@ -49,6 +52,17 @@ QByteArray tinyPng() {
     buffer.open(QIODevice::WriteOnly);
     pixel.save(&buffer, "PNG");
     return bytes;
+}
+
+// A HEIC grid of columns x rows cells of 510 x 510 pixels.
+QByteArray heicGrid(int columns, int rows, int codedTiles, QRgb colour) {
+    test::HeifGrid grid;
+    grid.tile = QImage(510, 510, QImage::Format_RGB32);
+    grid.tile.fill(colour);
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.codedTiles = codedTiles;
+    return test::writeHeifGrid(grid);
 }
 
 // The JPEG with its frame header (baseline, progressive or arithmetic-coded)
@@ -100,6 +114,19 @@ std::vector<Bomb> bombs() {
         {"progressive JPEG of 16384 x 16384 starting with an AC scan",
          [] { return test::flatGreyJpeg(16384, 16384, 10, true); },
          "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence"},
+        // libheif decoded the one tile into every cell: 36 KB into 200
+        // megapixels, 37 s and 1.4 GB.
+        {"HEIC grid of 768 cells naming one coded tile",
+         [] { return heicGrid(32, 24, 1, qRgb(90, 140, 200)); },
+         "HEIF-Datei ist fehlerhaft (die 768 Kacheln des Kachelrasters teilen sich ihre "
+         "Bilddaten)",
+         true, true},
+        // A sound grid of 67 megapixels in flat tiles: libheif ran out of
+        // memory converting its colours and said it did not support the
+        // conversion.
+        {"HEIC grid of 67 megapixels in 256 flat tiles",
+         [] { return heicGrid(16, 16, 256, qRgb(0, 0, 0)); },
+         "Nicht genügend Arbeitsspeicher für 8160 x 8160 Pixel", false, true},
     };
 }
 
@@ -206,6 +233,8 @@ TEST(ImagingBombs, RefusedBeforeAnyLargeAllocation) {
     test::TempDir dir;
     for (const Bomb& bomb : bombs()) {
         SCOPED_TRACE(bomb.name);
+        if (bomb.needsHeifEncoder && !test::canEncodeHeif())
+            continue;
         const QByteArray bytes = bomb.make();
         const QString path = dir.file(QStringLiteral("bomb.jpg"));
         dir.write(QStringLiteral("bomb.jpg"), bytes);
