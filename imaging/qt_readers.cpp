@@ -1,9 +1,12 @@
 // Reading pictures: the public probe and decode, which choose the reader by
 // the file's content, never by its name (JPEG through jpeg_decode.cpp, TIFF
-// and HEIF through photo_readers.h), and Qt's image readers for everything
-// else (PNG, BMP, GIF, ...), with the checks
-// that a file can hold the pixels its header announces before any are read.
-// Also the conversion of any QImage into the layer's pixel format.
+// and HEIF through photo_readers.h, PNG through Qt's PNG reader), with the
+// checks that a file can hold the pixels its header announces before any are
+// read. No other Qt image plugin (ICO, BMP, GIF, ...) ever sees a file: they
+// read what they hold by rules of their own (an ICO hands an embedded PNG to
+// libpng past the PNG checks here: 66 bytes cost 2 GB and 20 s), and the
+// program lists no such photos. Also the conversion of any QImage into the
+// layer's pixel format.
 
 #include "core/readfile.h"
 #include "imaging/codec_internal.h"
@@ -22,7 +25,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -90,34 +92,25 @@ Error incomplete(QSize announced) {
                      .arg(announced.height())};
 }
 
-// The size a Qt reader announces from the header, set up to decide by
-// content. A picture whose header gives no size is not read: its size could
-// not be checked against the cap before the allocation. A GIF frame reaching
-// past the logical screen makes Qt allocate more than it announced: refused
-// before reading, like any other mismatch.
-Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
-    reader.setDecideFormatFromContent(true);
+// The size Qt's PNG reader announces from the header, the reader set up to
+// read PNG alone (no plugin chosen by content). A picture whose header gives
+// no size is not read: its size could not be checked against the cap before
+// the allocation.
+Result<QSize> announcedSize(QImageReader& reader) {
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{notAPictureData()};
-    if (reader.format() == "gif") {
-        const std::optional<QSize> canvas = detail::gifCanvasBound(headOf(device));
-        if (!canvas)
-            return Error{notAPictureData()};
-        if (*canvas != size)
-            return sizeMismatch(size, *canvas);
-    }
     return size;
 }
 
-// Runs read (a probe or a decode by Qt's readers) on the device, or for a
-// PNG on the view of the chunks that make its pixels (png_chunks.h), so that
-// probe and decode refuse the same damaged files before Qt reads any chunk.
+// Runs read (a probe or a decode by Qt's PNG reader) on the view of the
+// chunks that make the PNG's pixels (png_chunks.h), so that probe and decode
+// refuse the same damaged files before Qt reads any chunk.
 template <class Read>
 auto throughPngWalk(QIODevice& device, qint64 length, Read&& read) -> decltype(read(device, 0)) {
-    if (!looksLikePng(headOf(device, 8)))
-        return read(device, length);
     const Result<QList<ByteSpan>> spans = pngPixelChunks(device, length);
     if (!spans.ok())
         return spans.error();
@@ -141,18 +134,17 @@ QImage inSrgb(const QImage& image) {
     return converted;
 }
 
-// Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
+// Qt's PNG reader, on the view of the chunks that make the pixels.
 Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& options) {
     allowQtReadersOurCap();
     QImageReader reader(&device);
-    const Result<QSize> announced = announcedSize(reader, device);
+    const Result<QSize> announced = announcedSize(reader);
     if (!announced.ok())
         return announced.error();
     const QSize size = *announced;
     if (qint64(size.width()) * size.height() > options.maxPixels)
         return tooLargeError(size.width(), size.height(), options.maxPixels);
-    const QByteArray head = headOf(device);
-    if (!detail::canHold(head, device.size(), size) || !detail::dataComplete(device, head, size))
+    if (!detail::canHold(headOf(device), device.size(), size))
         return incomplete(size);
     const QImage image = reader.read();
     if (image.isNull())
@@ -167,13 +159,16 @@ Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& optio
     return picture;
 }
 
-// Everything that is not JPEG, chosen by content: TIFF, HEIF, or Qt's readers.
+// Everything that is not JPEG, chosen by content: TIFF, HEIF or PNG; any
+// other content is no picture the program reads.
 Result<Picture> decodeOther(QIODevice& device, const DecodeOptions& options) {
     const QByteArray head = headOf(device, 12);
     if (looksLikeTiff(head))
         return decodeTiff(device, options);
     if (looksLikeHeif(head))
         return decodeHeif(device, options);
+    if (!looksLikePng(head))
+        return Error{notAPictureData()};
     return throughPngWalk(device, device.size(), [&options](QIODevice& input, qint64) {
         return decodeWithQtReader(input, options);
     });
@@ -182,7 +177,7 @@ Result<Picture> decodeOther(QIODevice& device, const DecodeOptions& options) {
 // The device holds the first part of a file of length bytes, or all of it.
 Result<ProbeInfo> probeWithQtReader(QIODevice& device, qint64 length) {
     QImageReader reader(&device);
-    const Result<QSize> announced = announcedSize(reader, device);
+    const Result<QSize> announced = announcedSize(reader);
     if (!announced.ok())
         return announced.error();
     if (!detail::canHold(headOf(device), length, *announced))
@@ -199,6 +194,8 @@ Result<ProbeInfo> probeOther(QIODevice& device, qint64 length) {
         return probeTiff(device);
     if (looksLikeHeif(head))
         return probeHeif(device);
+    if (!looksLikePng(head))
+        return Error{notAPictureData()};
     return throughPngWalk(device, length, probeWithQtReader);
 }
 
@@ -341,7 +338,7 @@ Result<ProbeInfo> probe(const QString& path) {
         // read the directories and boxes they need from the file itself.
         info = probeOther(file, length);
     } else {
-        // Qt's readers read from a copy of the first part only.
+        // No picture the program reads; told from a copy of the first part.
         QByteArray first = file.read(kProbeBudget);
         QBuffer buffer(&first);
         buffer.open(QIODevice::ReadOnly);
@@ -437,6 +434,30 @@ Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
     if (data.isEmpty())
         return Error{emptyFileMessage(path)};
     return aboutFile(path, decodeMemory(data, options));
+}
+
+Result<Picture> decodeBitmap(const QString& path) {
+    constexpr qint64 kMaxBytes = 1024 * 1024;
+    constexpr int kMaxSide = 1024;
+    QFile file;
+    if (const Status opened = openRegularFile(file, path); !opened.ok())
+        return Error{opened.message()};
+    if (file.size() == 0)
+        return Error{emptyFileMessage(path)};
+    if (file.size() > kMaxBytes)
+        return Error{notAPictureMessage(path)};
+    QByteArray bytes = file.read(kMaxBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return Error{notAPictureMessage(path)};
+    const QImage image = reader.read();
+    if (image.size() != size)
+        return Error{notAPictureMessage(path)};
+    return Picture::fromImage(image);
 }
 
 } // namespace triptona::imaging

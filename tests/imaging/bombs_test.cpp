@@ -114,6 +114,12 @@ std::vector<Bomb> bombs() {
         {"progressive JPEG of 16384 x 16384 starting with an AC scan",
          [] { return test::flatGreyJpeg(16384, 16384, 10, true); },
          "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence"},
+        // Qt's ICO reader hands an embedded PNG to libpng itself, past the
+        // chunk walk: 66 bytes took 2 GB and 20 s. No file reaches any Qt
+        // reader but the PNG reader.
+        {"icon of 66 bytes holding a PNG whose text announces 2 GiB",
+         [=] { return test::iconHolding(tinyPng().left(test::kPngAfterHeader) + hugeText); },
+         "kein lesbares Bild"},
         // libheif decoded the one tile into every cell: 36 KB into 200
         // megapixels, 37 s and 1.4 GB.
         {"HEIC grid of 768 cells naming one coded tile",
