@@ -60,13 +60,22 @@ QString withFile(const QString& path, const QString& message) {
     return QStringLiteral("%1: %2").arg(nativePath(path), message);
 }
 
+// The memory Qt's PNG reader may take for a picture: what the pixel cap
+// needs at 4 bytes a pixel (1 GiB) and an eighth more, so that a 16-bit PNG,
+// which Qt reads at 8 bytes a pixel, may have up to 12288 x 12288 pixels
+// (151 megapixels). Its picture is then made 8-bit in its own memory: the
+// decode of 144 megapixels at 16 bits peaked at 1120 MiB, within the
+// program's budget of 1.25 GiB. Larger 16-bit PNGs are refused from the
+// header.
+constexpr qint64 kQtReaderBytes = qint64(1152) << 20;
+
 // Qt refuses to allocate pictures above a limit of its own (256 MB by
 // default), which would refuse pictures our cap admits. It is one setting for
 // the whole process, so it is set once, for the default cap; smaller caps are
 // enforced here. It also bounds a file whose header understates its size.
 void allowQtReadersOurCap() {
     static const bool once = [] {
-        const qint64 mib = kDefaultPixelCap * 4 / (1024 * 1024);
+        const qint64 mib = kQtReaderBytes / (1024 * 1024);
         if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < mib)
             QImageReader::setAllocationLimit(int(mib));
         return true;
@@ -95,7 +104,9 @@ Error incomplete(QSize announced) {
 // The size Qt's PNG reader announces from the header, the reader set up to
 // read PNG alone (no plugin chosen by content). A picture whose header gives
 // no size is not read: its size could not be checked against the cap before
-// the allocation.
+// the allocation. One within the cap whose picture in Qt's reader takes more
+// than kQtReaderBytes (a 16-bit PNG, read at 8 bytes a pixel) is refused, by
+// the probe as by the decode.
 Result<QSize> announcedSize(QImageReader& reader) {
     reader.setFormat("png");
     reader.setAutoDetectImageFormat(false);
@@ -103,6 +114,14 @@ Result<QSize> announcedSize(QImageReader& reader) {
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{notAPictureData()};
+    const qint64 bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (fitsPixelCap(size.width(), size.height()) && pixels * bits / 8 > kQtReaderBytes)
+        return Error{Text::tr("Bild zu groß: %1 x %2 Pixel mit 16 Bit je Farbwert (höchstens %3 "
+                              "Megapixel)")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(kQtReaderBytes * 8 / bits / 1000000)};
     return size;
 }
 
@@ -124,16 +143,6 @@ QByteArray iccOf(const QImage& image) {
     return space.isValid() ? space.iccProfile() : QByteArray();
 }
 
-// The picture in sRGB: converted from the profile it carries, if any, before
-// transparent pixels are laid onto white.
-QImage inSrgb(const QImage& image) {
-    QImage converted = image;
-    if (!convertToSrgb(converted, iccOf(image)))
-        return image;
-    converted.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return converted;
-}
-
 // Qt's PNG reader, on the view of the chunks that make the pixels.
 Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& options) {
     allowQtReadersOurCap();
@@ -146,16 +155,29 @@ Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& optio
         return tooLargeError(size.width(), size.height(), options.maxPixels);
     if (!detail::canHold(headOf(device), device.size(), size))
         return incomplete(size);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         return Error{Text::tr("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
     // The probe reports the header's size; a picture that turns out otherwise
     // is malformed, and refused rather than shown in a size nobody announced.
     if (image.size() != size)
         return sizeMismatch(size, image.size());
-    Picture picture = Picture::fromImage(inSrgb(image));
+    // A 16-bit picture (8 bytes a pixel) is made 8-bit in its own memory
+    // (with alpha through premultiplied pixels, which Qt converts in place);
+    // then it is converted to sRGB from the profile it carries, if any,
+    // before transparent pixels are laid onto white.
+    const QByteArray icc = iccOf(image);
+    if (image.depth() == 64) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+        if (image.hasAlphaChannel())
+            image.convertTo(QImage::Format_ARGB32);
+    }
+    if (convertToSrgb(image, icc))
+        image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    Picture picture = Picture::fromImage(image);
     if (picture.isEmpty())
-        return outOfMemory(image.width(), image.height());
+        return outOfMemory(size.width(), size.height());
     return picture;
 }
 

@@ -1127,6 +1127,10 @@ The picture was not saved.</translation>
         <source>HEIF-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)</source>
         <translation>HEIF file is incomplete (the picture data is not enough for %1 x %2 pixels)</translation>
     </message>
+    <message>
+        <source>Bild zu groß: %1 x %2 Pixel mit 16 Bit je Farbwert (höchstens %3 Megapixel)</source>
+        <translation>Picture too large: %1 x %2 pixels at 16 bits per colour value (at most %3 megapixels)</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

@@ -263,3 +263,49 @@ TEST(ImagingBombs, RefusedBeforeAnyLargeAllocation) {
                     "under an address-space limit (setrlimit RLIMIT_AS).";
 #endif
 }
+
+// Qt reads a 16-bit PNG at 8 bytes a pixel. Beyond 12288 x 12288 pixels that
+// is more than its reader may take: refused from the header, by the probe as
+// by the decode, with the reason (the reader had said "Bild kann nicht
+// gelesen werden" for 144 megapixels, within the pixel cap).
+TEST(ImagingMemory, SixteenBitPngBeyondTheReadersMemoryIsRefusedFromTheHeader) {
+    const QByteArray png = test::flatPng(12288, 12289, 16, 2, 0x8000);
+    const QString refusal =
+        QStringLiteral("Bild zu groß: 12288 x 12289 Pixel mit 16 Bit je Farbwert (höchstens 150 "
+                       "Megapixel)");
+    EXPECT_EQ(probeMemory(png).message(), refusal);
+    EXPECT_EQ(decodeMemory(png).message(), refusal);
+    // The cap decides first: beyond it the probe gives the size, the decode names the cap.
+    const QByteArray beyondCap = test::flatPng(16385, 16385, 16, 0, 0x8000, true);
+    ASSERT_TRUE(probeMemory(beyondCap).ok()) << probeMemory(beyondCap).message().toStdString();
+    EXPECT_TRUE(decodeMemory(beyondCap).message().startsWith("Bild zu groß: 16385 x 16385 Pixel ("))
+        << decodeMemory(beyondCap).message().toStdString();
+}
+
+#if defined(Q_OS_LINUX)
+// Below that limit it decodes, in a child process whose address space may
+// grow by the program's budget of 1.25 GiB only: its picture of 1.08 GB in
+// Qt's reader is made 8-bit in its own memory. Grey with a transparent
+// value, which Qt reads as RGBA at 16 bits, is the cheapest such file to
+// decode (its pixels go through the premultiplied conversion and are laid
+// onto white); it takes some seconds all the same.
+TEST(ImagingMemory, SixteenBitPngBeyondAGibibyteDecodesWithinTheBudget) {
+    const QByteArray png = test::flatPng(11600, 11600, 16, 0, 0x8000, true);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            limitAddressSpace(rlim_t(1280) << 20);
+            const Result<ProbeInfo> info = probeMemory(png);
+            const Result<Picture> picture = decodeMemory(png);
+            if (!info.ok() || !picture.ok()) {
+                std::fprintf(stderr, "%s / %s\n", qUtf8Printable(info.message()),
+                             qUtf8Printable(picture.message()));
+                std::_Exit(1);
+            }
+            const bool right = picture->image().size() == QSize(11600, 11600) &&
+                               picture->image().pixel(5000, 7000) == qRgb(128, 128, 128);
+            std::_Exit(right ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif

@@ -231,17 +231,34 @@ TEST(Tiff, ThroughThePathAsThroughMemory) {
     EXPECT_EQ(into, byBytes->image());
 }
 
-// A 16-bit PNG goes through Qt's reader and is rounded the same way.
+// A 16-bit PNG goes through Qt's reader and is rounded the same way; one
+// with alpha is laid onto white after the rounding, as an 8-bit one is.
 TEST(Tiff, SixteenBitPngIsRoundedAlike) {
-    QImage wide(4, 4, QImage::Format_RGBX64);
-    wide.fill(QColor::fromRgba64(0xFF00, 0x01C0, 0x8000));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(wide.save(&buffer, "PNG"));
-    const Result<Picture> picture = decodeMemory(png);
-    ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
-    EXPECT_TRUE(near(at(*picture, 1, 1), qRgb(254, 2, 128), 0));
+    const struct {
+        const char* name;
+        QImage::Format format;
+        QRgba64 colour;
+        QRgb expected;
+        int tolerance;
+    } cases[] = {
+        {"RGB", QImage::Format_RGBX64, QRgba64::fromRgba64(0xFF00, 0x01C0, 0x8000, 0xFFFF),
+         qRgb(254, 2, 128), 0},
+        // 254 * 0.5 + 127.5, 2 * 0.5 + 127.5, 128 * 0.5 + 127.5
+        {"RGBA, half covering", QImage::Format_RGBA64,
+         QRgba64::fromRgba64(0xFF00, 0x01C0, 0x8000, 0x8080), qRgb(255, 128, 191), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage wide(4, 4, c.format);
+        wide.fill(QColor::fromRgba64(c.colour));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(wide.save(&buffer, "PNG"));
+        const Result<Picture> picture = decodeMemory(png);
+        ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
+        EXPECT_TRUE(near(at(*picture, 1, 1), c.expected, c.tolerance));
+    }
 }
 
 TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
