@@ -56,7 +56,7 @@ void WindowFrame::showSlotState(Slot slot, SlotState slotState) {
     // through the imaging layer: only a regular file, its size checked.
     QIcon icon;
     if (!state_.folders.dataDir.isEmpty()) {
-        const Result<imaging::Picture> bitmap = imaging::decode(path);
+        const Result<imaging::Picture> bitmap = imaging::decodeBitmap(path);
         if (bitmap.ok())
             icon = QIcon(QPixmap::fromImage(bitmap->image()));
     }

@@ -1,7 +1,8 @@
 // HEIF and HEIC (phone photos) through libheif and its HEVC decoder. The file
 // is read through a device (a file or memory) by a reader of ours, so the
-// probe reads the boxes and not the picture data, and libheif never opens a
-// path.
+// probe reads the boxes and not the picture data, a thumbnail the embedded
+// one and not the photo, and libheif never opens a path. The boxes are
+// walked and counted before libheif reads them.
 
 #include "imaging/codec_internal.h"
 #include "imaging/colour.h"
@@ -9,6 +10,7 @@
 #include "imaging/photo_readers.h"
 #include "imaging/picture_memory.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QPointF>
@@ -16,6 +18,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -39,23 +42,98 @@ namespace {
 // 2^28 pixels). Phones write at most 16320 x 12240 (200 megapixels).
 constexpr int kHeifSideLimit = 16384;
 
-// libheif's reader over a device.
-int64_t positionOf(void* device) { return static_cast<QIODevice*>(device)->pos(); }
-int readFrom(void* data, size_t size, void* device) {
-    auto* d = static_cast<QIODevice*>(device);
-    return d->read(static_cast<char*>(data), qint64(size)) == qint64(size) ? 0 : 1;
+// The file as libheif reads it. libheif reads a box's payload a byte or a
+// few at a time: a colour profile of 4 MB took 4 million reads of the file,
+// 13-20 s. Its reads are served from memory: the file's bytes are read in
+// windows of kWindow bytes (a read larger than a window goes to the device
+// at once), and bytes that are in memory already (a QBuffer's) are read in
+// place. Only what libheif asks for is read: the probe reads the boxes, a
+// thumbnail the embedded one and not the photo.
+class HeifInput {
+public:
+    explicit HeifInput(QIODevice& device) : device_(device), size_(device.size()) {
+        if (const auto* buffer = qobject_cast<QBuffer*>(&device)) {
+            window_ = buffer->data();
+            whole_ = window_.size() == size_;
+        }
+    }
+    HeifInput(const HeifInput&) = delete;
+    HeifInput& operator=(const HeifInput&) = delete;
+
+    qint64 size() const { return size_; }
+    qint64 position() const { return position_; }
+    bool seek(qint64 position) {
+        // Never past the end.
+        if (position < 0 || position > size_)
+            return false;
+        position_ = position;
+        return true;
+    }
+    // Copies bytes from the position on and moves past them; false when the
+    // file ends first.
+    bool read(char* data, qint64 bytes) {
+        const qint64 within = position_ - windowStart_;
+        if (within < 0 || bytes < 0 || bytes > window_.size() - within) {
+            if (bytes < 0 || bytes > size_ - position_ || !load(position_, bytes))
+                return readDevice(position_, data, bytes);
+            return read(data, bytes);
+        }
+        std::memcpy(data, window_.constData() + within, size_t(bytes));
+        position_ += bytes;
+        return true;
+    }
+    // Up to length bytes from offset, fewer where the file ends.
+    QByteArray readAt(qint64 offset, qint64 length) {
+        if (offset < 0 || offset >= size_ || length <= 0)
+            return {};
+        QByteArray bytes(std::min(length, size_ - offset), Qt::Uninitialized);
+        const qint64 kept = position_;
+        position_ = offset;
+        const bool read = this->read(bytes.data(), bytes.size());
+        position_ = kept;
+        return read ? bytes : QByteArray();
+    }
+
+private:
+    static constexpr qint64 kWindow = 64 * 1024;
+
+    // Moves the window to offset where it can hold length bytes.
+    bool load(qint64 offset, qint64 length) {
+        if (whole_ || length > kWindow || !device_.seek(offset))
+            return false;
+        window_ = device_.read(std::min(kWindow, size_ - offset));
+        windowStart_ = offset;
+        return window_.size() >= length;
+    }
+    // A read too large for a window, straight from the device.
+    bool readDevice(qint64 offset, char* data, qint64 bytes) {
+        if (bytes < 0 || bytes > size_ - offset || whole_ || !device_.seek(offset) ||
+            device_.read(data, bytes) != bytes)
+            return false;
+        position_ = offset + bytes;
+        return true;
+    }
+
+    QIODevice& device_;
+    const qint64 size_;
+    // The window of the file's bytes, from windowStart_ on; with whole_, all of them.
+    QByteArray window_;
+    qint64 windowStart_ = 0;
+    bool whole_ = false;
+    qint64 position_ = 0;
+};
+
+HeifInput& inputOf(void* input) { return *static_cast<HeifInput*>(input); }
+int64_t positionOf(void* input) { return inputOf(input).position(); }
+int readFrom(void* data, size_t size, void* input) {
+    return inputOf(input).read(static_cast<char*>(data), qint64(size)) ? 0 : 1;
 }
-int seekTo(int64_t position, void* device) {
-    auto* d = static_cast<QIODevice*>(device);
-    // Never past the end: QBuffer warns on the console for that.
-    return position >= 0 && position <= d->size() && d->seek(position) ? 0 : 1;
+int seekTo(int64_t position, void* input) { return inputOf(input).seek(position) ? 0 : 1; }
+heif_reader_grow_status waitForSize(int64_t target, void* input) {
+    return target <= inputOf(input).size() ? heif_reader_grow_status_size_reached
+                                           : heif_reader_grow_status_size_beyond_eof;
 }
-heif_reader_grow_status waitForSize(int64_t target, void* device) {
-    return target <= static_cast<QIODevice*>(device)->size()
-               ? heif_reader_grow_status_size_reached
-               : heif_reader_grow_status_size_beyond_eof;
-}
-const heif_reader kDeviceReader = {1, positionOf, readFrom, seekTo, waitForSize};
+const heif_reader kInputReader = {1, positionOf, readFrom, seekTo, waitForSize};
 
 void setUpLibheif() {
     static const bool once = [] {
@@ -97,28 +175,68 @@ Error heifError(const heif_error& e) {
     return Error{Text::tr("HEIF-Datei ist fehlerhaft (%1)").arg(detail)};
 }
 
+// "HEIF-Datei überschreitet die Grenzen des Programms (...)".
+Error beyondLimits(const QString& what) {
+    return Error{Text::tr("HEIF-Datei überschreitet die Grenzen des Programms (%1)").arg(what)};
+}
+
+// The file's boxes within the program's limits (hevc_headers.h), checked
+// before libheif reads them.
+Status checkCounts(const HeifBoxes& boxes) {
+    if (boxes.topLevelBoxes > kMaxHeifTopLevelBoxes)
+        return beyondLimits(
+            Text::tr("mehr als %1 Boxen auf oberster Ebene").arg(kMaxHeifTopLevelBoxes));
+    if (boxes.items > kMaxHeifItems)
+        return beyondLimits(
+            Text::tr("%1 Elemente, höchstens %2").arg(boxes.items).arg(kMaxHeifItems));
+    if (boxes.references > kMaxHeifReferences)
+        return beyondLimits(Text::tr("%1 Verweise zwischen Elementen, höchstens %2")
+                                .arg(boxes.references)
+                                .arg(kMaxHeifReferences));
+    if (boxes.metaBoxes > kMaxHeifMetaBoxes)
+        return beyondLimits(Text::tr("mehr als %1 Boxen in den Metadaten").arg(kMaxHeifMetaBoxes));
+    if (!boxes.oversizedBox.isEmpty())
+        return beyondLimits(Text::tr("Box \"%1\" mit %2 Bytes, höchstens %3")
+                                .arg(QString::fromLatin1(boxes.oversizedBox))
+                                .arg(boxes.oversizedBytes)
+                                .arg(kMaxReadBoxBytes));
+    return {};
+}
+
 struct Primary {
+    // Declared first: libheif reads through it until the context is gone.
+    std::unique_ptr<HeifInput> input;
+    HeifBoxes boxes;
     Context context;
     Handle handle;
 };
 
-// Reads the file's boxes and finds its primary image; nothing is decoded.
+// Walks the file's boxes, then has libheif read them and finds the primary
+// image; nothing is decoded.
 Result<Primary> openPrimary(QIODevice& device) {
     setUpLibheif();
-    device.seek(0);
-    Context context(heif_context_alloc());
-    if (!context)
+    Primary primary;
+    primary.input = std::make_unique<HeifInput>(device);
+    HeifInput& input = *primary.input;
+    primary.boxes =
+        heifBoxes([&input](qint64 offset, qint64 length) { return input.readAt(offset, length); },
+                  input.size());
+    if (const Status counts = checkCounts(primary.boxes); !counts.ok())
+        return counts.error();
+    primary.context.reset(heif_context_alloc());
+    if (!primary.context)
         return outOfMemory(0, 0);
-    heif_context_set_maximum_image_size_limit(context.get(), kHeifSideLimit);
+    heif_context_set_maximum_image_size_limit(primary.context.get(), kHeifSideLimit);
     if (const heif_error e =
-            heif_context_read_from_reader(context.get(), &kDeviceReader, &device, nullptr);
+            heif_context_read_from_reader(primary.context.get(), &kInputReader, &input, nullptr);
         e.code != heif_error_Ok)
         return heifError(e);
     heif_image_handle* handle = nullptr;
-    if (const heif_error e = heif_context_get_primary_image_handle(context.get(), &handle);
+    if (const heif_error e = heif_context_get_primary_image_handle(primary.context.get(), &handle);
         e.code != heif_error_Ok)
         return heifError(e);
-    return Primary{std::move(context), Handle(handle)};
+    primary.handle.reset(handle);
+    return primary;
 }
 
 // The size as shown, and the stored (coded) size, both within the cap.
@@ -140,7 +258,7 @@ Status checkSize(const heif_image_handle* handle, qint64 maxPixels) {
 // picture its boxes state (its sides rounded up to the largest coding block,
 // 64): the decoder and libheif, which follow them, then build no larger
 // picture than the one checked against the cap. Nothing is decoded.
-Status checkStreams(QIODevice& device, const heif_image_handle* handle) {
+Status checkStreams(const HeifBoxes& boxes, const heif_image_handle* handle) {
     int width = heif_image_handle_get_ispe_width(handle);
     int height = heif_image_handle_get_ispe_height(handle);
     if (width <= 0 || height <= 0) {
@@ -148,7 +266,6 @@ Status checkStreams(QIODevice& device, const heif_image_handle* handle) {
         height = heif_image_handle_get_height(handle);
     }
     const auto roundUp = [](int side) { return (qint64(side) + 63) / 64 * 64; };
-    const AnnouncedSizes announced = announcedSizes(device);
     const auto beyond = [&](const std::vector<QSize>& sizes) -> std::optional<QSize> {
         for (const QSize& s : sizes)
             if (s.width() > roundUp(width) || s.height() > roundUp(height))
@@ -158,12 +275,42 @@ Status checkStreams(QIODevice& device, const heif_image_handle* handle) {
     const auto refusal = [&](QSize found, const QString& text) {
         return Error{text.arg(width).arg(height).arg(found.width()).arg(found.height())};
     };
-    if (const std::optional<QSize> stream = beyond(announced.streams))
+    std::vector<QSize> grids;
+    for (const HeifGrid& grid : boxes.grids)
+        grids.push_back(grid.size);
+    if (const std::optional<QSize> stream = beyond(boxes.streams))
         return refusal(*stream, Text::tr("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel "
                                          "angegeben, %3 x %4 Pixel im HEVC-Datenstrom)"));
-    if (const std::optional<QSize> grid = beyond(announced.grids))
+    if (const std::optional<QSize> grid = beyond(grids))
         return refusal(*grid, Text::tr("Bild passt nicht zu seinem Kopf (%1 x %2 Pixel "
                                        "angegeben, %3 x %4 Pixel im Kachelraster)"));
+    return {};
+}
+
+// An intra-coded HEVC picture of one flat colour takes about a byte per 2800
+// pixels (x265, 512 x 512 pixels in 95 bytes); a grid whose tiles' coded
+// data come to less than a byte per this many pixels of its output cannot
+// hold it.
+constexpr qint64 kPixelsPerCodedByte = 16384;
+
+// Every cell of a tile grid shows coded data of its own, and together they
+// can hold the picture: a grid of 768 cells naming one tile of 34 KB made
+// libheif decode that tile 768 times into a picture of 200 megapixels
+// (37 s, 1.4 GB). Nothing is decoded.
+Status checkGrids(const HeifBoxes& boxes) {
+    for (const HeifGrid& grid : boxes.grids) {
+        if (grid.uncounted)
+            continue;
+        if (grid.distinctTiles < grid.tiles || grid.sharedData)
+            return Error{Text::tr("HEIF-Datei ist fehlerhaft (die %1 Kacheln des Kachelrasters "
+                                  "teilen sich ihre Bilddaten)")
+                             .arg(grid.tiles)};
+        if (grid.codedBytes < qint64(grid.size.width()) * grid.size.height() / kPixelsPerCodedByte)
+            return Error{Text::tr("HEIF-Datei ist unvollständig (die Bilddaten reichen nicht für "
+                                  "%1 x %2 Pixel)")
+                             .arg(grid.size.width())
+                             .arg(grid.size.height())};
+    }
     return {};
 }
 
@@ -257,8 +404,26 @@ Handle thumbnailFor(const heif_image_handle* primary, int minEdge) {
     return best;
 }
 
+// Whether the memory that decoding a picture of width x height pixels holds
+// at once can be had now: libheif's decoded planes (up to 6 bytes a pixel)
+// and its converted picture (4), or that and ours (4). Asked before the
+// decode, so that a picture that cannot be held is refused at once rather
+// than after seconds of decoding, and after a failure: libheif 1.15 reports
+// an allocation that failed while it converted the colours as an unsupported
+// conversion ("wird nicht unterstützt" for a lack of memory).
+bool memoryFor(qint64 width, qint64 height) {
+    void* const volatile memory = std::malloc(size_t(width * height * 10));
+    const bool there = memory != nullptr;
+    std::free(memory);
+    return there;
+}
+
 // Decodes handle to 8-bit RGB(A), turned and mirrored as stored, in sRGB.
 Result<Picture> decodeHandle(const heif_image_handle* handle, const QByteArray& icc) {
+    const int shownWidth = heif_image_handle_get_width(handle);
+    const int shownHeight = heif_image_handle_get_height(handle);
+    if (!memoryFor(shownWidth, shownHeight))
+        return outOfMemory(shownWidth, shownHeight);
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
         heif_decoding_options_alloc(), heif_decoding_options_free);
@@ -269,8 +434,13 @@ Result<Picture> decodeHandle(const heif_image_handle* handle, const QByteArray& 
     if (const heif_error e = heif_decode_image(
             handle, &decoded, heif_colorspace_RGB,
             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
-        e.code != heif_error_Ok)
+        e.code != heif_error_Ok) {
+        const bool hidesMemory = e.code == heif_error_Decoder_plugin_error ||
+                                 e.subcode == heif_suberror_Unsupported_color_conversion;
+        if (hidesMemory && !memoryFor(shownWidth, shownHeight))
+            return outOfMemory(shownWidth, shownHeight);
         return heifError(e);
+    }
     const Image image(decoded);
     const int width = heif_image_get_width(decoded, heif_channel_interleaved);
     const int height = heif_image_get_height(decoded, heif_channel_interleaved);
@@ -280,11 +450,8 @@ Result<Picture> decodeHandle(const heif_image_handle* handle, const QByteArray& 
     if (!plane || width <= 0 || height <= 0 ||
         heif_image_get_bits_per_pixel_range(decoded, heif_channel_interleaved) != 8)
         return Error{Text::tr("HEIF-Datei ist fehlerhaft (kein lesbares Bild)")};
-    if (width != heif_image_handle_get_width(handle) ||
-        height != heif_image_handle_get_height(handle))
-        return sizeMismatch(
-            {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)},
-            {width, height});
+    if (width != shownWidth || height != shownHeight)
+        return sizeMismatch({shownWidth, shownHeight}, {width, height});
     QImage out =
         alpha ? QImage(width, height, QImage::Format_ARGB32) : pictureBuffer(width, height);
     if (out.isNull())
@@ -323,8 +490,10 @@ Result<ProbeInfo> probeHeif(QIODevice& device) {
     const heif_image_handle* handle = primary->handle.get();
     if (const Status size = checkSize(handle, kDefaultPixelCap); !size.ok())
         return size.error();
-    if (const Status streams = checkStreams(device, handle); !streams.ok())
+    if (const Status streams = checkStreams(primary->boxes, handle); !streams.ok())
         return streams.error();
+    if (const Status grids = checkGrids(primary->boxes); !grids.ok())
+        return grids.error();
     ProbeInfo info;
     info.width = heif_image_handle_get_width(handle);
     info.height = heif_image_handle_get_height(handle);
@@ -341,8 +510,10 @@ Result<Picture> decodeHeif(QIODevice& device, const DecodeOptions& options) {
     const heif_image_handle* handle = primary->handle.get();
     if (const Status size = checkSize(handle, options.maxPixels); !size.ok())
         return size.error();
-    if (const Status streams = checkStreams(device, handle); !streams.ok())
+    if (const Status streams = checkStreams(primary->boxes, handle); !streams.ok())
         return streams.error();
+    if (const Status grids = checkGrids(primary->boxes); !grids.ok())
+        return grids.error();
     const QByteArray icc = profileOf(handle);
     if (const Handle thumb = thumbnailFor(handle, options.minEdge)) {
         if (checkSize(thumb.get(), options.maxPixels).ok()) {

@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace triptona::imaging::detail {
 
 namespace {
-
-// The meta box of a phone photo is a few kilobytes; a larger one is not read.
-constexpr qint64 kMaxMetaBytes = 16 * 1024 * 1024;
 
 uint32_t u32(QByteArrayView d, qsizetype at) {
     return uint32_t(uchar(d[at])) << 24 | uint32_t(uchar(d[at + 1])) << 16 |
@@ -200,9 +198,15 @@ struct Location {
     std::vector<Extent> extents;
 };
 
-// The items' locations from an iloc box (ISO/IEC 14496-12 8.11.3).
-std::map<uint32_t, Location> readIloc(QByteArrayView payload) {
+// The items' locations from an iloc box (ISO/IEC 14496-12 8.11.3), and how
+// many entries its data hold.
+struct Locations {
     std::map<uint32_t, Location> items;
+    uint64_t entries = 0;
+};
+Locations readIloc(QByteArrayView payload) {
+    Locations locations;
+    std::map<uint32_t, Location>& items = locations.items;
     Fields f(payload);
     const auto version = int(f.take(1));
     f.take(3);
@@ -224,23 +228,50 @@ std::map<uint32_t, Location> readIloc(QByteArrayView payload) {
             const uint64_t offset = f.take(offsetSize);
             location.extents.push_back({base + offset, f.take(lengthSize)});
         }
-        if (f.ok())
-            items[id] = std::move(location);
+        if (!f.ok())
+            break;
+        items[id] = std::move(location);
+        ++locations.entries;
     }
-    return items;
+    return locations;
 }
 
-// The ids of the grid items of an iinf box.
-std::vector<uint32_t> gridItems(QByteArrayView payload) {
+// The entries of an ipma box (ISO/IEC 23008-12 9.3.2), one per item, that
+// its data hold.
+uint64_t ipmaEntries(QByteArrayView payload) {
+    Fields f(payload);
+    const auto version = int(f.take(1));
+    const bool wide = (f.take(3) & 1) != 0;
+    const uint64_t count = f.take(4);
+    uint64_t entries = 0;
+    for (; entries < count; ++entries) {
+        f.take(version < 1 ? 2 : 4);
+        const uint64_t associations = f.take(1);
+        for (uint64_t a = 0; a < associations && f.ok(); ++a)
+            f.take(wide ? 2 : 1);
+        if (!f.ok())
+            break;
+    }
+    return entries;
+}
+
+// The items of an iinf box: its entries and the ids of the grid items among
+// them.
+struct ItemInfo {
+    uint64_t count = 0;
     std::vector<uint32_t> grids;
+};
+ItemInfo readIinf(QByteArrayView payload) {
+    ItemInfo items;
     Fields f(payload);
     const auto version = int(f.take(1));
     f.take(3);
     f.take(version == 0 ? 2 : 4);
     if (!f.ok())
-        return grids;
+        return items;
     const qsizetype header = 4 + (version == 0 ? 2 : 4);
     forEachBox(payload.sliced(header), [&](QByteArrayView type, QByteArrayView infe) {
+        ++items.count;
         Fields e(infe);
         const auto v = int(e.take(1));
         e.take(3);
@@ -250,9 +281,39 @@ std::vector<uint32_t> gridItems(QByteArrayView payload) {
         e.take(2); // item_protection_index
         const uint64_t itemType = e.take(4);
         if (e.ok() && itemType == (uint64_t('g') << 24 | 'r' << 16 | 'i' << 8 | 'd'))
-            grids.push_back(id);
+            items.grids.push_back(id);
     });
-    return grids;
+    return items;
+}
+
+// The references of an iref box (ISO/IEC 14496-12 8.11.12): how many in
+// all, and the items each item names by dimg (a grid's tiles, in order).
+struct References {
+    qint64 count = 0;
+    qint64 boxes = 0;
+    std::map<uint32_t, std::vector<uint32_t>> tiles;
+};
+References readIref(QByteArrayView payload) {
+    References refs;
+    Fields head(payload);
+    const int idBytes = head.take(1) == 0 ? 2 : 4;
+    if (payload.size() < 4)
+        return refs;
+    forEachBox(payload.sliced(4), [&](QByteArrayView type, QByteArrayView box) {
+        ++refs.boxes;
+        Fields f(box);
+        const auto from = uint32_t(f.take(idBytes));
+        const uint64_t count = f.take(2);
+        if (!f.ok())
+            return;
+        refs.count += qint64(count);
+        if (type != QByteArrayView("dimg"))
+            return;
+        std::vector<uint32_t>& to = refs.tiles[from];
+        for (uint64_t i = 0; i < count && f.ok(); ++i)
+            to.push_back(uint32_t(f.take(idBytes)));
+    });
+    return refs;
 }
 
 // A grid item's data (ISO/IEC 23008-12 6.6.2.3): version, flags, rows and
@@ -268,70 +329,157 @@ std::optional<QSize> gridSize(QByteArrayView data) {
     return QSize(int(width), int(height));
 }
 
+// A run of the file's bytes.
+struct Span {
+    qint64 offset = 0, length = 0;
+};
+
+// The coded data of a grid's tiles, in file offsets: data in the idat box
+// are placed at the box's offset in the file.
+void countTiles(HeifGrid& grid, const std::vector<uint32_t>& tiles,
+                const std::map<uint32_t, Location>& locations, Span idat, qint64 fileSize) {
+    const std::set<uint32_t> distinct(tiles.begin(), tiles.end());
+    grid.tiles = int(tiles.size());
+    grid.distinctTiles = int(distinct.size());
+    std::vector<Span> spans;
+    qint64 total = 0;
+    for (const uint32_t id : distinct) {
+        const auto found = locations.find(id);
+        if (found == locations.end())
+            continue; // libheif refuses a grid of missing tiles
+        const Location& l = found->second;
+        if (l.method != 0 && l.method != 1) {
+            grid.uncounted = true;
+            return;
+        }
+        const qint64 start = l.method == 1 ? idat.offset : 0;
+        const qint64 end = l.method == 1 ? idat.offset + idat.length : fileSize;
+        for (const Extent& e : l.extents) {
+            // Only what lies within the file or the box is data; a length
+            // of 0 reaches to its end.
+            const qint64 from = start + qint64(std::min<uint64_t>(e.offset, uint64_t(end - start)));
+            const qint64 to =
+                e.length == 0 ? end
+                              : from + qint64(std::min<uint64_t>(e.length, uint64_t(end - from)));
+            spans.push_back({from, to - from});
+            total += to - from;
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    qint64 covered = 0, reached = 0;
+    for (const Span& s : spans) {
+        const qint64 from = std::max(s.offset, reached);
+        const qint64 to = s.offset + s.length;
+        if (to > from) {
+            covered += to - from;
+            reached = to;
+        }
+    }
+    grid.codedBytes = covered;
+    grid.sharedData = covered < total;
+}
+
+// Calls visit(type, offset of the payload, its length) for each box between
+// from and to in the file, as long as visit returns true.
+template <class Visit>
+void forEachBoxAt(const ReadAt& read, qint64 from, qint64 to, Visit&& visit) {
+    for (qint64 at = from; to - at >= 8;) {
+        const QByteArray head = read(at, 16);
+        const std::optional<BoxHeader> box = boxHeader(head, to - at);
+        if (!box || !visit(box->type.toByteArray(), at + box->header, box->size - box->header))
+            return;
+        at += box->size;
+    }
+}
+
 } // namespace
 
-AnnouncedSizes announcedSizes(QIODevice& device) {
-    AnnouncedSizes sizes;
-    const qint64 start = device.pos();
-    qint64 at = 0;
-    while (at <= device.size() - 8 && device.seek(at)) {
-        const QByteArray head = device.read(16);
-        const std::optional<BoxHeader> box = boxHeader(head, device.size() - at);
-        if (!box)
-            break;
-        if (box->type != QByteArrayView("meta")) {
-            at += box->size;
-            continue;
+HeifBoxes heifBoxes(const ReadAt& read, qint64 size) {
+    HeifBoxes boxes;
+    std::optional<Span> meta;
+    forEachBoxAt(read, 0, size, [&](const QByteArray& type, qint64 at, qint64 length) {
+        if (type == "meta" && !meta)
+            meta = Span{at, length};
+        return ++boxes.topLevelBoxes <= kMaxHeifTopLevelBoxes;
+    });
+    if (boxes.topLevelBoxes > kMaxHeifTopLevelBoxes || !meta || meta->length < 4)
+        return boxes;
+
+    // The boxes read whole, each at most kMaxReadBoxBytes.
+    const auto whole = [&](const QByteArray& type, qint64 at, qint64 length) {
+        if (length <= kMaxReadBoxBytes)
+            return read(at, length);
+        if (boxes.oversizedBox.isEmpty()) {
+            boxes.oversizedBox = type;
+            boxes.oversizedBytes = length;
         }
-        if (box->size > kMaxMetaBytes || !device.seek(at + box->header))
-            break;
-        const QByteArray meta = device.read(box->size - box->header);
-        if (meta.size() < 4)
-            break;
-        std::map<uint32_t, Location> locations;
-        std::vector<uint32_t> grids;
-        QByteArrayView idat;
-        // A full box: version and flags, then the boxes.
-        forEachBox(QByteArrayView(meta).sliced(4), [&](QByteArrayView type, QByteArrayView p) {
-            if (type == QByteArrayView("iloc"))
-                locations = readIloc(p);
-            else if (type == QByteArrayView("iinf"))
-                grids = gridItems(p);
-            else if (type == QByteArrayView("idat"))
-                idat = p;
-            else if (type == QByteArrayView("iprp"))
-                forEachBox(p, [&](QByteArrayView t, QByteArrayView q) {
-                    if (t != QByteArrayView("ipco"))
-                        return;
-                    forEachBox(q, [&](QByteArrayView u, QByteArrayView r) {
-                        if (u == QByteArrayView("hvcC"))
-                            readHvcc(r, sizes.streams);
-                    });
+        return QByteArray();
+    };
+    const auto counted = [&] { return ++boxes.metaBoxes <= kMaxHeifMetaBoxes; };
+    std::map<uint32_t, Location> locations;
+    std::vector<uint32_t> grids;
+    References refs;
+    Span idat;
+    // A full box: version and flags, then the boxes.
+    const qint64 metaEnd = meta->offset + meta->length;
+    forEachBoxAt(
+        read, meta->offset + 4, metaEnd, [&](const QByteArray& type, qint64 at, qint64 length) {
+            if (type == "iinf") {
+                ItemInfo items = readIinf(whole(type, at, length));
+                boxes.items = std::max(boxes.items, qint64(items.count));
+                grids = std::move(items.grids);
+            } else if (type == "iloc") {
+                Locations iloc = readIloc(whole(type, at, length));
+                boxes.items = std::max(boxes.items, qint64(iloc.entries));
+                locations = std::move(iloc.items);
+            } else if (type == "iref") {
+                refs = readIref(whole(type, at, length));
+                boxes.references = refs.count;
+                boxes.metaBoxes += refs.boxes;
+            } else if (type == "idat") {
+                idat = {at, length};
+            } else if (type == "iprp" || type == "dinf" || type == "grpl") {
+                forEachBoxAt(read, at, at + length, [&](const QByteArray& t, qint64 a, qint64 l) {
+                    if (t == "ipco")
+                        forEachBoxAt(read, a, a + l, [&](const QByteArray& u, qint64 b, qint64 m) {
+                            if (u == "hvcC")
+                                readHvcc(whole(u, b, m), boxes.streams);
+                            return counted();
+                        });
+                    else if (t == "ipma")
+                        boxes.items = std::max(boxes.items, qint64(ipmaEntries(whole(t, a, l))));
+                    return counted();
                 });
-        });
-        for (const uint32_t id : grids) {
-            const auto found = locations.find(id);
-            if (found == locations.end() || found->second.extents.empty())
-                continue;
-            // The grid's few bytes lie in its first extent.
-            const Extent& e = found->second.extents.front();
-            QByteArray data;
-            if (found->second.method == 1) {
-                if (e.offset < uint64_t(idat.size()))
-                    data = idat.sliced(qsizetype(e.offset))
-                               .first(std::min<qsizetype>(12, idat.size() - qsizetype(e.offset)))
-                               .toByteArray();
-            } else if (found->second.method == 0 && e.offset < uint64_t(device.size()) &&
-                       device.seek(qint64(e.offset))) {
-                data = device.read(12);
             }
-            if (const std::optional<QSize> grid = gridSize(data))
-                sizes.grids.push_back(*grid);
-        }
-        break;
+            return counted() && boxes.items <= kMaxHeifItems;
+        });
+    if (boxes.items > kMaxHeifItems || boxes.metaBoxes > kMaxHeifMetaBoxes)
+        return boxes;
+
+    for (const uint32_t id : grids) {
+        const auto found = locations.find(id);
+        if (found == locations.end() || found->second.extents.empty())
+            continue;
+        // The grid's few bytes lie in its first extent.
+        const Extent& e = found->second.extents.front();
+        QByteArray data;
+        if (found->second.method == 1 && e.offset < uint64_t(idat.length))
+            data = read(idat.offset + qint64(e.offset),
+                        std::min<qint64>(12, idat.length - qint64(e.offset)));
+        else if (found->second.method == 0 && e.offset < uint64_t(size))
+            data = read(qint64(e.offset), 12);
+        const std::optional<QSize> gridOutput = gridSize(data);
+        if (!gridOutput)
+            continue;
+        HeifGrid grid;
+        grid.size = *gridOutput;
+        const auto tiles = refs.tiles.find(id);
+        if (tiles != refs.tiles.end())
+            countTiles(grid, tiles->second, locations, idat, size);
+        boxes.grids.push_back(grid);
     }
-    device.seek(start);
-    return sizes;
+    return boxes;
 }
 
 } // namespace triptona::imaging::detail

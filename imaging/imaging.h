@@ -115,16 +115,15 @@ struct DecodeOptions {
 // Decodes by content: JPEG through libjpeg-turbo, TIFF through libtiff (8
 // and 16 bits per channel, 16 rounded to 8; the first page), HEIF/HEIC
 // through libheif (the primary image; for thumbnails its embedded thumbnail
-// when that covers minEdge), other formats (PNG, BMP, GIF, ...) through
-// Qt's readers. The result is upright (EXIF orientation
+// when that covers minEdge), PNG through Qt's PNG reader (16 bits rounded to
+// 8). Any other content (BMP, GIF, an icon, ...) is no readable picture,
+// whatever its name, in the probe too. The result is upright (EXIF orientation
 // applied). A truncated or corrupt JPEG is an error, never a half-grey picture.
 // CMYK and YCCK JPEGs (inverted when an Adobe marker says so) become RGB;
 // 12-bit JPEGs are refused. A file too short to hold the picture its header
 // announces (a JPEG with less than two bits per 8 x 8 block for its first
 // scan, one bit for a progressive DC scan) is refused on the header, by the
-// probe too, before anything is allocated. Pictures of other formats whose
-// header gives no size are refused (their size could not be checked against
-// the cap).
+// probe too, before anything is allocated.
 Result<Picture> decode(const QString& path, const DecodeOptions& options = {});
 Result<Picture> decodeMemory(QByteArrayView data, const DecodeOptions& options = {});
 // probeMemory and decodeMemory for the bytes of the file at path, read whole:
@@ -144,6 +143,12 @@ Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
 // copied. A picture of another size is an error. After an error target's
 // pixels are undefined.
 Status decodeInto(const QString& path, QImage& target, const DecodeOptions& options = {});
+
+// One of the program's own bitmaps (the state pictures of its data folder),
+// through Qt's BMP reader alone: a regular file of at most 1 MiB with a
+// picture of at most 1024 x 1024 pixels. Anything else, and any file that
+// is not a BMP, gives an error naming the file.
+Result<Picture> decodeBitmap(const QString& path);
 
 // The resolution of the colour (chroma) channels against the brightness.
 enum class Chroma {

@@ -1,9 +1,12 @@
 // Reading pictures: the public probe and decode, which choose the reader by
 // the file's content, never by its name (JPEG through jpeg_decode.cpp, TIFF
-// and HEIF through photo_readers.h), and Qt's image readers for everything
-// else (PNG, BMP, GIF, ...), with the checks
-// that a file can hold the pixels its header announces before any are read.
-// Also the conversion of any QImage into the layer's pixel format.
+// and HEIF through photo_readers.h, PNG through Qt's PNG reader), with the
+// checks that a file can hold the pixels its header announces before any are
+// read. No other Qt image plugin (ICO, BMP, GIF, ...) ever sees a file: they
+// read what they hold by rules of their own (an ICO hands an embedded PNG to
+// libpng past the PNG checks here: 66 bytes cost 2 GB and 20 s), and the
+// program lists no such photos. Also the conversion of any QImage into the
+// layer's pixel format.
 
 #include "core/readfile.h"
 #include "imaging/codec_internal.h"
@@ -59,13 +62,22 @@ QString withFile(const QString& path, const QString& message) {
     return QStringLiteral("%1: %2").arg(nativePath(path), message);
 }
 
+// The memory Qt's PNG reader may take for a picture: what the pixel cap
+// needs at 4 bytes a pixel (1 GiB) and an eighth more, so that a 16-bit PNG,
+// which Qt reads at 8 bytes a pixel, may have up to 12288 x 12288 pixels
+// (151 megapixels). Its picture is then made 8-bit in its own memory: the
+// decode of 144 megapixels at 16 bits peaked at 1120 MiB, within the
+// program's budget of 1.25 GiB. Larger 16-bit PNGs are refused from the
+// header.
+constexpr qint64 kQtReaderBytes = qint64(1152) << 20;
+
 // Qt refuses to allocate pictures above a limit of its own (256 MB by
 // default), which would refuse pictures our cap admits. It is one setting for
 // the whole process, so it is set once, for the default cap; smaller caps are
 // enforced here. It also bounds a file whose header understates its size.
 void allowQtReadersOurCap() {
     static const bool once = [] {
-        const qint64 mib = kDefaultPixelCap * 4 / (1024 * 1024);
+        const qint64 mib = kQtReaderBytes / (1024 * 1024);
         if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < mib)
             QImageReader::setAllocationLimit(int(mib));
         return true;
@@ -91,34 +103,35 @@ Error incomplete(QSize announced) {
                      .arg(announced.height())};
 }
 
-// The size a Qt reader announces from the header, set up to decide by
-// content. A picture whose header gives no size is not read: its size could
-// not be checked against the cap before the allocation. A GIF frame reaching
-// past the logical screen makes Qt allocate more than it announced: refused
-// before reading, like any other mismatch.
-Result<QSize> announcedSize(QImageReader& reader, QIODevice& device) {
-    reader.setDecideFormatFromContent(true);
+// The size Qt's PNG reader announces from the header, the reader set up to
+// read PNG alone (no plugin chosen by content). A picture whose header gives
+// no size is not read: its size could not be checked against the cap before
+// the allocation. One within the cap whose picture in Qt's reader takes more
+// than kQtReaderBytes (a 16-bit PNG, read at 8 bytes a pixel) is refused, by
+// the probe as by the decode.
+Result<QSize> announcedSize(QImageReader& reader) {
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid() || size.isEmpty())
         return Error{notAPictureData()};
-    if (reader.format() == "gif") {
-        const std::optional<QSize> canvas = detail::gifCanvasBound(headOf(device));
-        if (!canvas)
-            return Error{notAPictureData()};
-        if (*canvas != size)
-            return sizeMismatch(size, *canvas);
-    }
+    const qint64 bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (fitsPixelCap(size.width(), size.height()) && pixels * bits / 8 > kQtReaderBytes)
+        return Error{Text::tr("Bild zu groß: %1 x %2 Pixel mit 16 Bit je Farbwert (höchstens %3 "
+                              "Megapixel)")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(kQtReaderBytes * 8 / bits / 1000000)};
     return size;
 }
 
-// Runs read (a probe or a decode by Qt's readers) on the device, or for a
-// PNG on the view of the chunks that make its pixels (png_chunks.h), so that
-// probe and decode refuse the same damaged files before Qt reads any chunk.
+// Runs read (a probe or a decode by Qt's PNG reader) on the view of the
+// chunks that make the PNG's pixels (png_chunks.h), so that probe and decode
+// refuse the same damaged files before Qt reads any chunk.
 template <class Read>
 auto throughPngWalk(QIODevice& device, qint64 length, Read&& read) -> decltype(read(device, 0)) {
-    if (!looksLikePng(headOf(device, 8)))
-        return read(device, length);
     const Result<QList<ByteSpan>> spans = pngPixelChunks(device, length);
     if (!spans.ok())
         return spans.error();
@@ -132,49 +145,54 @@ QByteArray iccOf(const QImage& image) {
     return space.isValid() ? space.iccProfile() : QByteArray();
 }
 
-// The picture in sRGB: converted from the profile it carries, if any, before
-// transparent pixels are laid onto white.
-QImage inSrgb(const QImage& image) {
-    QImage converted = image;
-    if (!convertToSrgb(converted, iccOf(image)))
-        return image;
-    converted.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return converted;
-}
-
-// Qt's readers, for everything that is not JPEG (PNG, BMP, GIF, ...).
+// Qt's PNG reader, on the view of the chunks that make the pixels.
 Result<Picture> decodeWithQtReader(QIODevice& device, const DecodeOptions& options) {
     allowQtReadersOurCap();
     QImageReader reader(&device);
-    const Result<QSize> announced = announcedSize(reader, device);
+    const Result<QSize> announced = announcedSize(reader);
     if (!announced.ok())
         return announced.error();
     const QSize size = *announced;
     if (qint64(size.width()) * size.height() > options.maxPixels)
         return tooLargeError(size.width(), size.height(), options.maxPixels);
-    const QByteArray head = headOf(device);
-    if (!detail::canHold(head, device.size(), size) || !detail::dataComplete(device, head, size))
+    if (!detail::canHold(headOf(device), device.size(), size))
         return incomplete(size);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         return Error{Text::tr("Bild kann nicht gelesen werden (%1)").arg(reader.errorString())};
     // The probe reports the header's size; a picture that turns out otherwise
     // is malformed, and refused rather than shown in a size nobody announced.
     if (image.size() != size)
         return sizeMismatch(size, image.size());
-    Picture picture = Picture::fromImage(inSrgb(image));
+    // A 16-bit picture (8 bytes a pixel) is made 8-bit in its own memory
+    // (with alpha through premultiplied pixels, which Qt converts in place);
+    // then it is converted to sRGB from the profile it carries, if any,
+    // before transparent pixels are laid onto white.
+    const QByteArray icc = iccOf(image);
+    if (image.depth() == 64) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+        if (image.hasAlphaChannel())
+            image.convertTo(QImage::Format_ARGB32);
+    }
+    if (convertToSrgb(image, icc))
+        image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    Picture picture = Picture::fromImage(image);
     if (picture.isEmpty())
-        return outOfMemory(image.width(), image.height());
+        return outOfMemory(size.width(), size.height());
     return picture;
 }
 
-// Everything that is not JPEG, chosen by content: TIFF, HEIF, or Qt's readers.
+// Everything that is not JPEG, chosen by content: TIFF, HEIF or PNG; any
+// other content is no picture the program reads.
 Result<Picture> decodeOther(QIODevice& device, const DecodeOptions& options) {
     const QByteArray head = headOf(device, 12);
     if (looksLikeTiff(head))
         return decodeTiff(device, options);
     if (looksLikeHeif(head))
         return decodeHeif(device, options);
+    if (!looksLikePng(head))
+        return Error{notAPictureData()};
     return throughPngWalk(device, device.size(), [&options](QIODevice& input, qint64) {
         return decodeWithQtReader(input, options);
     });
@@ -183,7 +201,7 @@ Result<Picture> decodeOther(QIODevice& device, const DecodeOptions& options) {
 // The device holds the first part of a file of length bytes, or all of it.
 Result<ProbeInfo> probeWithQtReader(QIODevice& device, qint64 length) {
     QImageReader reader(&device);
-    const Result<QSize> announced = announcedSize(reader, device);
+    const Result<QSize> announced = announcedSize(reader);
     if (!announced.ok())
         return announced.error();
     if (!detail::canHold(headOf(device), length, *announced))
@@ -200,6 +218,8 @@ Result<ProbeInfo> probeOther(QIODevice& device, qint64 length) {
         return probeTiff(device);
     if (looksLikeHeif(head))
         return probeHeif(device);
+    if (!looksLikePng(head))
+        return Error{notAPictureData()};
     return throughPngWalk(device, length, probeWithQtReader);
 }
 
@@ -349,7 +369,7 @@ Result<ProbeInfo> probe(const QString& path) try {
         // read the directories and boxes they need from the file itself.
         info = probeOther(file, length);
     } else {
-        // Qt's readers read from a copy of the first part only.
+        // No picture the program reads; told from a copy of the first part.
         QByteArray first = file.read(kProbeBudget);
         QBuffer buffer(&first);
         buffer.open(QIODevice::ReadOnly);
@@ -461,6 +481,30 @@ Result<Picture> decodeFileBytes(QByteArrayView data, const QString& path,
     return aboutFile(path, decodeMemory(data, options));
 } catch (const std::bad_alloc&) {
     return noMemory(path);
+}
+
+Result<Picture> decodeBitmap(const QString& path) {
+    constexpr qint64 kMaxBytes = 1024 * 1024;
+    constexpr int kMaxSide = 1024;
+    QFile file;
+    if (const Status opened = openRegularFile(file, path); !opened.ok())
+        return Error{opened.message()};
+    if (file.size() == 0)
+        return Error{emptyFileMessage(path)};
+    if (file.size() > kMaxBytes)
+        return Error{notAPictureMessage(path)};
+    QByteArray bytes = file.read(kMaxBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return Error{notAPictureMessage(path)};
+    const QImage image = reader.read();
+    if (image.size() != size)
+        return Error{notAPictureMessage(path)};
+    return Picture::fromImage(image);
 }
 
 } // namespace triptona::imaging

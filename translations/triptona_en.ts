@@ -1115,6 +1115,42 @@ The picture was not saved.</translation>
         <source>%1: bei Bildern dieser Art nicht angewandt, die Farben werden ohne Profil umgerechnet</source>
         <translation>%1: not applied to pictures of this kind, the colours are converted without it</translation>
     </message>
+    <message>
+        <source>HEIF-Datei überschreitet die Grenzen des Programms (%1)</source>
+        <translation>HEIF file exceeds the program&apos;s limits (%1)</translation>
+    </message>
+    <message>
+        <source>mehr als %1 Boxen auf oberster Ebene</source>
+        <translation>more than %1 boxes at the top level</translation>
+    </message>
+    <message>
+        <source>%1 Elemente, höchstens %2</source>
+        <translation>%1 items, at most %2</translation>
+    </message>
+    <message>
+        <source>%1 Verweise zwischen Elementen, höchstens %2</source>
+        <translation>%1 references between items, at most %2</translation>
+    </message>
+    <message>
+        <source>mehr als %1 Boxen in den Metadaten</source>
+        <translation>more than %1 boxes in the metadata</translation>
+    </message>
+    <message>
+        <source>Box &quot;%1&quot; mit %2 Bytes, höchstens %3</source>
+        <translation>box &quot;%1&quot; with %2 bytes, at most %3</translation>
+    </message>
+    <message>
+        <source>HEIF-Datei ist fehlerhaft (die %1 Kacheln des Kachelrasters teilen sich ihre Bilddaten)</source>
+        <translation>HEIF file is corrupt (the %1 tiles of the tile grid share their picture data)</translation>
+    </message>
+    <message>
+        <source>HEIF-Datei ist unvollständig (die Bilddaten reichen nicht für %1 x %2 Pixel)</source>
+        <translation>HEIF file is incomplete (the picture data is not enough for %1 x %2 pixels)</translation>
+    </message>
+    <message>
+        <source>Bild zu groß: %1 x %2 Pixel mit 16 Bit je Farbwert (höchstens %3 Megapixel)</source>
+        <translation>Picture too large: %1 x %2 pixels at 16 bits per colour value (at most %3 megapixels)</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

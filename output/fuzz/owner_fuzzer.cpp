@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto written = imaging::withOwnerData(plainJpeg(), owner);
     if (!acceptable) {
         // Refused by the rule, never written.
-        if (written.ok() || written.kind() != ErrorKind::Refused)
+        if (written.ok() || written.error().kind != ErrorKind::Refused)
             __builtin_trap();
         return 0;
     }

@@ -29,98 +29,6 @@ QByteArray encodedWithQt(const QImage& image, const char* format) {
     return bytes;
 }
 
-// Qt reads GIF but cannot write it: a tiny GIF encoder. Every pixel is a
-// literal 3-bit LZW code, with a clear code after every second one so that
-// the code size never grows.
-QByteArray gifOf(const QImage& image, const QList<QRgb>& palette) {
-    QByteArray gif("GIF89a");
-    auto u16 = [&](int v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
-    u16(image.width());
-    u16(image.height());
-    gif.append(char(0x81)).append(char(0)).append(char(0)); // global table of 4 colours
-    for (int i = 0; i < 4; ++i) {
-        const QRgb c = i < palette.size() ? palette[i] : 0;
-        gif.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
-    }
-    gif.append(',');
-    u16(0), u16(0), u16(image.width()), u16(image.height());
-    gif.append(char(0)).append(char(2)); // no local table; LZW minimum code size 2
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    auto put = [&](int code) {
-        bits |= quint32(code) << count;
-        count += 3;
-        while (count >= 8) {
-            data.append(char(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            if (n++ % 2 == 0)
-                put(4); // clear
-            put(int(palette.indexOf(image.pixel(x, y) | 0xff000000u)));
-        }
-    put(5); // end of information
-    if (count)
-        data.append(char(bits & 0xFF));
-    for (qsizetype i = 0; i < data.size(); i += 255) {
-        const QByteArray block = data.mid(i, 255);
-        gif.append(char(block.size())).append(block);
-    }
-    gif.append(char(0)).append(';');
-    return gif;
-}
-
-// Little-endian numbers for the hand-made headers below.
-void le16(QByteArray& b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
-void le32(QByteArray& b, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        b.append(char((v >> (8 * i)) & 0xFF));
-}
-
-// A GIF whose screen and only frame are width x height, with the given bytes
-// as its LZW data in one block.
-QByteArray gifAnnouncing(int width, int height, const QByteArray& lzw) {
-    QByteArray gif("GIF89a");
-    le16(gif, width), le16(gif, height);
-    gif.append(char(0)).append(char(0)).append(char(0)); // no colour table
-    gif.append(',');
-    le16(gif, 0), le16(gif, 0), le16(gif, width), le16(gif, height);
-    gif.append(char(0)).append(char(2)); // no local table; LZW code size 2
-    gif.append(char(lzw.size())).append(lzw).append(char(0)).append(';');
-    return gif;
-}
-
-// A BMP (40-byte info header) with a grey palette and data as it is given.
-QByteArray bmpOf(int width, int height, int bitsPerPixel, int compression, const QByteArray& data) {
-    const int palette = bitsPerPixel <= 8 ? 4 << bitsPerPixel : 0;
-    const int offset = 14 + 40 + palette;
-    QByteArray b("BM");
-    le32(b, quint32(offset + data.size())), le32(b, 0), le32(b, quint32(offset));
-    le32(b, 40), le32(b, quint32(width)), le32(b, quint32(height));
-    le16(b, 1), le16(b, bitsPerPixel), le32(b, quint32(compression));
-    le32(b, quint32(data.size())), le32(b, 2835), le32(b, 2835), le32(b, 0), le32(b, 0);
-    for (int i = 0; i < palette / 4; ++i) // index 0 red, 1 blue, the rest grey
-        le32(b, i == 0 ? 0xFF0000u : i == 1 ? 0x0000FFu : 0x808080u);
-    return b.append(data);
-}
-
-// kRedBlue's 32 x 16 as an 8-bit RLE BMP: one run and an end of line per
-// row, bottom row first, then the end of the bitmap.
-QByteArray rleRedBlue() {
-    QByteArray data;
-    for (int row = 15; row >= 0; --row) {
-        data.append(char(32)).append(char(row < 8 ? 0 : 1));
-        data.append(char(0)).append(char(0));
-    }
-    data.append(char(0)).append(char(1));
-    return bmpOf(32, 16, 8, 1, data);
-}
-
 // A valid PNG whose header (with its checksum) is changed to width x height.
 QByteArray pngAnnouncing(const QByteArray& png, quint32 width, quint32 height) {
     QByteArray p = png;
@@ -141,12 +49,6 @@ QImage redAndBlue(int width, int height) {
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(0, 0, 255));
     return image;
-}
-
-QByteArray fixture(const char* name) {
-    QFile file(QStringLiteral(TRIPTONA_IMAGING_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
 }
 
 QByteArray plainJpeg() { return test::writeJpeg(test::blockPicture(6, 4), JpegKind::Baseline); }
@@ -182,18 +84,34 @@ struct BadInput {
 
 const QImage kRedBlue = redAndBlue(32, 16);
 
+// Pictures of the kinds Qt reads besides those the program lists: never
+// handed to a Qt reader, whatever their name (an icon's reader, for one,
+// decodes an embedded PNG past the program's checks).
+std::vector<BadInput> otherKinds() {
+    std::vector<std::pair<const char*, std::function<QByteArray()>>> kinds = {
+        // The smallest GIF, one white pixel (Qt reads GIF but cannot write it).
+        {"GIF",
+         [] {
+             return QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0"
+                               "\x02\x02\x44\x01\0;",
+                               35);
+         }},
+        {"icon holding a PNG", [] { return test::iconHolding(encodedWithQt(kRedBlue, "PNG")); }},
+    };
+    // Written by the writers built into Qt (the Windows build has no plugins).
+    for (const char* format : {"BMP", "PPM", "PGM", "PBM", "XBM", "XPM"})
+        kinds.emplace_back(format, [format] { return encodedWithQt(kRedBlue, format); });
+    std::vector<BadInput> rows;
+    for (const auto& [name, make] : kinds)
+        rows.push_back({name, make, Outcome::Error, {}, 0, 0, "kein lesbares Bild", true});
+    return rows;
+}
+
 std::vector<BadInput> badInputs() {
-    return {
+    std::vector<BadInput> inputs = {
         {"zero bytes", [] { return QByteArray(); }, Outcome::Error, {}, 0, 0, "leer", true},
         {"PNG named .jpg", [] { return encodedWithQt(kRedBlue, "PNG"); }, Outcome::Picture,
          QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"BMP named .jpg", [] { return encodedWithQt(kRedBlue, "BMP"); }, Outcome::Picture,
-         QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"GIF named .jpg",
-         [] {
-             return gifOf(kRedBlue, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
-         },
-         Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"text named .jpg",
          [] { return QByteArray("just some words\n"); },
          Outcome::Error,
@@ -370,94 +288,6 @@ std::vector<BadInput> badInputs() {
          0,
          "12 Bit",
          true},
-        // Found by the fuzzer: a GIF whose header gives a width of 0 while
-        // Qt decodes a 65289 x 253 screen; it once went round the pixel cap.
-        {"fuzz: GIF without a size",
-         [] { return fixture("fuzz-gif-without-size.jpg"); },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "kein lesbares Bild",
-         true},
-        // Found by the fuzzer: GIFs of 25 bytes whose frames reach far past
-        // the announced screen; Qt allocated up to 1 GB for them.
-        {"fuzz: GIF frame beyond its screen",
-         [] { return fixture("fuzz-gif-frame-beyond-screen.jpg"); },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "passt nicht zu seinem Kopf",
-         true},
-        {"fuzz: GIF screen taller than announced",
-         [] { return fixture("fuzz-gif-screen-taller.jpg"); },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "passt nicht zu seinem Kopf",
-         true},
-        // Files that cannot hold what their headers announce. Qt 6.4 allocates
-        // the announced size first; its BMP, GIF and XBM readers then return the
-        // picture they have when the data runs out, the rest black.
-        {"GIF of 35 bytes announcing 16000 x 16000",
-         [] { return gifAnnouncing(16000, 16000, QByteArray(8, char(0x4C))); },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig",
-         true},
-        {"BMP of 1 KB announcing 16000 x 16000",
-         [] { return bmpOf(16000, 16000, 1, 0, QByteArray(962, char(0x55))); },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig",
-         true},
-        {"BMP cut short",
-         [] {
-             const QByteArray bmp = encodedWithQt(kRedBlue, "BMP");
-             return bmp.left(bmp.size() - 100);
-         },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig",
-         true},
-        {"RLE BMP", [] { return rleRedBlue(); }, Outcome::Picture, QSize(32, 16), qRgb(255, 0, 0),
-         qRgb(0, 0, 255)},
-        {"RLE BMP announcing 16000 x 16000",
-         [] { return bmpOf(16000, 16000, 8, 1, QByteArray("\x00\x01", 2)); },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig",
-         true},
-        {"RLE BMP cut before its end",
-         [] {
-             const QByteArray bmp = rleRedBlue();
-             return bmp.left(bmp.size() - 30);
-         },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig"},
-        {"GIF cut inside its image data",
-         [] {
-             const QByteArray gif = gifOf(kRedBlue, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
-             return gif.left(gif.size() - 40);
-         },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig"},
         {"PNG announcing 16000 x 16000",
          [] { return pngAnnouncing(encodedWithQt(kRedBlue, "PNG"), 16000, 16000); },
          Outcome::Error,
@@ -523,31 +353,15 @@ std::vector<BadInput> badInputs() {
          0,
          "kein lesbares Bild",
          true},
-        {"PPM announcing 16000 x 16000",
-         [] { return QByteArray("P6\n16000 16000\n255\n").append(QByteArray(64, 'x')); },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig",
-         true},
-        {"XBM cut short",
-         [] {
-             const QByteArray xbm =
-                 encodedWithQt(kRedBlue.convertToFormat(QImage::Format_Mono), "XBM");
-             return xbm.left(xbm.size() * 2 / 3);
-         },
-         Outcome::Error,
-         {},
-         0,
-         0,
-         "unvollständig"},
         {"1 x 1",
          [] {
              return test::writeJpeg(QImage(1, 1, QImage::Format_RGB32).copy(), JpegKind::Baseline);
          },
          Outcome::Picture, QSize(1, 1)},
     };
+    for (const BadInput& other : otherKinds())
+        inputs.push_back(other);
+    return inputs;
 }
 
 void expectColour(QRgb actual, QRgb expected, const char* where) {
@@ -606,6 +420,39 @@ TEST(ImagingBadInput, EachFileGivesAPictureOrAClearMessage) {
         EXPECT_EQ(probeFileBytes(bytes, path).message(), probed.message());
         EXPECT_EQ(decodeFileBytes(bytes, path).message(), decode(path).message());
     }
+}
+
+// The program's own bitmaps (the tab pictures of its data folder) are BMPs,
+// read by Qt's BMP reader alone and only there: small, and nothing else
+// under their names.
+TEST(ImagingBadInput, TheProgramsBitmapsAreReadAsBmpAndNothingElse) {
+    test::TempDir dir;
+    const QByteArray bmp = encodedWithQt(kRedBlue, "BMP");
+    dir.write("ready.bmp", bmp);
+    const Result<Picture> bitmap = decodeBitmap(dir.file("ready.bmp"));
+    ASSERT_TRUE(bitmap.ok()) << bitmap.message().toStdString();
+    EXPECT_EQ(bitmap->image().size(), kRedBlue.size());
+    expectColour(bitmap->image().pixel(1, 14), qRgb(0, 0, 255), "bottom");
+    // As a photo it is no picture.
+    EXPECT_TRUE(decode(dir.file("ready.bmp")).message().contains("kein lesbares Bild"));
+
+    const QString notABitmap = QStringLiteral("Datei \"%1\" ist kein lesbares Bild");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"a PNG", encodedWithQt(kRedBlue, "PNG")},
+        {"a JPEG", plainJpeg()},
+        {"a BMP of 1025 x 1 pixels", encodedWithQt(redAndBlue(1025, 1), "BMP")},
+        {"a BMP of more than 1 MiB", bmp + QByteArray(1 << 20, '\0')},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        dir.write("loaded.bmp", c.bytes);
+        EXPECT_EQ(decodeBitmap(dir.file("loaded.bmp")).message(),
+                  notABitmap.arg(QDir::toNativeSeparators(dir.file("loaded.bmp"))));
+    }
+    EXPECT_TRUE(decodeBitmap(dir.file("notloaded.bmp")).message().contains("kann nicht geöffnet"));
 }
 
 TEST(ImagingBadInput, ScanLimitIsWhatRefusesTheManyScanFile) {

@@ -42,6 +42,8 @@ struct Bomb {
     // False where the header the probe reads is sound and the damage lies
     // beyond it: the probe then gives the size.
     bool probeRefuses = true;
+    // Made with libheif's HEVC encoder, which the Windows build lacks.
+    bool needsHeifEncoder = false;
 };
 
 // A PNG of one grey pixel written by Qt.
@@ -53,6 +55,17 @@ QByteArray tinyPng() {
     buffer.open(QIODevice::WriteOnly);
     pixel.save(&buffer, "PNG");
     return bytes;
+}
+
+// A HEIC grid of columns x rows cells of 510 x 510 pixels.
+QByteArray heicGrid(int columns, int rows, int codedTiles, QRgb colour) {
+    test::HeifGrid grid;
+    grid.tile = QImage(510, 510, QImage::Format_RGB32);
+    grid.tile.fill(colour);
+    grid.columns = columns;
+    grid.rows = rows;
+    grid.codedTiles = codedTiles;
+    return test::writeHeifGrid(grid);
 }
 
 // The JPEG with its frame header (baseline, progressive or arithmetic-coded)
@@ -148,6 +161,25 @@ std::vector<Bomb> bombs() {
         {"progressive JPEG of 16384 x 16384 starting with an AC scan",
          [] { return test::flatGreyJpeg(16384, 16384, 10, true); },
          "JPEG-Datei ist fehlerhaft (Inconsistent progression sequence"},
+        // Qt's ICO reader hands an embedded PNG to libpng itself, past the
+        // chunk walk: 66 bytes took 2 GB and 20 s. No file reaches any Qt
+        // reader but the PNG reader.
+        {"icon of 66 bytes holding a PNG whose text announces 2 GiB",
+         [=] { return test::iconHolding(tinyPng().left(test::kPngAfterHeader) + hugeText); },
+         "kein lesbares Bild"},
+        // libheif decoded the one tile into every cell: 36 KB into 200
+        // megapixels, 37 s and 1.4 GB.
+        {"HEIC grid of 768 cells naming one coded tile",
+         [] { return heicGrid(32, 24, 1, qRgb(90, 140, 200)); },
+         "HEIF-Datei ist fehlerhaft (die 768 Kacheln des Kachelrasters teilen sich ihre "
+         "Bilddaten)",
+         true, true},
+        // A sound grid of 67 megapixels in flat tiles: libheif ran out of
+        // memory converting its colours and said it did not support the
+        // conversion.
+        {"HEIC grid of 67 megapixels in 256 flat tiles",
+         [] { return heicGrid(16, 16, 256, qRgb(0, 0, 0)); },
+         "Nicht genügend Arbeitsspeicher für 8160 x 8160 Pixel", false, true},
     };
 }
 
@@ -308,6 +340,8 @@ void expectAnswers(const std::vector<Bomb>& table, [[maybe_unused]] unsigned lon
     test::TempDir dir;
     for (const Bomb& bomb : table) {
         SCOPED_TRACE(bomb.name);
+        if (bomb.needsHeifEncoder && !test::canEncodeHeif())
+            continue;
         const QByteArray bytes = bomb.make();
         const QString path = dir.file(QStringLiteral("bomb.jpg"));
         dir.write(QStringLiteral("bomb.jpg"), bytes);
@@ -478,5 +512,51 @@ TEST(ImagingBombs, AnAllocationThatFailsInAReaderIsAnsweredAsNoMemory) {
     dir.write(QStringLiteral("kachel.tif"), tiff);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(decodeWithoutMemoryAndExit(path, tiff), testing::ExitedWithCode(0), "");
+}
+#endif
+
+// Qt reads a 16-bit PNG at 8 bytes a pixel. Beyond 12288 x 12288 pixels that
+// is more than its reader may take: refused from the header, by the probe as
+// by the decode, with the reason (the reader had said "Bild kann nicht
+// gelesen werden" for 144 megapixels, within the pixel cap).
+TEST(ImagingMemory, SixteenBitPngBeyondTheReadersMemoryIsRefusedFromTheHeader) {
+    const QByteArray png = test::flatPng(12288, 12289, 16, 2, 0x8000);
+    const QString refusal =
+        QStringLiteral("Bild zu groß: 12288 x 12289 Pixel mit 16 Bit je Farbwert (höchstens 150 "
+                       "Megapixel)");
+    EXPECT_EQ(probeMemory(png).message(), refusal);
+    EXPECT_EQ(decodeMemory(png).message(), refusal);
+    // The cap decides first: beyond it the probe gives the size, the decode names the cap.
+    const QByteArray beyondCap = test::flatPng(16385, 16385, 16, 0, 0x8000, true);
+    ASSERT_TRUE(probeMemory(beyondCap).ok()) << probeMemory(beyondCap).message().toStdString();
+    EXPECT_TRUE(decodeMemory(beyondCap).message().startsWith("Bild zu groß: 16385 x 16385 Pixel ("))
+        << decodeMemory(beyondCap).message().toStdString();
+}
+
+#if defined(Q_OS_LINUX)
+// Below that limit it decodes, in a child process whose address space may
+// grow by the program's budget of 1.25 GiB only: its picture of 1.08 GB in
+// Qt's reader is made 8-bit in its own memory. Grey with a transparent
+// value, which Qt reads as RGBA at 16 bits, is the cheapest such file to
+// decode (its pixels go through the premultiplied conversion and are laid
+// onto white); it takes some seconds all the same.
+TEST(ImagingMemory, SixteenBitPngBeyondAGibibyteDecodesWithinTheBudget) {
+    const QByteArray png = test::flatPng(11600, 11600, 16, 0, 0x8000, true);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            limitAddressSpace(rlim_t(1280) << 20);
+            const Result<ProbeInfo> info = probeMemory(png);
+            const Result<Picture> picture = decodeMemory(png);
+            if (!info.ok() || !picture.ok()) {
+                std::fprintf(stderr, "%s / %s\n", qUtf8Printable(info.message()),
+                             qUtf8Printable(picture.message()));
+                std::_Exit(1);
+            }
+            const bool right = picture->image().size() == QSize(11600, 11600) &&
+                               picture->image().pixel(5000, 7000) == qRgb(128, 128, 128);
+            std::_Exit(right ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 #endif

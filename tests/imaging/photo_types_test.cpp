@@ -2,6 +2,7 @@
 // collectors' files come in, their colours, and files that are damaged or
 // announce more than they hold.
 #include "imaging/imaging.h"
+#include "imaging/photo_readers.h"
 #include "jpeg_fixtures.h"
 #include "tests/support/photo_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -16,6 +17,7 @@
 #include <tiffio.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace triptona;
 using namespace triptona::imaging;
@@ -364,17 +366,34 @@ TEST(Tiff, ThroughThePathAsThroughMemory) {
     EXPECT_EQ(into, byBytes->image());
 }
 
-// A 16-bit PNG goes through Qt's reader and is rounded the same way.
+// A 16-bit PNG goes through Qt's reader and is rounded the same way; one
+// with alpha is laid onto white after the rounding, as an 8-bit one is.
 TEST(Tiff, SixteenBitPngIsRoundedAlike) {
-    QImage wide(4, 4, QImage::Format_RGBX64);
-    wide.fill(QColor::fromRgba64(0xFF00, 0x01C0, 0x8000));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(wide.save(&buffer, "PNG"));
-    const Result<Picture> picture = decodeMemory(png);
-    ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
-    EXPECT_TRUE(near(at(*picture, 1, 1), qRgb(254, 2, 128), 0));
+    const struct {
+        const char* name;
+        QImage::Format format;
+        QRgba64 colour;
+        QRgb expected;
+        int tolerance;
+    } cases[] = {
+        {"RGB", QImage::Format_RGBX64, QRgba64::fromRgba64(0xFF00, 0x01C0, 0x8000, 0xFFFF),
+         qRgb(254, 2, 128), 0},
+        // 254 * 0.5 + 127.5, 2 * 0.5 + 127.5, 128 * 0.5 + 127.5
+        {"RGBA, half covering", QImage::Format_RGBA64,
+         QRgba64::fromRgba64(0xFF00, 0x01C0, 0x8000, 0x8080), qRgb(255, 128, 191), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage wide(4, 4, c.format);
+        wide.fill(QColor::fromRgba64(c.colour));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(wide.save(&buffer, "PNG"));
+        const Result<Picture> picture = decodeMemory(png);
+        ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
+        EXPECT_TRUE(near(at(*picture, 1, 1), c.expected, c.tolerance));
+    }
 }
 
 TEST(Tiff, FilesThatCannotHoldWhatTheyAnnounceAreRefusedBeforeReading) {
@@ -732,4 +751,178 @@ TEST(Heif, TheSignatureNeedsAHeifBrand) {
         // A HEIF head is read as such (and found short); anything else is no picture.
         EXPECT_EQ(info.message().startsWith("HEIF"), c.heif) << info.message().toStdString();
     }
+}
+
+// ---------------------------------------------------------------------------
+// HEIF files put together box by box: tile grids as phones write them, and
+// files that announce more than they hold or hold more boxes than any phone
+
+namespace {
+
+// A tile of gradients, which the encoder keeps apart from its neighbours.
+QImage gradientTile(int side, QRgb base) {
+    QImage tile(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            tile.setPixel(
+                x, y, qRgb((qRed(base) + x / 8) & 255, (qGreen(base) + y / 8) & 255, qBlue(base)));
+    return tile;
+}
+
+HeifGrid changed(HeifGrid grid, const std::function<void(HeifGrid&)>& change) {
+    change(grid);
+    return grid;
+}
+
+} // namespace
+
+TEST(Heif, AGridOfTilesDecodesAsItsTilesSide) {
+    SKIP_WITHOUT_HEIF_ENCODER();
+    HeifGrid made;
+    made.tile = gradientTile(64, qRgb(200, 40, 40));
+    made.columns = 3;
+    made.rows = 2;
+    made.codedTiles = 6;
+    const QByteArray heic = writeHeifGrid(made);
+    const Result<ProbeInfo> info = probeMemory(heic);
+    ASSERT_TRUE(info.ok()) << info.message().toStdString();
+    EXPECT_EQ(QSize(info->width, info->height), QSize(192, 128));
+    const Result<Picture> picture = decodeMemory(heic);
+    ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
+    ASSERT_EQ(QSize(picture->width(), picture->height()), QSize(192, 128));
+    // Every cell shows the tile.
+    for (const QPoint cell : {QPoint(0, 0), QPoint(2, 1)})
+        EXPECT_TRUE(
+            near(at(*picture, cell.x() * 64 + 40, cell.y() * 64 + 24), made.tile.pixel(40, 24), 8));
+}
+
+// A grid's cells each show coded data of their own, and together at least a
+// byte per 16384 pixels of the picture; otherwise libheif decodes one small
+// tile into a picture of any size (36 KB into 200 megapixels: 37 s, 1.4 GB).
+// Refused from the boxes by the probe and the decode, before decoding.
+TEST(Heif, GridsWhoseTilesCannotHoldThePictureAreRefusedBeforeDecoding) {
+    SKIP_WITHOUT_HEIF_ENCODER();
+    HeifGrid photo; // 16 megapixels in 64 tiles
+    photo.tile = gradientTile(510, qRgb(90, 140, 200));
+    photo.columns = 8;
+    photo.rows = 8;
+    const char* shared =
+        "HEIF-Datei ist fehlerhaft (die 64 Kacheln des Kachelrasters teilen sich ihre Bilddaten)";
+    const struct {
+        const char* name;
+        HeifGrid grid;
+        const char* refusal;
+    } cases[] = {
+        {"every cell names one coded tile", changed(photo, [](HeifGrid& g) { g.codedTiles = 1; }),
+         shared},
+        {"two cells name one coded tile", changed(photo, [](HeifGrid& g) { g.codedTiles = 63; }),
+         shared},
+        {"64 tiles whose data are the same bytes",
+         changed(photo,
+                 [](HeifGrid& g) {
+                     g.codedTiles = 64;
+                     g.sharedData = true;
+                 }),
+         shared},
+        {"four tiles of 10 bytes for 1020 x 1020 pixels",
+         changed(photo,
+                 [](HeifGrid& g) {
+                     g.columns = 2;
+                     g.rows = 2;
+                     g.codedTiles = 4;
+                     g.tileBytes = 10;
+                 }),
+         "HEIF-Datei ist unvollständig (die Bilddaten reichen nicht für 1020 x 1020 Pixel)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray heic = writeHeifGrid(c.grid);
+        EXPECT_EQ(probeMemory(heic).message(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(decodeMemory(heic).message(), QString::fromUtf8(c.refusal));
+    }
+}
+
+// Counted from the boxes before libheif reads them: libheif looks items up
+// by walking all of them, and a file of 19,001 items took 20-52 s.
+TEST(Heif, BoxesBeyondTheProgramsLimitsAreRefusedBeforeLibheifReadsThem) {
+    SKIP_WITHOUT_HEIF_ENCODER();
+    HeifGrid small;
+    small.tile = gradientTile(64, qRgb(40, 160, 90));
+    small.columns = 1;
+    small.rows = 1;
+    small.codedTiles = 1;
+    const QString beyond =
+        QStringLiteral("HEIF-Datei überschreitet die Grenzen des Programms (%1)");
+    const struct {
+        const char* name;
+        HeifGrid grid;
+        QString refusal; // empty: read
+    } cases[] = {
+        {"2048 items", changed(small, [](HeifGrid& g) { g.extraItems = 2048 - 2; }), {}},
+        {"2049 items", changed(small, [](HeifGrid& g) { g.extraItems = 2049 - 2; }),
+         beyond.arg("2049 Elemente, höchstens 2048")},
+        {"64 boxes at the top",
+         changed(small, [](HeifGrid& g) { g.extraTopLevelBoxes = 64 - 3; }),
+         {}},
+        {"65 boxes at the top", changed(small, [](HeifGrid& g) { g.extraTopLevelBoxes = 65 - 3; }),
+         beyond.arg("mehr als 64 Boxen auf oberster Ebene")},
+        {"4097 references", changed(small, [](HeifGrid& g) { g.extraReferences = 4097 - 1; }),
+         beyond.arg("4097 Verweise zwischen Elementen, höchstens 4096")},
+        {"4096 properties", changed(small, [](HeifGrid& g) { g.extraProperties = 4096; }),
+         beyond.arg("mehr als 4096 Boxen in den Metadaten")},
+        // The box's content: the grid's entry with its name, the tile's.
+        {"an item name of 16 MiB", changed(small, [](HeifGrid& g) { g.nameBytes = 16 << 20; }),
+         beyond.arg("Box \"iinf\" mit 16777264 Bytes, höchstens 16777216")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray heic = writeHeifGrid(c.grid);
+        EXPECT_EQ(probeMemory(heic).message(), c.refusal);
+        EXPECT_EQ(decodeMemory(heic).message(), c.refusal);
+    }
+}
+
+namespace {
+
+// A device over bytes that counts the reads that reach it.
+class CountingDevice final : public QIODevice {
+public:
+    explicit CountingDevice(QByteArray bytes) : bytes_(std::move(bytes)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+    int reads = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        ++reads;
+        const qint64 n = std::min(maxSize, bytes_.size() - pos());
+        std::memcpy(data, bytes_.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+};
+
+} // namespace
+
+// libheif reads a colour profile a byte at a time: a profile of 4 MB was 4
+// million reads of the file (13-20 s). It reads from memory, the file in
+// windows of 64 KiB.
+TEST(Heif, AColourProfileIsNotReadAByteAtATime) {
+    SKIP_WITHOUT_HEIF_ENCODER();
+    HeifOptions made;
+    made.icc = p3Profile() + QByteArray(4 << 20, 'p'); // a tail libheif reads but never uses
+    const QByteArray heic = writeHeif(quadrants(64, 48), made);
+    CountingDevice forProbe(heic);
+    const Result<ProbeInfo> info = detail::probeHeif(forProbe);
+    ASSERT_TRUE(info.ok()) << info.message().toStdString();
+    EXPECT_EQ(QSize(info->width, info->height), QSize(64, 48));
+    EXPECT_LE(forProbe.reads, 200);
+    CountingDevice forDecode(heic);
+    const Result<Picture> picture = detail::decodeHeif(forDecode, {});
+    ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
+    EXPECT_LE(forDecode.reads, 200);
 }

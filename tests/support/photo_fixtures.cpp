@@ -9,7 +9,9 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -303,6 +305,191 @@ QByteArray writeHeif(const QImage& picture, const HeifOptions& made) {
         return {};
     }
     return bytes;
+}
+
+namespace {
+
+// Big-endian numbers and boxes of the ISO base media file format.
+QByteArray be(uint64_t value, int bytes) {
+    QByteArray b;
+    for (int i = bytes - 1; i >= 0; --i)
+        b.append(char((value >> (8 * i)) & 0xFF));
+    return b;
+}
+uint64_t beAt(QByteArrayView d, qsizetype at, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | uchar(d[at + i]);
+    return v;
+}
+QByteArray box(const char* type, const QByteArray& payload) {
+    return be(uint64_t(payload.size()) + 8, 4) + QByteArray(type, 4) + payload;
+}
+QByteArray fullBox(const char* type, int version, int flags, const QByteArray& payload) {
+    return box(type, be(uint64_t(version), 1) + be(uint64_t(flags), 3) + payload);
+}
+
+// The boxes in data: type and whole box (header included), in order.
+std::vector<std::pair<QByteArray, QByteArrayView>> boxesIn(QByteArrayView data) {
+    std::vector<std::pair<QByteArray, QByteArrayView>> out;
+    for (qsizetype at = 0; data.size() - at >= 8;) {
+        const auto size = qsizetype(beAt(data, at, 4));
+        if (size < 8 || size > data.size() - at)
+            break;
+        out.emplace_back(data.sliced(at + 4, 4).toByteArray(), data.sliced(at, size));
+        at += size;
+    }
+    return out;
+}
+QByteArrayView child(QByteArrayView boxes, const char* type) {
+    for (const auto& [t, b] : boxesIn(boxes))
+        if (t == type)
+            return b;
+    return {};
+}
+
+// The hvcC box and the coded data of the primary image of a file libheif wrote.
+struct CodedTile {
+    QByteArray hvcC;
+    QByteArray data;
+};
+std::optional<CodedTile> codedTileOf(const QByteArray& file) {
+    const QByteArrayView meta = child(file, "meta");
+    if (meta.size() < 12)
+        return std::nullopt;
+    const QByteArrayView inMeta = meta.sliced(12); // header, version and flags
+    const QByteArrayView ipco = child(child(inMeta, "iprp").sliced(8), "ipco");
+    const QByteArrayView hvcC = ipco.size() > 8 ? child(ipco.sliced(8), "hvcC") : QByteArrayView();
+    const QByteArrayView pitm = child(inMeta, "pitm");
+    const QByteArrayView iloc = child(inMeta, "iloc");
+    if (hvcC.isEmpty() || pitm.size() < 14 || iloc.size() < 16)
+        return std::nullopt;
+    const uint64_t primary = beAt(pitm, 12, 2);
+    const int version = uchar(iloc[8]);
+    const int offsetSize = uchar(iloc[12]) >> 4, lengthSize = uchar(iloc[12]) & 15;
+    const int baseSize = uchar(iloc[13]) >> 4, indexSize = version >= 1 ? uchar(iloc[13]) & 15 : 0;
+    const int idSize = version < 2 ? 2 : 4;
+    qsizetype at = 14;
+    const uint64_t items = beAt(iloc, at, idSize);
+    at += idSize;
+    for (uint64_t i = 0; i < items; ++i) {
+        const uint64_t id = beAt(iloc, at, idSize);
+        at += idSize + (version >= 1 ? 2 : 0) + 2;
+        const uint64_t base = beAt(iloc, at, baseSize);
+        at += baseSize;
+        const uint64_t extents = beAt(iloc, at, 2);
+        at += 2;
+        QByteArray data;
+        for (uint64_t e = 0; e < extents; ++e) {
+            at += indexSize;
+            const uint64_t offset = base + beAt(iloc, at, offsetSize);
+            at += offsetSize;
+            const uint64_t length = beAt(iloc, at, lengthSize);
+            at += lengthSize;
+            data += file.mid(qsizetype(offset), qsizetype(length));
+        }
+        if (id == primary)
+            return CodedTile{hvcC.toByteArray(), data};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray writeHeifGrid(const HeifGrid& grid) {
+    if (!canEncodeHeif())
+        return {};
+    const std::optional<CodedTile> coded = codedTileOf(writeHeif(grid.tile));
+    if (!coded) {
+        ADD_FAILURE() << "no coded tile in libheif's file";
+        return {};
+    }
+    const int cells = grid.columns * grid.rows;
+    const int tiles = grid.codedTiles;
+    // Item 1 is the grid, 2 .. tiles + 1 the coded tiles, then the extra
+    // items; their numbers in 16 bits.
+    const int items = 1 + tiles + grid.extraItems;
+    if (items > 0xFFFF || cells > 0xFFFF) {
+        ADD_FAILURE() << "more items or cells than 16 bits count";
+        return {};
+    }
+    constexpr int idSize = 2;
+    QByteArray infes;
+    for (int id = 1; id <= items; ++id) {
+        const char* type = id == 1 ? "grid" : id <= tiles + 1 ? "hvc1" : "mime";
+        const QByteArray name(id == 1 ? grid.nameBytes : 0, 'n');
+        QByteArray entry = be(uint64_t(id), idSize) + be(0, 2) + QByteArray(type, 4) + name + '\0';
+        if (id > tiles + 1)
+            entry += QByteArray("application/octet-stream") + '\0';
+        infes += fullBox("infe", 2, id == 1 ? 0 : 1, entry); // tiles and extras hidden
+    }
+    const QByteArray iinf = fullBox("iinf", 0, 0, be(uint64_t(items), 2) + infes);
+    QByteArray dimg = be(1, idSize) + be(uint64_t(cells), 2);
+    for (int cell = 0; cell < cells; ++cell)
+        dimg += be(uint64_t(2 + cell % tiles), idSize);
+    QByteArray references = box("dimg", dimg);
+    if (grid.extraReferences > 0) {
+        QByteArray cdsc = be(1, idSize) + be(uint64_t(grid.extraReferences), 2);
+        for (int i = 0; i < grid.extraReferences; ++i)
+            cdsc += be(2, idSize);
+        references += box("cdsc", cdsc);
+    }
+    const QByteArray iref = fullBox("iref", 0, 0, references);
+    const QSize tile = grid.tile.size();
+    const auto ispe = [](int w, int h) {
+        return fullBox("ispe", 0, 0, be(uint64_t(w), 4) + be(uint64_t(h), 4));
+    };
+    const QByteArray ipco =
+        box("ipco", coded->hvcC + ispe(tile.width(), tile.height()) +
+                        ispe(tile.width() * grid.columns, tile.height() * grid.rows) +
+                        box("free", {}).repeated(grid.extraProperties));
+    // Properties 1 hvcC (essential) and 2 the tile's ispe for the tiles, 3 for the grid.
+    QByteArray associations;
+    associations += be(1, idSize) + be(1, 1) + be(3, 1);
+    for (int id = 2; id <= tiles + 1; ++id)
+        associations += be(uint64_t(id), idSize) + be(2, 1) + be(0x81, 1) + be(2, 1);
+    const QByteArray ipma = fullBox("ipma", 0, 0, be(uint64_t(tiles + 1), 4) + associations);
+    const QByteArray iprp = box("iprp", ipco + ipma);
+    const bool wide = tile.width() * grid.columns > 0xFFFF || tile.height() * grid.rows > 0xFFFF;
+    const QByteArray gridData = be(0, 1) + be(wide ? 1 : 0, 1) + be(uint64_t(grid.rows - 1), 1) +
+                                be(uint64_t(grid.columns - 1), 1) +
+                                be(uint64_t(tile.width() * grid.columns), wide ? 4 : 2) +
+                                be(uint64_t(tile.height() * grid.rows), wide ? 4 : 2);
+    const QByteArray idat = box("idat", gridData);
+    // The coded data in the media data box: once when shared, else once per tile item.
+    QByteArray media;
+    std::vector<std::pair<qsizetype, qsizetype>> extents; // within media, per item from 2 on
+    for (int id = 2; id <= items; ++id) {
+        const bool isTile = id <= tiles + 1;
+        if (isTile && grid.sharedData && id > 2) {
+            extents.push_back(extents.front());
+            continue;
+        }
+        const QByteArray data = !isTile              ? QByteArray(1, char(id))
+                                : grid.tileBytes > 0 ? coded->data.left(grid.tileBytes)
+                                                     : coded->data;
+        extents.emplace_back(media.size(), data.size());
+        media += data;
+    }
+    const auto metaWith = [&](qint64 mediaStart) {
+        QByteArray locations = be(1, idSize) + be(1, 2) + be(0, 2) + be(1, 2) + be(0, 4) +
+                               be(uint64_t(gridData.size()), 4);
+        for (int id = 2; id <= items; ++id) {
+            const auto& [offset, length] = extents[size_t(id - 2)];
+            locations += be(uint64_t(id), idSize) + be(0, 2) + be(0, 2) + be(1, 2) +
+                         be(uint64_t(mediaStart + offset), 4) + be(uint64_t(length), 4);
+        }
+        const QByteArray iloc =
+            fullBox("iloc", 1, 0, be(0x44, 1) + be(0, 1) + be(uint64_t(items), idSize) + locations);
+        const QByteArray hdlr =
+            fullBox("hdlr", 0, 0, be(0, 4) + QByteArray("pict") + be(0, 12) + '\0');
+        const QByteArray pitm = fullBox("pitm", 0, 0, be(1, 2));
+        return fullBox("meta", 0, 0, hdlr + pitm + iloc + iinf + iref + iprp + idat);
+    };
+    const QByteArray ftyp = box("ftyp", QByteArray("heic") + be(0, 4) + "mif1heic");
+    const qint64 mediaStart = ftyp.size() + metaWith(0).size() + 8;
+    return ftyp + metaWith(mediaStart) + box("mdat", media) +
+           box("free", {}).repeated(grid.extraTopLevelBoxes);
 }
 
 } // namespace triptona::test

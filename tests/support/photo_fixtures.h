@@ -66,10 +66,37 @@ struct HeifOptions {
     int thumbnailBox = 0;
 };
 
+// A HEIF file put together box by box around coded tiles that libheif's
+// encoder made (libheif writes no grids): the primary image a grid of
+// columns x rows cells of the tile's size, cell i showing tile item
+// i % codedTiles. Files of kinds no phone writes are made from it: cells that
+// share a coded tile or whose tiles share their bytes, files of very many items.
+struct HeifGrid {
+    QImage tile; // RGB32, the picture of every coded tile
+    int columns = 2;
+    int rows = 2;
+    int codedTiles = 4;
+    // Every tile item's data are the same bytes of the file.
+    bool sharedData = false;
+    // When above 0: every tile's coded data cut to this many bytes.
+    int tileBytes = 0;
+    // Further items ("mime", no picture), each with a byte of data of its own.
+    int extraItems = 0;
+    // Further boxes: "free" boxes after the media data, "free" properties in
+    // ipco, "cdsc" references from the grid to the first tile.
+    int extraTopLevelBoxes = 0;
+    int extraProperties = 0;
+    int extraReferences = 0;
+    // The length of the grid item's name (0: none).
+    int nameBytes = 0;
+};
+
 // Whether this build of libheif can encode HEVC.
 bool canEncodeHeif();
 // The HEIC file's bytes of image (RGB32 or ARGB32), or empty when the build
 // cannot encode (canEncodeHeif()).
 QByteArray writeHeif(const QImage& image, const HeifOptions& made = {});
+// The file of grid, or empty when the build cannot encode.
+QByteArray writeHeifGrid(const HeifGrid& grid);
 
 } // namespace triptona::test
