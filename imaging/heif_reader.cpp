@@ -331,6 +331,14 @@ QColorSpace::TransferFunction transferOf(heif_transfer_characteristics t, float&
     }
 }
 
+// Whether the image embeds a profile larger than kMaxIccBytes (profileOf
+// then gives none, and the probe says so).
+bool profileTooLarge(const heif_image_handle* handle) {
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    return (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) &&
+           heif_image_handle_get_raw_color_profile_size(handle) > size_t(kMaxIccBytes);
+}
+
 // The ICC profile of an image: the embedded one, else one made from its
 // colour description (nclx); empty for sRGB or when there is none.
 QByteArray profileOf(const heif_image_handle* handle) {
@@ -500,6 +508,8 @@ Result<ProbeInfo> probeHeif(QIODevice& device) {
     const QByteArray icc = profileOf(handle);
     if (!icc.isEmpty())
         info.profile = reportProfile(icc);
+    else if (profileTooLarge(handle))
+        info.profile = tooLargeProfile();
     return info;
 }
 

@@ -921,6 +921,8 @@ TEST(Heif, AColourProfileIsNotReadAByteAtATime) {
     ASSERT_TRUE(info.ok()) << info.message().toStdString();
     EXPECT_EQ(QSize(info->width, info->height), QSize(64, 48));
     EXPECT_LE(forProbe.reads, 200);
+    // Over 4 MB the profile is named as ignored, as a JPEG's or a TIFF's.
+    EXPECT_EQ(info->profile.use, ProfileUse::TooLarge);
     CountingDevice forDecode(heic);
     const Result<Picture> picture = detail::decodeHeif(forDecode, {});
     ASSERT_TRUE(picture.ok()) << picture.message().toStdString();
