@@ -406,7 +406,7 @@ QByteArray writeHeifGrid(const HeifGrid& grid) {
     }
     const int cells = grid.columns * grid.rows;
     const int tiles = grid.codedTiles;
-    // Item 1 is the grid, 2 .. tiles + 1 the coded tiles, then the extra
+    // The ids: 1 for the grid, 2 .. tiles + 1 for the coded tiles, then the extra
     // items; their numbers in 16 bits.
     const int items = 1 + tiles + grid.extraItems;
     if (items > 0xFFFF || cells > 0xFFFF) {
