@@ -193,6 +193,7 @@ private:
 struct Extent {
     uint64_t offset = 0, length = 0;
 };
+constexpr std::size_t kMostExtentsKept = 256;
 struct Location {
     int method = 0; // 0: in the file, 1: in the idat box
     std::vector<Extent> extents;
@@ -223,10 +224,19 @@ Locations readIloc(QByteArrayView payload) {
         f.take(2); // data_reference_index
         const uint64_t base = f.take(baseSize);
         const uint64_t extents = f.take(2);
+        // Extents of no bytes at all (every size 0) all say the same and
+        // cost no data: one stands for them, else 65535 of them per item
+        // made hundreds of megabytes from a few kilobytes. Of real ones the
+        // first kMostExtentsKept are kept; writers use one, or a few.
+        const bool empty = indexSize + offsetSize + lengthSize == 0;
         for (uint64_t e = 0; e < extents && f.ok(); ++e) {
             f.take(indexSize);
             const uint64_t offset = f.take(offsetSize);
-            location.extents.push_back({base + offset, f.take(lengthSize)});
+            const uint64_t length = f.take(lengthSize);
+            if (location.extents.size() < kMostExtentsKept)
+                location.extents.push_back({base + offset, length});
+            if (empty)
+                break;
         }
         if (!f.ok())
             break;

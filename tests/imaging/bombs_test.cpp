@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <cstdio>
@@ -512,6 +513,27 @@ TEST(ImagingBombs, AnAllocationThatFailsInAReaderIsAnsweredAsNoMemory) {
     dir.write(QStringLiteral("kachel.tif"), tiff);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(decodeWithoutMemoryAndExit(path, tiff), testing::ExitedWithCode(0), "");
+}
+#endif
+
+#if defined(Q_OS_LINUX)
+// Found by the fuzzer: a HEIF of 40 KB whose item locations list 65535
+// extents of no bytes per item; their list took 238 MB (26 s under the
+// sanitizers). Answered now within 64 MiB, and not as a lack of memory.
+TEST(ImagingBombs, AHeifOfExtentsWithoutBytesIsAnsweredSmall) {
+    QFile file(QStringLiteral(TRIPTONA_IMAGING_FIXTURES "/fuzz-heic-empty-extents.heic"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray heic = file.readAll();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            limitAddressSpace(rlim_t(64) << 20);
+            const QString probed = probeMemory(heic).message();
+            const QString decoded = decodeMemory(heic).message();
+            std::fprintf(stderr, "%s / %s\n", qUtf8Printable(probed), qUtf8Printable(decoded));
+            std::_Exit(probed.contains("Arbeitsspeicher") || decoded.contains("Arbeitsspeicher"));
+        },
+        testing::ExitedWithCode(0), "");
 }
 #endif
 
