@@ -78,7 +78,9 @@ public:
                 return readDevice(position_, data, bytes);
             return read(data, bytes);
         }
-        std::memcpy(data, window_.constData() + within, size_t(bytes));
+        // libheif asks for no bytes at times, into no buffer.
+        if (bytes > 0)
+            std::memcpy(data, window_.constData() + within, size_t(bytes));
         position_ += bytes;
         return true;
     }
