@@ -369,11 +369,9 @@ Result<ProbeInfo> probe(const QString& path) try {
         // read the directories and boxes they need from the file itself.
         info = probeOther(file, length);
     } else {
-        // No picture the program reads; told from a copy of the first part.
-        QByteArray first = file.read(kProbeBudget);
-        QBuffer buffer(&first);
-        buffer.open(QIODevice::ReadOnly);
-        info = probeOther(buffer, length);
+        // No picture the program reads: told from its signature, nothing
+        // more is read.
+        info = Error{notAPictureData()};
     }
     if (info.ok())
         info->bytes = length;
@@ -388,15 +386,15 @@ Result<ProbeInfo> probeMemory(QByteArrayView data) try {
     Result<ProbeInfo> info = Error{};
     if (looksLikeJpeg(data)) {
         info = probeJpeg(Input{nullptr, data});
-    } else {
+    } else if (looksLikePng(data) || looksLikeTiff(data) || looksLikeHeif(data)) {
         // A PNG's chunks are walked to its end, TIFF and HEIF directories may
-        // lie anywhere; other formats are read from their start.
-        const bool whole = looksLikePng(data) || looksLikeTiff(data) || looksLikeHeif(data);
-        const qsizetype read = whole ? data.size() : std::min(data.size(), kProbeBudget);
-        QByteArray copy = QByteArray::fromRawData(data.data(), read);
+        // lie anywhere.
+        QByteArray copy = QByteArray::fromRawData(data.data(), data.size());
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
         info = probeOther(buffer, data.size());
+    } else {
+        info = Error{notAPictureData()};
     }
     if (info.ok())
         info->bytes = data.size();
